@@ -8,9 +8,7 @@
 #include <charconv>
 #include <set>
 
-#include "engine/axis_scale.h"
 #include "engine/batch_run.h"
-#include "engine/scale_text.h"
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
 #include "workbook/model/save_error.h"
@@ -46,23 +44,19 @@ bool SameCells(const std::vector<Cell> &a, const std::vector<Cell> &b) {
   });
 }
 
-double Number(const std::string &text) {
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
+// A worksheet's finished chart and the value-axis scale worked out by hand from its column B.
+struct ExpectedChart {
+  std::string worksheet;
+  double maximum;
+  double minimum;
+  double major_unit;
+};
 
-// The largest and smallest number of column B below the header, read from the cells.
-std::pair<double, double> ExtremesOfColumnB(const std::vector<Cell> &cells) {
-  std::vector<double> values;
-  for (const Cell &cell : cells) {
-    if (cell.column == 1 && cell.row >= 1 && std::holds_alternative<double>(cell.value)) {
-      values.push_back(std::get<double>(cell.value));
-    }
-  }
-  return {*std::max_element(values.begin(), values.end()),
-          *std::min_element(values.begin(), values.end())};
-}
+// data3.xlsx: EX1 holds 120.75…123, EX2 9.75…12, EX3 -4.25…-2 in column B. A range of 2.25 gives
+// units of 0.75 (÷3) and 0.56 (÷4, hundredths half-even); three units of 0.75 span it exactly,
+// five of 0.56 overshoot further, so the axis goes from the minimum three units of 0.75 up.
+const std::vector<ExpectedChart> kData3Charts = {
+    {"EX1", 123, 120.75, 0.75}, {"EX2", 12, 9.75, 0.75}, {"EX3", -2, -4.25, 0.75}};
 
 struct Run {
   EmbeddedEngine engine;
@@ -77,15 +71,14 @@ std::unique_ptr<Run> RunOn(const std::string &data, ChartRunSettings settings = 
   return run;
 }
 
-void ExpectFinishedCharts(
-    const std::function<ChartState(const std::string &)> &chart_of,
-    const std::function<const std::vector<Cell> &(const std::string &)> &cells,
-    const std::vector<std::string> &worksheets) {
+void ExpectFinishedCharts(const std::function<ChartState(const std::string &)> &chart_of,
+                          const std::vector<ExpectedChart> &charts) {
   const ChartRunSettings defaults;
   const double start = *ReadTypedEntry(defaults.start_date, DateSystem::Date1900);
   const double end = *ReadTypedEntry(defaults.end_date, DateSystem::Date1900);
   int number = 1;
-  for (const std::string &name : worksheets) {
+  for (const ExpectedChart &expected : charts) {
+    const std::string &name = expected.worksheet;
     SCOPED_TRACE(name);
     const ChartState state = chart_of(name + "图");
     EXPECT_EQ(state.title, "图6-" + std::to_string(number++) + "   混凝土坝护坦" + name +
@@ -102,12 +95,10 @@ void ExpectFinishedCharts(
     EXPECT_EQ(state.category_axis.major_unit, 1.0);
     EXPECT_EQ(state.category_axis.major_time_unit, xlYears);
     EXPECT_EQ(state.category_axis.crosses_at, start);
-    const auto [maximum, minimum] = ExtremesOfColumnB(cells(name));
-    const auto pieces = SplitScaleText(ComputeAxisScale(maximum, minimum));
-    EXPECT_EQ(state.value_axis.maximum, Number(pieces[0]));
-    EXPECT_EQ(state.value_axis.minimum, Number(pieces[1]));
-    EXPECT_EQ(state.value_axis.major_unit, Number(pieces[2]));
-    EXPECT_EQ(state.value_axis.crosses_at, Number(pieces[1]));
+    EXPECT_EQ(state.value_axis.maximum, expected.maximum);
+    EXPECT_EQ(state.value_axis.minimum, expected.minimum);
+    EXPECT_EQ(state.value_axis.major_unit, expected.major_unit);
+    EXPECT_EQ(state.value_axis.crosses_at, expected.minimum);
   }
 }
 
@@ -120,10 +111,7 @@ TEST(BatchToXlsx, RunLeavesChartsBeforeTheirWorksheets) {
   EXPECT_EQ(Order(result->Sheets()),
             (std::vector<std::string>{"EX1图(chart)", "EX1", "EX2图(chart)", "EX2", "EX3图(chart)",
                                       "EX3"}));
-  ExpectFinishedCharts(
-      [&](const std::string &n) { return result->Chart(n); },
-      [&](const std::string &n) -> const std::vector<Cell> & { return result->Cells(n); },
-      {"EX1", "EX2", "EX3"});
+  ExpectFinishedCharts([&](const std::string &n) { return result->Chart(n); }, kData3Charts);
   auto templ = run->engine.Workbook(Fixture("xlsx/template.xltx"));
   ASSERT_TRUE(templ.has_value());
   EXPECT_EQ(Order(templ->Sheets()),
@@ -144,10 +132,7 @@ TEST(BatchToXlsx, SavedWorkbookReadsBackWithEveryChart) {
             "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
   ExpectFinishedCharts(
       [&](const std::string &n) { return back.SheetNamed(n)->chart->chart->State(); },
-      [&](const std::string &n) -> const std::vector<Cell> & {
-        return back.SheetNamed(n)->worksheet->cells;
-      },
-      {"EX1", "EX2", "EX3"});
+      kData3Charts);
   for (const auto &sheet : back.sheets) {
     if (sheet->kind != SheetKind::Worksheet) continue;
     EXPECT_TRUE(SameCells(sheet->worksheet->cells, result->Cells(sheet->name))) << sheet->name;
@@ -370,12 +355,11 @@ TEST(BatchToXlsx, RunsOnAnOpenpyxlWorkbookToo) {
   result->SaveAs(out);
   const Document back = OpenWorkbookFile(out);
   EXPECT_EQ(Order(back), Order(result->Sheets()));
+  // EX1 holds 50.5…52.5, EX2 60.5…62.5: a range of 2 gives units of 0.67 (÷3, spanning 2.01)
+  // and 0.5 (÷4, spanning 2 exactly), and the narrower span wins.
   ExpectFinishedCharts(
       [&](const std::string &n) { return back.SheetNamed(n)->chart->chart->State(); },
-      [&](const std::string &n) -> const std::vector<Cell> & {
-        return back.SheetNamed(n)->worksheet->cells;
-      },
-      {"EX1", "EX2"});
+      {{"EX1", 52.5, 50.5, 0.5}, {"EX2", 62.5, 60.5, 0.5}});
   for (const char *part :
        {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/styles.xml"}) {
     EXPECT_EQ(ReadRawEntry(out, part)->compressed,
