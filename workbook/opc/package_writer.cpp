@@ -3,9 +3,12 @@
 #include <zip.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "workbook/model/save_error.h"
@@ -34,13 +37,28 @@ PackageWriter::PackageWriter(const std::string &destination)
   Open(ZIP_CREATE | ZIP_EXCL);
 }
 
-PackageWriter::PackageWriter(const std::string &destination, const std::string &source)
+PackageWriter::PackageWriter(const std::string &destination, std::string_view source)
     : destination_(destination), temporary_(TemporaryName(destination)) {
-  std::error_code error;
-  fs::copy_file(source, temporary_, fs::copy_options::none, error);
-  if (error) {
-    fs::remove(temporary_, error);
-    throw SaveError(destination_, "无法在目标文件夹中创建临时文件：" + error.message());
+  // Created anew (never a file or link already there under that name), then filled.
+  const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const std::string why = std::strerror(errno);
+    temporary_.clear();
+    throw SaveError(destination_, "无法在目标文件夹中创建临时文件：" + why);
+  }
+  std::size_t done = 0;
+  while (done < source.size()) {
+    const ssize_t n = ::write(fd, source.data() + done, source.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const std::string why = std::strerror(errno);
+  if (::close(fd) != 0 || done != source.size()) {
+    std::error_code ignored;
+    fs::remove(temporary_, ignored);
+    temporary_.clear();
+    throw SaveError(destination_, "无法写入临时文件：" + why);
   }
   Open(0);
 }

@@ -51,6 +51,8 @@ private:
   CellStyles styles_;
   DateSystem dates_ = DateSystem::Date1900;
   std::size_t cells_read_ = 0;
+  // Every worksheet part is read into this one buffer in turn, which grows to the largest.
+  std::string part_buffer_;
 };
 
 Document PackageReader::Read() {
@@ -78,6 +80,7 @@ Document PackageReader::Read() {
   document.origin = DocumentOrigin::Ooxml;
   document.workbook_part = workbook_part;
   document.workbook_content_type = type;
+  document.source_bytes = zip_.bytes();
 
   const std::vector<Relationship> rels = RelationshipsOf(workbook_part);
   std::string workbook_xml = zip_.Read(workbook_part);
@@ -128,10 +131,10 @@ Document PackageReader::Read() {
 }
 
 std::shared_ptr<Worksheet> PackageReader::ReadWorksheet(const std::string &part) {
-  std::string xml = zip_.Read(part);
+  zip_.ReadInto(part, part_buffer_);
   auto sheet = std::make_shared<Worksheet>();
-  sheet->cells =
-      ReadWorksheetCells(xml, WorksheetSource{shared_strings_, styles_, dates_, path_, part});
+  sheet->cells = ReadWorksheetCells(part_buffer_,
+                                    WorksheetSource{shared_strings_, styles_, dates_, path_, part});
   cells_read_ += sheet->cells.size();
   if (cells_read_ > kMaxCellsPerWorkbook) {
     throw FileFormatError(path_, "工作簿的单元格过多（超过 " +
