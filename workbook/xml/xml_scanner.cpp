@@ -9,17 +9,30 @@ namespace trevallo::workbook {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// What each byte may be, looked up once per byte on the hot paths.
+enum : unsigned char { kBlank = 1, kNameStart = 2, kNameChar = 4, kSpecial = 8 };
 
-bool IsNameStart(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
-}
+struct ByteClasses {
+  unsigned char of[256] = {};
+  constexpr ByteClasses() {
+    for (int c = 0; c < 256; ++c) {
+      const bool start =
+          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+      if (start) of[c] |= kNameStart | kNameChar;
+      if ((c >= '0' && c <= '9') || c == '-' || c == '.') of[c] |= kNameChar;
+    }
+    of[static_cast<unsigned char>(' ')] = of[static_cast<unsigned char>('\t')] = kBlank;
+    of[static_cast<unsigned char>('\n')] = kBlank;
+    of[static_cast<unsigned char>('\r')] = kBlank | kSpecial;
+    of[static_cast<unsigned char>('&')] = kSpecial; // a reference to replace
+  }
+};
+constexpr ByteClasses kClasses;
 
-bool IsNameChar(unsigned char c) {
-  return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+inline unsigned char ClassOf(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
+bool IsBlank(char c) { return ClassOf(c) & kBlank; }
 
-std::string_view LocalOf(std::string_view name) {
+inline std::string_view LocalOf(std::string_view name) {
   const std::size_t colon = name.find(':');
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
@@ -56,25 +69,28 @@ void XmlScanner::Fail(const std::string &problem) const {
 }
 
 void XmlScanner::SkipBlanks() {
-  while (pos_ < xml_.size() && IsBlank(xml_[pos_]))
+  while (pos_ < xml_.size() && (ClassOf(xml_[pos_]) & kBlank))
     ++pos_;
 }
 
 std::string_view XmlScanner::ScanName() {
   const std::size_t start = pos_;
-  if (pos_ >= xml_.size() || !IsNameStart(static_cast<unsigned char>(xml_[pos_]))) {
-    Fail("此处应为名称");
-  }
+  if (pos_ >= xml_.size() || !(ClassOf(xml_[pos_]) & kNameStart)) Fail("此处应为名称");
   ++pos_;
-  while (pos_ < xml_.size() && IsNameChar(static_cast<unsigned char>(xml_[pos_])))
+  while (pos_ < xml_.size() && (ClassOf(xml_[pos_]) & kNameChar))
     ++pos_;
   return xml_.substr(start, pos_ - start);
 }
 
+bool XmlScanner::NeedsDecoding(std::string_view raw) {
+  for (char c : raw) {
+    if (ClassOf(c) & kSpecial) return true;
+  }
+  return false;
+}
+
 std::string_view XmlScanner::Decode(std::string_view raw, std::string &out) const {
-  const bool references = std::memchr(raw.data(), '&', raw.size()) != nullptr;
-  const bool returns = std::memchr(raw.data(), '\r', raw.size()) != nullptr;
-  if (!references && !returns) return raw;
+  if (!NeedsDecoding(raw)) return raw;
   out.clear();
   for (std::size_t i = 0; i < raw.size(); ++i) {
     const char c = raw[i];
@@ -220,20 +236,23 @@ XmlScanner::Event XmlScanner::StartTag() {
       Fail("属性 " + std::string(attribute) + " 的值缺少引号");
     }
     const char quote = xml_[pos_++];
-    const char *close =
-        static_cast<const char *>(std::memchr(xml_.data() + pos_, quote, xml_.size() - pos_));
-    if (!close) Fail("属性 " + std::string(attribute) + " 的值未结束");
-    const std::string_view value =
-        xml_.substr(pos_, static_cast<std::size_t>(close - xml_.data()) - pos_);
-    if (std::memchr(value.data(), '<', value.size())) {
-      Fail("属性 " + std::string(attribute) + " 的值中有“<”");
+    // Values are short (cell names, styles): one pass finds the end and what needs a look.
+    const std::size_t start = pos_;
+    bool special = false;
+    while (pos_ < xml_.size() && xml_[pos_] != quote) {
+      const char c = xml_[pos_];
+      if (c == '<') Fail("属性 " + std::string(attribute) + " 的值中有“<”");
+      special |= (ClassOf(c) & kSpecial) != 0;
+      ++pos_;
     }
+    if (pos_ >= xml_.size()) Fail("属性 " + std::string(attribute) + " 的值未结束");
+    const std::string_view value = xml_.substr(start, pos_ - start);
+    ++pos_;
     for (const RawAttribute &seen : attributes_) {
       if (seen.name == attribute) Fail("属性 " + std::string(attribute) + " 重复");
     }
-    if (std::memchr(value.data(), '&', value.size())) Decode(value, decoded_attribute_);
-    attributes_.push_back({attribute, value});
-    pos_ += value.size() + 1;
+    if (special) Decode(value, decoded_attribute_); // checks its references now
+    attributes_.push_back({attribute, LocalOf(attribute), value, special});
   }
   if (open_.size() >= static_cast<std::size_t>(kMaxXmlDepth)) {
     throw FileFormatError(path_, "部件 " + part_name_ + " 的 XML 嵌套过深");
@@ -261,9 +280,9 @@ XmlScanner::Event XmlScanner::EndTag() {
 
 bool XmlScanner::FindAttribute(std::string_view local_name, std::string_view &value) {
   for (const RawAttribute &a : attributes_) {
-    if (LocalOf(a.name) != local_name) continue;
+    if (a.local_name != local_name) continue;
     if (a.name.size() != local_name.size() && a.name.substr(0, 5) == "xmlns") continue;
-    value = Decode(a.value, decoded_attribute_);
+    value = a.special ? Decode(a.value, decoded_attribute_) : a.value;
     return true;
   }
   return false;

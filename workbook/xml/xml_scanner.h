@@ -40,7 +40,9 @@ public:
 private:
   struct RawAttribute {
     std::string_view name;
+    std::string_view local_name;
     std::string_view value; // as written, between its quotes
+    bool special = false;   // holds references or carriage returns
   };
 
   Event StartTag();
@@ -48,6 +50,7 @@ private:
   void SkipMarkup(); // comments, processing instructions, CDATA outside the root
   std::string_view ScanName();
   void SkipBlanks();
+  static bool NeedsDecoding(std::string_view raw);
   // Replaces the references of `raw` into `out` (when it has any) and returns the text.
   std::string_view Decode(std::string_view raw, std::string &out) const;
 
