@@ -8,7 +8,7 @@
 #include "workbook/chart/chart_xml.h"
 #include "workbook/chart/value_conversion.h"
 #include "workbook/model/cell_reference.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 

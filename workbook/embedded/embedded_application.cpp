@@ -5,7 +5,7 @@
 
 #include "workbook/embedded/range_statistics.h"
 #include "workbook/model/cell_reference.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/model/sheet_name.h"
 #include "workbook/open/open_workbook.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/text/ascii_case.h"
 #include "workbook/xlsx/xlsx_reader.h"
 

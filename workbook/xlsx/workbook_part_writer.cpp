@@ -5,7 +5,7 @@
 #include <cstring>
 #include <map>
 
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/xml/xml_reader.h"
 #include "workbook/xml/xml_text.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/opc/content_types.h"
 #include "workbook/opc/package_path.h"
 #include "workbook/opc/relationships.h"

@@ -5,8 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "workbook/model/file_format_error.h"
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/opc/content_types.h"
 #include "workbook/opc/package_path.h"
 #include "workbook/opc/package_writer.h"

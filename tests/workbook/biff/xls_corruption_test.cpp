@@ -6,7 +6,7 @@
 
 #include "tests/support/case_names.h"
 #include "workbook/biff/xls_reader.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "xls_test_files.h"
 
 namespace trevallo::workbook {

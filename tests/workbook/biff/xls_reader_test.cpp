@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "tests/support/case_names.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "xls_test_files.h"
 
 namespace trevallo::workbook {

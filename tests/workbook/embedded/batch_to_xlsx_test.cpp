@@ -11,7 +11,7 @@
 #include "engine/batch_run.h"
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/model/typed_entry.h"
 #include "workbook/open/open_workbook.h"
 

@@ -17,7 +17,7 @@
 #include "engine/batch_run.h"
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/xlsx/workbook_part_writer.h"
 #include "workbook/xlsx/worksheet_writer.h"
 

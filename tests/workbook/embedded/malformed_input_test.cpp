@@ -4,7 +4,7 @@
 
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/open/open_workbook.h"
 
 namespace trevallo::workbook {

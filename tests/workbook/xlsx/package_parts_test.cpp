@@ -3,7 +3,7 @@
 
 #include <pugixml.hpp>
 
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/xlsx/app_properties_writer.h"
 #include "workbook/xlsx/chart_sheet_writer.h"
 #include "workbook/xlsx/workbook_part_writer.h"
