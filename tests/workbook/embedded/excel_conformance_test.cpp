@@ -563,11 +563,11 @@ TEST(SavedWorkbookPart, TabBarStartsWithTheChartsBeforeItsFirstSheet) {
     int first_sheet; // in the source's order A, B, C
     int expected;    // in the saved order A图, A, B图, B, C
   };
-  const std::vector<SheetPlacement> order = {{"A图", "rId8", false, ""},
-                                             {"A", "rId1", true, ""},
-                                             {"B图", "rId9", false, ""},
-                                             {"B", "rId2", true, ""},
-                                             {"C", "rId3", true, ""}};
+  const std::vector<SheetPlacement> order = {{"A图", "rId8", false},
+                                             {"A", "rId1", true},
+                                             {"B图", "rId9", false},
+                                             {"B", "rId2", true},
+                                             {"C", "rId3", true}};
   for (const Case &c : {Case{0, 0}, Case{1, 2}, Case{2, 4}}) {
     SCOPED_TRACE(c.first_sheet);
     const std::string source =
