@@ -8,8 +8,7 @@
 
 #include "command_line.h"
 #include "workbook/embedded/embedded_application.h"
-#include "workbook/model/file_format_error.h"
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 
 namespace {
 

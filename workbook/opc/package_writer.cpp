@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 

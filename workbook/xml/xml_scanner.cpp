@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/xml/xml_reader.h"
 
 namespace trevallo::workbook {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "chart_test_support.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/batch_run.h"
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/model/typed_entry.h"
 #include "workbook/open/open_workbook.h"
 
@@ -33,7 +33,7 @@ std::vector<std::string> Order(const std::vector<ResultSheet> &sheets) {
 std::vector<std::string> Order(const Document &doc) {
   std::vector<std::string> names;
   for (const auto &sheet : doc.sheets) {
-    names.push_back(sheet->name + (sheet->kind == SheetKind::Chart ? "(chart)" : ""));
+    names.push_back(sheet->name + (sheet->kind() == SheetKind::Chart ? "(chart)" : ""));
   }
   return names;
 }
@@ -131,17 +131,17 @@ TEST(BatchToXlsx, SavedWorkbookReadsBackWithEveryChart) {
   EXPECT_EQ(back.workbook_content_type,
             "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
   ExpectFinishedCharts(
-      [&](const std::string &n) { return back.SheetNamed(n)->chart->chart->State(); },
+      [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
       kData3Charts);
   for (const auto &sheet : back.sheets) {
-    if (sheet->kind != SheetKind::Worksheet) continue;
-    EXPECT_TRUE(SameCells(sheet->worksheet->cells, result->Cells(sheet->name))) << sheet->name;
+    if (sheet->kind() != SheetKind::Worksheet) continue;
+    EXPECT_TRUE(SameCells(sheet->worksheet()->cells, result->Cells(sheet->name))) << sheet->name;
   }
   // Each copy has parts of its own.
   std::set<std::string> chart_parts;
   for (const auto &sheet : back.sheets) {
-    if (sheet->kind == SheetKind::Chart) {
-      for (const auto &part : sheet->chart->parts) {
+    if (sheet->kind() == SheetKind::Chart) {
+      for (const auto &part : sheet->chart_sheet()->parts) {
         EXPECT_TRUE(chart_parts.insert(part.name).second) << part.name << " shared";
       }
     }
@@ -216,7 +216,7 @@ TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
     SCOPED_TRACE(sheet.name);
     if (sheet.kind == SheetKind::Worksheet) {
       const auto &before = result->Cells(sheet.name);
-      const auto &after = back.SheetNamed(sheet.name)->worksheet->cells;
+      const auto &after = back.SheetNamed(sheet.name)->worksheet()->cells;
       ASSERT_EQ(after.size(), before.size());
       for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(after[i].row, before[i].row);
@@ -225,7 +225,7 @@ TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
         EXPECT_EQ(after[i].is_date, before[i].is_date) << "the number format came along";
       }
     } else if (sheet.kind == SheetKind::Chart) {
-      EXPECT_EQ(back.SheetNamed(sheet.name)->chart->chart->State().title,
+      EXPECT_EQ(back.SheetNamed(sheet.name)->chart_sheet()->chart.State().title,
                 result->Chart(sheet.name).title);
     }
   }
@@ -296,9 +296,10 @@ TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
   const Document back = OpenWorkbookFile(out);
   std::set<std::string> styles, colours;
   for (const auto &sheet : back.sheets) {
-    if (sheet->kind != SheetKind::Chart) continue;
+    if (sheet->kind() != SheetKind::Chart) continue;
     SCOPED_TRACE(sheet->name);
-    const ChartSheet &chart = *sheet->chart;
+    ASSERT_NE(sheet->chart_sheet(), nullptr);
+    const ChartSheet &chart = *sheet->chart_sheet();
     ASSERT_EQ(chart.parts.size(), 5u) << "chartsheet, drawing, chart, style, colours";
     const PackagePart &chart_part = chart.parts[chart.chart_index];
     ASSERT_EQ(chart_part.links.size(), 2u);
@@ -358,7 +359,7 @@ TEST(BatchToXlsx, RunsOnAnOpenpyxlWorkbookToo) {
   // EX1 holds 50.5…52.5, EX2 60.5…62.5: a range of 2 gives units of 0.67 (÷3, spanning 2.01)
   // and 0.5 (÷4, spanning 2 exactly), and the narrower span wins.
   ExpectFinishedCharts(
-      [&](const std::string &n) { return back.SheetNamed(n)->chart->chart->State(); },
+      [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
       {{"EX1", 52.5, 50.5, 0.5}, {"EX2", 62.5, 60.5, 0.5}});
   for (const char *part :
        {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/styles.xml"}) {

@@ -17,7 +17,7 @@
 #include "engine/batch_run.h"
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/xlsx/workbook_part_writer.h"
 #include "workbook/xlsx/worksheet_writer.h"
 
@@ -563,11 +563,11 @@ TEST(SavedWorkbookPart, TabBarStartsWithTheChartsBeforeItsFirstSheet) {
     int first_sheet; // in the source's order A, B, C
     int expected;    // in the saved order A图, A, B图, B, C
   };
-  const std::vector<SheetPlacement> order = {{"A图", "rId8", false, ""},
-                                             {"A", "rId1", true, ""},
-                                             {"B图", "rId9", false, ""},
-                                             {"B", "rId2", true, ""},
-                                             {"C", "rId3", true, ""}};
+  const std::vector<SheetPlacement> order = {{"A图", "rId8", false},
+                                             {"A", "rId1", true},
+                                             {"B图", "rId9", false},
+                                             {"B", "rId2", true},
+                                             {"C", "rId3", true}};
   for (const Case &c : {Case{0, 0}, Case{1, 2}, Case{2, 4}}) {
     SCOPED_TRACE(c.first_sheet);
     const std::string source =
