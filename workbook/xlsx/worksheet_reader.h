@@ -11,7 +11,7 @@
 namespace trevallo::workbook {
 
 struct WorksheetSource {
-  const std::vector<std::string> &shared_strings;
+  const std::vector<CellText> &shared_strings;
   const CellStyles &styles;
   DateSystem dates;
   const std::string &path;

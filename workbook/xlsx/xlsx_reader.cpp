@@ -48,7 +48,7 @@ private:
   ZipReader zip_;
   std::string path_;
   ContentTypes types_;
-  std::vector<std::string> shared_strings_;
+  std::vector<CellText> shared_strings_; // shared by the cells that show them
   CellStyles styles_;
   DateSystem dates_ = DateSystem::Date1900;
   std::size_t cells_read_ = 0;
@@ -98,7 +98,8 @@ Document PackageReader::Read() {
   if (const Relationship *sst = FindRelationship(rels, kRelSharedStrings)) {
     if (zip_.Has(sst->target_part)) {
       std::string xml = zip_.Read(sst->target_part);
-      shared_strings_ = ParseSharedStrings(xml, path_, sst->target_part);
+      const std::vector<std::string> strings = ParseSharedStrings(xml, path_, sst->target_part);
+      shared_strings_.assign(strings.begin(), strings.end());
     }
   }
   if (const Relationship *styles = FindRelationship(rels, kRelStyles)) {
