@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "setting_check.h"
+
 namespace trevallo::app {
 
 namespace {
@@ -63,6 +65,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string> &arguments) {
                              std::pair{"--output", !options.output.empty()}}) {
     if (!given) throw UsageError(std::string("缺少必需的选项 ") + name);
   }
+  CheckSettings(options.settings);
   return options;
 }
 
