@@ -296,13 +296,15 @@ private:
     const auto &own = OwnRange(range, *state_, operation);
     const NumberExtremes found = FindExtremes(*own.owner().sheet->worksheet, own.area());
     if (found.first_error) {
+      // Excel's worksheet functions fail on an error value in the range, and so does this one.
       const Cell &cell = *found.first_error;
-      throw AutomationError(operation, "Unable to get the " + function +
-                                           " property of the WorksheetFunction class（单元格 " +
-                                           own.owner().sheet->name + "!" +
-                                           ColumnLetters(cell.column) +
-                                           std::to_string(cell.row + 1) + " 含错误值 " +
-                                           CellErrorText(std::get<CellError>(cell.value)) + "）");
+      const std::string column = ColumnLetters(cell.column);
+      throw AutomationError(operation, "工作表“" + own.owner().sheet->name + "”的单元格 " +
+                                           column + std::to_string(cell.row + 1) + " 含错误值 " +
+                                           CellErrorText(std::get<CellError>(cell.value)) +
+                                           "，无法求出 Y 值的" +
+                                           (function == "Max" ? "最大值" : "最小值") +
+                                           "：请清除 " + column + " 列中的错误值或换成数值后再绘图");
     }
     if (found.count == 0) return 0;
     return function == "Max" ? found.maximum : found.minimum;

@@ -193,10 +193,19 @@ TEST(WorksheetFunction, AnErrorValueMakesThemFail) {
       ADD_FAILURE() << "Max passed over an error value";
     } catch (const AutomationError &e) {
       EXPECT_EQ(e.operation(), "WorksheetFunction.Max");
-      EXPECT_NE(e.message().find("Unable to get the Max property"), std::string::npos);
-      EXPECT_NE(e.message().find("C2"), std::string::npos) << "names the first error cell";
+      // In the user's words: which worksheet and cell, which error, what to do.
+      EXPECT_NE(e.message().find("工作表“Cells”的单元格 C2 含错误值 #"), std::string::npos)
+          << e.message();
+      EXPECT_NE(e.message().find("最大值"), std::string::npos) << e.message();
+      EXPECT_NE(e.message().find("请清除 C 列中的错误值"), std::string::npos) << e.message();
+      EXPECT_EQ(e.message().find("Unable"), std::string::npos) << e.message();
     }
-    EXPECT_THROW(function->Min(*range), AutomationError);
+    try {
+      function->Min(*range);
+      ADD_FAILURE() << "Min passed over an error value";
+    } catch (const AutomationError &e) {
+      EXPECT_NE(e.message().find("最小值"), std::string::npos) << e.message();
+    }
   }
 }
 
