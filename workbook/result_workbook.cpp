@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "content_types.h"
 #include "sheet_name.h"
 #include "xlsx_writer.h"
 
@@ -36,5 +37,10 @@ ChartState ResultWorkbook::Chart(const std::string &chart_sheet) const {
 }
 
 void ResultWorkbook::SaveAs(const std::string &path) const { WriteXlsxFile(*document_, path); }
+
+bool ResultWorkbook::HasMacros() const {
+  return document_->workbook_content_type == kTypeMacroWorkbook ||
+         document_->workbook_content_type == kTypeMacroTemplate;
+}
 
 } // namespace trevallo::workbook
