@@ -74,6 +74,8 @@ struct RefusedSetting {
   std::string accepted;
 };
 
+void PrintTo(const RefusedSetting &c, std::ostream *out) { *out << c.option << " " << c.value; }
+
 class RefusedSettings : public testing::TestWithParam<RefusedSetting> {};
 
 TEST_P(RefusedSettings, RefusedNamingOptionValueAndWhatIsAccepted) {
