@@ -9,15 +9,15 @@
 
 #include "command_line.h"
 #include "path_check.h"
+#include "run_notices.h"
 #include "workbook/embedded/embedded_application.h"
+#include "workbook/embedded/reading_survey.h"
+#include "workbook/model/cell_reference.h"
 #include "workbook/model/errors.h"
 #include "workbook/open/chart_template_check.h"
 #include "workbook/open/open_workbook.h"
 
 namespace {
-
-constexpr const char *kMacrosDropped =
-    "注意：数据文件中的宏没有保存到 .xlsx 结果文件中；要保留宏，请把结果保存为 .xlsm 文件。";
 
 // What the user reads of a failed run: the step and worksheet, then the engine's own words. The
 // names of the object model's members that the engine's errors carry are left out.
@@ -78,12 +78,28 @@ int Run(const trevallo::app::BatchOptions &options) {
       std::cerr << "无法保存：数据文件未打开\n";
       return 1;
     }
+    // Saved only when every worksheet got its chart: a workbook read as having fewer worksheets
+    // than it holds must not pass for a finished run.
+    const std::vector<std::string> missing = result->WorksheetsWithoutChart();
+    if (!missing.empty()) {
+      std::string names;
+      for (const std::string &name : missing)
+        names += (names.empty() ? "" : "、") + name;
+      std::cerr << "绘图未完成，结果没有保存：工作表 " << names << " 没有得到图表工作表\n";
+      return 1;
+    }
     result->SaveAs(options.output);
+    const auto surveys = trevallo::workbook::SurveyReadings(
+        result->document(), trevallo::workbook::ParseA1Area(trevallo::kXValuesAddress),
+        trevallo::workbook::ParseA1Area(trevallo::kYValuesAddress));
+    for (const std::string &line : trevallo::app::ReadingNotices(surveys))
+      std::cout << line << "\n";
     // The output ends in .xlsx or .xlsm, in any case (checked with the command line).
     std::string extension = std::filesystem::path(options.output).extension().string();
     for (char &c : extension)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (result->HasMacros() && extension != ".xlsm") std::cout << kMacrosDropped << "\n";
+    if (result->HasMacros() && extension != ".xlsm")
+      std::cout << trevallo::app::kMacrosDropped << "\n";
     std::cout << closing << std::endl;
     return 0;
   } catch (const trevallo::BatchRunError &e) {

@@ -160,8 +160,8 @@ std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
       context->ActiveWorkbook()->ChartAt(i)->Activate();
       auto source = context->ActiveWorkbook()->SheetByName(name)->GetRange("a:b");
       context->ActiveWorkbook()->ChartAt(i)->SetSourceData(*source, xlColumns);
-      auto x_range = context->ActiveWorkbook()->SheetByName(name)->GetRange("A2:A8000");
-      y_range = context->ActiveWorkbook()->SheetByName(name)->GetRange("B2:B8000");
+      auto x_range = context->ActiveWorkbook()->SheetByName(name)->GetRange(kXValuesAddress);
+      y_range = context->ActiveWorkbook()->SheetByName(name)->GetRange(kYValuesAddress);
       context->ActiveWorkbook()->ChartAt(i)->GetSeriesCollection()->NewSeries();
       auto series = context->ActiveWorkbook()->ChartAt(i)->GetSeriesCollection()->Item(1);
       series->SetXValues(*x_range);

@@ -18,6 +18,10 @@ inline constexpr const char *kDataHasChartsNotice =
 inline constexpr const char *kClosingLine =
     "绘图完成。Trevallo1.0 由 Quenmar 开发，版权所有，技术支持请联系 Quenmar。";
 
+// The cells of a worksheet that its chart's series shows: the X values (dates) and Y values.
+inline constexpr const char *kXValuesAddress = "A2:A8000";
+inline constexpr const char *kYValuesAddress = "B2:B8000";
+
 struct SourcePaths {
   std::string moban;   // the chart template
   std::string wenjian; // the data workbook

@@ -21,6 +21,9 @@ struct Worksheet {
   // Number format code of each cell (parallel to `cells`, "" for General); kept only for a
   // workbook read from a legacy file, whose formats are written again from it.
   std::vector<std::string> number_formats;
+  // Formula cells whose file holds no result (as some writers save them): they count as empty,
+  // so they are not among `cells`. The result is there once a spreadsheet program has saved it.
+  std::size_t formulas_without_result = 0;
 
   // The cells inside rows first_row..last_row (0-based, inclusive) and the column range.
   template <class Visit>

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "workbook/model/cell_reference.h"
 #include "workbook/model/sheet_name.h"
 #include "workbook/opc/content_types.h"
 #include "workbook/xlsx/xlsx_writer.h"
@@ -35,6 +36,24 @@ ChartState ResultWorkbook::Chart(const std::string &chart_sheet) const {
 }
 
 void ResultWorkbook::SaveAs(const std::string &path) const { WriteXlsxFile(*document_, path); }
+
+std::vector<std::string> ResultWorkbook::WorksheetsWithoutChart() const {
+  std::vector<std::string> missing;
+  const auto &sheets = document_->sheets;
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    if (!sheets[i]->worksheet()) continue;
+    const std::string &name = sheets[i]->name;
+    const ChartSheet *chart = i > 0 ? sheets[i - 1]->chart_sheet() : nullptr;
+    bool charted = chart && sheets[i - 1]->name == name + "图";
+    if (charted) {
+      const ChartState state = chart->chart.State();
+      charted = !state.series.empty() &&
+                state.series.front().values.rfind(QuotedSheetName(name) + "!", 0) == 0;
+    }
+    if (!charted) missing.push_back(name);
+  }
+  return missing;
+}
 
 bool ResultWorkbook::HasMacros() const {
   return document_->workbook_content_type == kTypeMacroWorkbook ||

@@ -30,6 +30,10 @@ public:
   // Writes the workbook as .xlsx to `path`, through a temporary file beside it: `path` is either
   // the complete workbook or left as it was. Throws std::runtime_error (SaveError) on failure.
   void SaveAs(const std::string &path) const;
+  // The worksheets that did not get their chart: the sheet right before each worksheet is to be a
+  // chart sheet named after it with "图" appended, its first series showing that worksheet's
+  // cells. A run is complete only when this is empty.
+  std::vector<std::string> WorksheetsWithoutChart() const;
   // The workbook is macro-enabled: saved as .xlsx it loses its macros, as .xlsm it keeps them.
   bool HasMacros() const;
 

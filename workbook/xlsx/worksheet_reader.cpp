@@ -140,7 +140,7 @@ public:
   SheetDataReader(std::string_view xml, const WorksheetSource &source)
       : scanner_(xml, source.path, source.part_name), source_(source) {}
 
-  std::vector<Cell> Read();
+  WorksheetCells Read();
 
 private:
   [[noreturn]] void Fail(const std::string &what) const {
@@ -153,13 +153,14 @@ private:
   XmlScanner scanner_;
   const WorksheetSource &source_;
   std::vector<Cell> cells_;
+  std::size_t formulas_without_result_ = 0;
   std::uint32_t row_ = 0;
   std::uint32_t next_row_ = 0;
   std::uint32_t next_column_ = 0;
   PendingCell cell_;
 };
 
-std::vector<Cell> SheetDataReader::Read() {
+WorksheetCells SheetDataReader::Read() {
   using Event = XmlScanner::Event;
   bool sheet_data_seen = false, in_sheet_data = false, in_row = false, in_cell = false;
   // The element of the cell whose text is gathered: none, <v>, <t> of <is>, or of a run.
@@ -231,7 +232,7 @@ std::vector<Cell> SheetDataReader::Read() {
     }
   }
   if (cells_.capacity() > cells_.size() + cells_.size() / 8) cells_.shrink_to_fit();
-  return std::move(cells_);
+  return WorksheetCells{std::move(cells_), formulas_without_result_};
 }
 
 void SheetDataReader::StartRow() {
@@ -279,6 +280,13 @@ void SheetDataReader::EndCell() {
   cell.row = cell_.row;
   cell.column = cell_.column;
   const std::string &text = cell_.value;
+  // A formula whose result was never stored. An empty <v> of a text result ("str") is the empty
+  // text, a result like any other.
+  if (cell_.has_formula && cell_.type != CellType::InlineString &&
+      (!cell_.has_value || (text.empty() && cell_.type != CellType::String))) {
+    ++formulas_without_result_;
+    return;
+  }
   switch (cell_.type) {
   case CellType::InlineString: cell.value = std::move(cell_.inline_text); break;
   case CellType::SharedString: {
@@ -327,7 +335,7 @@ void SheetDataReader::EndCell() {
 
 } // namespace
 
-std::vector<Cell> ReadWorksheetCells(std::string_view xml, const WorksheetSource &source) {
+WorksheetCells ReadWorksheetCells(std::string_view xml, const WorksheetSource &source) {
   return SheetDataReader(xml, source).Read();
 }
 

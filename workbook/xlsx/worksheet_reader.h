@@ -18,11 +18,17 @@ struct WorksheetSource {
   const std::string &part_name;
 };
 
+struct WorksheetCells {
+  std::vector<Cell> cells;
+  std::size_t formulas_without_result = 0;
+};
+
 // Every cell that holds a value, in file order (rows ascending, columns ascending within a row as
 // Excel writes them), read as a stream: no tree of the part is built. Formula cells give their
-// cached result. Throws FileFormatError for bad XML, a cell beyond XFD1048576, an unknown
-// shared-string index or error code.
-std::vector<Cell> ReadWorksheetCells(std::string_view xml, const WorksheetSource &source);
+// cached result; one without a result (no <v>, or an empty one, as openpyxl writes every formula)
+// holds no value and is only counted. Throws FileFormatError for bad XML, a cell beyond
+// XFD1048576, an unknown shared-string index or error code.
+WorksheetCells ReadWorksheetCells(std::string_view xml, const WorksheetSource &source);
 
 // "B12" → row 11, column 1. False for anything else or beyond the sheet.
 bool ParseCellName(const char *text, std::uint32_t &row, std::uint32_t &column);

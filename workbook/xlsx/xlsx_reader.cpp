@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "workbook/model/errors.h"
 #include "workbook/opc/content_types.h"
@@ -22,6 +23,21 @@ namespace {
 inline constexpr std::size_t kMaxPartsPerChartSheet = 64;
 // Cells of all worksheets of one workbook (some 2 GB in memory): far beyond any data workbook.
 inline constexpr std::size_t kMaxCellsPerWorkbook = 32u << 20;
+
+constexpr const char *kStrictRefusal =
+    "这是 Strict Open XML 电子表格（严格格式），本程序只读取常规的 .xlsx 格式：请在 Excel 中打开"
+    "它，用“另存为”保存为“Excel 工作簿 (*.xlsx)”后再用";
+
+bool IsStrict(std::string_view uri) { return uri.rfind(kStrictNamespacePrefix, 0) == 0; }
+
+// The namespace of the element's name, as declared on the element itself (as on a part's root).
+std::string_view NamespaceOf(pugi::xml_node node) {
+  const std::string_view name = node.name();
+  const std::size_t colon = name.find(':');
+  const std::string attribute =
+      colon == std::string_view::npos ? "xmlns" : "xmlns:" + std::string(name.substr(0, colon));
+  return node.attribute(attribute.c_str()).value();
+}
 
 bool IsWorkbookType(const std::string &type) {
   return type == kTypeWorkbook || type == kTypeMacroWorkbook || type == kTypeTemplate ||
@@ -66,6 +82,11 @@ Document PackageReader::Read() {
   }
   std::string workbook_part;
   const std::vector<Relationship> package_rels = RelationshipsOf("");
+  // A Strict package shares no relationship type or namespace with a transitional one: read as
+  // one, it would seem a workbook without worksheets.
+  for (const Relationship &rel : package_rels) {
+    if (IsStrict(rel.type)) throw FileFormatError(path_, kStrictRefusal);
+  }
   if (const Relationship *main = FindRelationship(package_rels, kRelOfficeDocument)) {
     workbook_part = main->target_part;
   }
@@ -88,6 +109,7 @@ Document PackageReader::Read() {
   pugi::xml_document workbook;
   ParseXmlPart(workbook, workbook_xml, path_, workbook_part);
   const pugi::xml_node root = workbook.document_element();
+  if (IsStrict(NamespaceOf(root))) throw FileFormatError(path_, kStrictRefusal);
   const pugi::xml_attribute date1904 = Child(root, "workbookPr").attribute("date1904");
   if (date1904 &&
       (std::strcmp(date1904.value(), "1") == 0 || std::strcmp(date1904.value(), "true") == 0)) {
@@ -136,8 +158,10 @@ Document PackageReader::Read() {
 Worksheet PackageReader::ReadWorksheet(const std::string &part) {
   zip_.ReadInto(part, part_buffer_);
   Worksheet sheet;
-  sheet.cells = ReadWorksheetCells(part_buffer_,
-                                   WorksheetSource{shared_strings_, styles_, dates_, path_, part});
+  WorksheetCells read = ReadWorksheetCells(
+      part_buffer_, WorksheetSource{shared_strings_, styles_, dates_, path_, part});
+  sheet.cells = std::move(read.cells);
+  sheet.formulas_without_result = read.formulas_without_result;
   cells_read_ += sheet.cells.size();
   if (cells_read_ > kMaxCellsPerWorkbook) {
     throw FileFormatError(path_, "工作簿的单元格过多（超过 " +
