@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 
 import xlsxwriter
 
@@ -67,6 +68,9 @@ def make_inputs(work):
         "ods_renamed": os.path.join(work, "renamed-ods.xlsx"),
         "protected": os.path.join(CLI_FIXTURES, "openpyxl_protected.xlsx"),
         "macros": os.path.join(XLSX_FIXTURES, "macros.xlsm"),
+        "strict": os.path.join(CLI_FIXTURES, "openpyxl_strict.xlsx"),
+        "formulas": os.path.join(CLI_FIXTURES, "openpyxl_formulas.xlsx"),
+        "text_readings": os.path.join(CLI_FIXTURES, "openpyxl_text_readings.xlsx"),
     }
     write_points(paths["with_charts"], [("EX1", [1, 2, 3])], chart_sheet=True)
     with open(paths["garbage"], "wb") as f:
@@ -146,6 +150,11 @@ FAILING_CASES = [
     case("OpenDocument template", "ods", "data", texts=["lo_data.ods", "OpenDocument"]),
     case("workbook with a protected structure", "template", "protected",
          texts=["openpyxl_protected.xlsx", "结构受保护"]),
+    # Read as transitional, a Strict workbook seems to have no worksheets: a run without charts.
+    case("Strict Open XML data workbook", "template", "strict",
+         texts=["openpyxl_strict.xlsx", "Strict Open XML", "另存为"], absent=["绘图完成"]),
+    case("Strict Open XML template", "strict", "data",
+         texts=["openpyxl_strict.xlsx", "Strict Open XML"], absent=["绘图完成"]),
 ]
 
 if os.geteuid() != 0:  # the superuser writes into any folder
@@ -210,6 +219,38 @@ def check_macros(report, cli, paths, work):
         where = f"macros -> {name}"
         report.equal(result.returncode, 0, where, f"exit code (stderr {result.stderr.decode('utf-8', 'replace')!r})")
         report.equal("宏没有保存" in stdout, told, where, f"notice of the dropped macros in {stdout!r}")
+
+
+# What the log says of each worksheet's readings, and of a workbook without such readings.
+READING_LINES = {
+    "formulas": [
+        "工作表“EX1”：有 2 个公式单元格没有保存计算结果，按空白处理；要存入结果，"
+        "请在电子表格程序（如 Excel）中打开数据文件并保存一次，再绘图",
+    ],
+    "text_readings": [
+        "工作表“文本日期”：A 列有 3 个以文本存储的日期",
+        "工作表“文本数字”：B 列有 2 个以文本存储的数字，未绘出",
+    ],
+    "data": [],
+}
+
+
+def check_readings(report, cli, paths, work):
+    """Formulas without results and readings stored as text are charted, and the log says so per
+    worksheet before the closing line; the formulas are kept in the result."""
+    for key, expected in READING_LINES.items():
+        output = os.path.join(work, f"readings-{key}.xlsx")
+        result = ps.run_cli(cli, paths["template"], paths[key], output)
+        stdout = result.stdout.decode("utf-8", "replace").splitlines()
+        where = f"readings of {os.path.basename(paths[key])}"
+        report.equal(result.returncode, 0, where, f"exit code (stderr {result.stderr.decode('utf-8', 'replace')!r})")
+        report.equal([line for line in stdout if line.startswith("工作表")], expected, where, "log lines")
+        report.check(stdout and stdout[-1].startswith("绘图完成"), where, f"no closing line last in {stdout!r}")
+        if key == "formulas" and os.path.isfile(output):
+            with zipfile.ZipFile(output) as z:
+                sheet = z.read("xl/worksheets/sheet1.xml").decode("utf-8")
+            for formula in ("<f>B2+B3</f>", "<f>MAX(B2:B5)*2</f>"):
+                report.check(formula in sheet, where, f"formula {formula} not kept in the result")
 
 
 def check_usage(report, cli, paths, work):
@@ -302,6 +343,7 @@ def main():
         paths = make_inputs(work)
         check_failing(report, cli, paths, work)
         check_macros(report, cli, paths, work)
+        check_readings(report, cli, paths, work)
         check_usage(report, cli, paths, work)
         check_success_replaces(report, cli, paths, work)
         check_progress(report, cli, paths, work)
