@@ -14,6 +14,7 @@ import sys
 import tempfile
 import zipfile
 
+import openpyxl
 import xlsxwriter
 
 import peer_support as ps
@@ -69,6 +70,7 @@ def make_inputs(work):
         "protected": os.path.join(CLI_FIXTURES, "openpyxl_protected.xlsx"),
         "macros": os.path.join(XLSX_FIXTURES, "macros.xlsm"),
         "strict": os.path.join(CLI_FIXTURES, "openpyxl_strict.xlsx"),
+        "strict_template": os.path.join(CLI_FIXTURES, "strict_template.xltx"),
         "formulas": os.path.join(CLI_FIXTURES, "openpyxl_formulas.xlsx"),
         "text_readings": os.path.join(CLI_FIXTURES, "openpyxl_text_readings.xlsx"),
     }
@@ -150,11 +152,6 @@ FAILING_CASES = [
     case("OpenDocument template", "ods", "data", texts=["lo_data.ods", "OpenDocument"]),
     case("workbook with a protected structure", "template", "protected",
          texts=["openpyxl_protected.xlsx", "结构受保护"]),
-    # Read as transitional, a Strict workbook seems to have no worksheets: a run without charts.
-    case("Strict Open XML data workbook", "template", "strict",
-         texts=["openpyxl_strict.xlsx", "Strict Open XML", "另存为"], absent=["绘图完成"]),
-    case("Strict Open XML template", "strict", "data",
-         texts=["openpyxl_strict.xlsx", "Strict Open XML"], absent=["绘图完成"]),
 ]
 
 if os.geteuid() != 0:  # the superuser writes into any folder
@@ -253,6 +250,28 @@ def check_readings(report, cli, paths, work):
                 report.check(formula in sheet, where, f"formula {formula} not kept in the result")
 
 
+def check_strict(report, cli, paths, work):
+    """Strict Open XML files (read as a transitional package would be, a Strict workbook seemed to
+    have no worksheets: a run without charts that reported success) give every worksheet its
+    chart, in a result written as a transitional package."""
+    for template, data in (("template", "strict"), ("strict_template", "strict"), ("strict_template", "data")):
+        output = os.path.join(work, f"strict-{template}-{data}.xlsx")
+        where = f"{os.path.basename(paths[template])} with {os.path.basename(paths[data])}"
+        result = ps.run_cli(cli, paths[template], paths[data], output)
+        report.equal(result.returncode, 0, where, f"exit code (stderr {result.stderr.decode('utf-8', 'replace')!r})")
+        if not os.path.isfile(output):
+            report.check(False, where, "no result written")
+            continue
+        with zipfile.ZipFile(output) as z:
+            strict_parts = [n for n in z.namelist() if b"purl.oclc.org" in z.read(n)]
+        report.equal(strict_parts, [], where, "parts with Strict names")
+        workbook = openpyxl.load_workbook(output)
+        worksheets = [ws.title for ws in workbook.worksheets]
+        report.equal([sheet.title for sheet in workbook.chartsheets], [f"{n}图" for n in worksheets], where,
+                     "chart sheets")
+        report.check(worksheets, where, "no worksheets in the result")
+
+
 def check_usage(report, cli, paths, work):
     result = subprocess.run([cli, "--help"], capture_output=True, timeout=60, stdin=subprocess.DEVNULL)
     stdout = result.stdout.decode("utf-8", "replace")
@@ -344,6 +363,7 @@ def main():
         check_failing(report, cli, paths, work)
         check_macros(report, cli, paths, work)
         check_readings(report, cli, paths, work)
+        check_strict(report, cli, paths, work)
         check_usage(report, cli, paths, work)
         check_success_replaces(report, cli, paths, work)
         check_progress(report, cli, paths, work)

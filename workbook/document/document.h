@@ -99,6 +99,9 @@ struct Document {
   // Of a package: its bytes as they were read. Saving copies the parts left alone from these,
   // never from the file at `path`, which may have been changed, replaced or moved since.
   std::shared_ptr<const std::string> source_bytes;
+  // Of a package saved as Strict Open XML: its parts were read, and are written, as the
+  // transitional parts they stand for.
+  bool source_strict = false;
   // The workbook's structure is protected: no sheet may be added, moved or renamed.
   bool structure_locked = false;
 

@@ -23,10 +23,6 @@ inline constexpr const char *kRelStyles =
 inline constexpr const char *kRelExtendedProperties =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
 
-// Strict Open XML names its namespaces and relationship types under this prefix; transitional
-// packages, which this engine reads and writes, never use it.
-inline constexpr const char *kStrictNamespacePrefix = "http://purl.oclc.org/ooxml/";
-
 struct Relationship {
   std::string id;
   std::string type;

@@ -10,6 +10,7 @@
 #include "workbook/opc/content_types.h"
 #include "workbook/opc/package_path.h"
 #include "workbook/opc/relationships.h"
+#include "workbook/opc/strict_names.h"
 #include "workbook/opc/zip_reader.h"
 #include "workbook/xlsx/shared_strings_reader.h"
 #include "workbook/xlsx/styles_reader.h"
@@ -23,12 +24,6 @@ namespace {
 inline constexpr std::size_t kMaxPartsPerChartSheet = 64;
 // Cells of all worksheets of one workbook (some 2 GB in memory): far beyond any data workbook.
 inline constexpr std::size_t kMaxCellsPerWorkbook = 32u << 20;
-
-constexpr const char *kStrictRefusal =
-    "这是 Strict Open XML 电子表格（严格格式），本程序只读取常规的 .xlsx 格式：请在 Excel 中打开"
-    "它，用“另存为”保存为“Excel 工作簿 (*.xlsx)”后再用";
-
-bool IsStrict(std::string_view uri) { return uri.rfind(kStrictNamespacePrefix, 0) == 0; }
 
 // The namespace of the element's name, as declared on the element itself (as on a part's root).
 std::string_view NamespaceOf(pugi::xml_node node) {
@@ -54,8 +49,13 @@ private:
   std::vector<Relationship> RelationshipsOf(const std::string &part) {
     const std::string rels = RelationshipsPartName(part);
     if (!zip_.Has(rels)) return {};
-    std::string xml = zip_.Read(rels);
+    std::string xml = ReadPart(rels);
     return ParseRelationships(xml, part, path_);
+  }
+  // A part's XML, with a Strict package's names made transitional.
+  std::string ReadPart(const std::string &name) {
+    std::string xml = zip_.Read(name);
+    return strict_ ? TransitionalPart(xml, path_, name) : xml;
   }
   Worksheet ReadWorksheet(const std::string &part);
   // The chart sheet with its parts, or an opaque one when it has no chart part.
@@ -68,6 +68,7 @@ private:
   CellStyles styles_;
   DateSystem dates_ = DateSystem::Date1900;
   std::size_t cells_read_ = 0;
+  bool strict_ = false; // a Strict Open XML package
   // Every worksheet part is read into this one buffer in turn, which grows to the largest.
   std::string part_buffer_;
 };
@@ -81,12 +82,10 @@ Document PackageReader::Read() {
     types_ = ContentTypes(xml, path_);
   }
   std::string workbook_part;
+  // A Strict package names its main part's relationship in Strict terms; its every part is read
+  // as the transitional part it stands for.
+  strict_ = zip_.Has("_rels/.rels") && HasStrictNames(zip_.Read("_rels/.rels"));
   const std::vector<Relationship> package_rels = RelationshipsOf("");
-  // A Strict package shares no relationship type or namespace with a transitional one: read as
-  // one, it would seem a workbook without worksheets.
-  for (const Relationship &rel : package_rels) {
-    if (IsStrict(rel.type)) throw FileFormatError(path_, kStrictRefusal);
-  }
   if (const Relationship *main = FindRelationship(package_rels, kRelOfficeDocument)) {
     workbook_part = main->target_part;
   }
@@ -103,13 +102,17 @@ Document PackageReader::Read() {
   document.workbook_part = workbook_part;
   document.workbook_content_type = type;
   document.source_bytes = zip_.bytes();
+  document.source_strict = strict_;
 
   const std::vector<Relationship> rels = RelationshipsOf(workbook_part);
-  std::string workbook_xml = zip_.Read(workbook_part);
+  std::string workbook_xml = ReadPart(workbook_part);
   pugi::xml_document workbook;
   ParseXmlPart(workbook, workbook_xml, path_, workbook_part);
   const pugi::xml_node root = workbook.document_element();
-  if (IsStrict(NamespaceOf(root))) throw FileFormatError(path_, kStrictRefusal);
+  if (HasStrictNames(NamespaceOf(root))) {
+    throw FileFormatError(path_, "工作簿部件 " + workbook_part +
+                                     " 用 Strict Open XML 的名称，包的关系却不用：文件不一致");
+  }
   const pugi::xml_attribute date1904 = Child(root, "workbookPr").attribute("date1904");
   if (date1904 &&
       (std::strcmp(date1904.value(), "1") == 0 || std::strcmp(date1904.value(), "true") == 0)) {
@@ -122,14 +125,14 @@ Document PackageReader::Read() {
 
   if (const Relationship *sst = FindRelationship(rels, kRelSharedStrings)) {
     if (zip_.Has(sst->target_part)) {
-      std::string xml = zip_.Read(sst->target_part);
+      std::string xml = ReadPart(sst->target_part);
       const std::vector<std::string> strings = ParseSharedStrings(xml, path_, sst->target_part);
       shared_strings_.assign(strings.begin(), strings.end());
     }
   }
   if (const Relationship *styles = FindRelationship(rels, kRelStyles)) {
     if (zip_.Has(styles->target_part)) {
-      std::string xml = zip_.Read(styles->target_part);
+      std::string xml = ReadPart(styles->target_part);
       styles_ = ParseCellStyles(xml, path_, styles->target_part);
     }
   }
@@ -156,6 +159,7 @@ Document PackageReader::Read() {
 }
 
 Worksheet PackageReader::ReadWorksheet(const std::string &part) {
+  // Read by local names, a Strict worksheet part as it is.
   zip_.ReadInto(part, part_buffer_);
   Worksheet sheet;
   WorksheetCells read = ReadWorksheetCells(
@@ -199,7 +203,7 @@ SheetContent PackageReader::ReadChartSheet(const std::string &part) {
   for (std::size_t next = 0; next < queue.size(); ++next) {
     const std::string name = queue[next];
     const std::size_t self = index[name];
-    parts[self].data = zip_.Read(name);
+    parts[self].data = ReadPart(name);
     for (const Relationship &rel : RelationshipsOf(name)) {
       PartLink link{rel.id, rel.type, rel.external, rel.external ? rel.target : "", 0};
       if (!rel.external) {

@@ -10,6 +10,7 @@
 #include "workbook/opc/package_path.h"
 #include "workbook/opc/package_writer.h"
 #include "workbook/opc/relationships.h"
+#include "workbook/opc/strict_names.h"
 #include "workbook/opc/zip_reader.h"
 #include "workbook/text/ascii_case.h"
 #include "workbook/xlsx/app_properties_writer.h"
@@ -80,7 +81,8 @@ void WriteEditedPackage(const Document &document, const std::string &path) {
   }
   auto read = [&](const std::string &name) {
     try {
-      return source->Read(name);
+      std::string xml = source->Read(name);
+      return document.source_strict ? TransitionalPart(xml, document.path, name) : xml;
     } catch (const FileFormatError &e) {
       throw SaveError(path, "无法再次读取源文件：" + e.problem());
     }
@@ -101,6 +103,16 @@ void WriteEditedPackage(const Document &document, const std::string &path) {
   PartNames names;
   for (const std::string &name : source->names())
     names.Reserve(name);
+  // A Strict package is written as the transitional one it stands for: each of its XML parts
+  // under transitional names (the parts changed below replace theirs).
+  if (document.source_strict) {
+    for (const std::string &name : source->names()) {
+      if (EndsWithIgnoringAsciiCase(name, ".xml") || EndsWithIgnoringAsciiCase(name, ".rels") ||
+          types.TypeOf(name).find("xml") != std::string::npos) {
+        package.Put(name, read(name));
+      }
+    }
+  }
 
   // A workbook is written as a workbook, never as a template; macros only into .xlsm.
   const bool macros = document.workbook_content_type == kTypeMacroWorkbook ||

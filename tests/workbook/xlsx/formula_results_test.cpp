@@ -1,5 +1,5 @@
 // Formula cells as writers store them: with their result, or without one (openpyxl writes every
-// formula as <f>…</f><v></v>); and Strict Open XML packages, which are refused by name.
+// formula as <f>…</f><v></v>).
 #include <gtest/gtest.h>
 
 #include "tests/support/case_names.h"
@@ -83,18 +83,6 @@ TEST(FormulaReading, OpenpyxlWorkbookKeepsItsNumbersAndCountsPerWorksheet) {
   EXPECT_EQ(ex1.Find(3, 1), nullptr);
   EXPECT_EQ(ex1.Find(4, 1)->value, CellValue(4.0));
   EXPECT_EQ(ex1.Find(5, 1), nullptr);
-}
-
-TEST(StrictPackage, IsRefusedNamingTheFormatAndWhatToDo) {
-  const std::string path = Fixture("cli/openpyxl_strict.xlsx");
-  try {
-    OpenWorkbookFile(path);
-    FAIL() << "a Strict workbook was read (as one without worksheets)";
-  } catch (const FileFormatError &e) {
-    EXPECT_EQ(e.path(), path);
-    EXPECT_NE(e.problem().find("Strict Open XML"), std::string::npos) << e.what();
-    EXPECT_NE(e.problem().find("另存为"), std::string::npos) << e.what();
-  }
 }
 
 } // namespace
