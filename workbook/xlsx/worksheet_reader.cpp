@@ -304,7 +304,7 @@ void SheetDataReader::StartCell() {
   cell_.inline_text.clear();
   for (std::size_t i = 0, n = scanner_.AttributeCount(); i < n; ++i) {
     const std::string_view name = scanner_.AttributeLocalName(i);
-    if (name.size() != 1) continue;
+    if (name.size() != 1 || scanner_.DeclaresNamespace(i)) continue;
     if (name[0] == 'r') {
       const std::string_view r = scanner_.AttributeValue(i);
       char text[16];

@@ -312,16 +312,20 @@ XmlScanner::Event XmlScanner::EndTag() {
   return Event::End;
 }
 
+bool XmlScanner::DeclaresNamespace(std::size_t index) const {
+  const RawAttribute &a = attributes_[index];
+  return a.name.size() != a.local_name.size() && a.name.substr(0, 5) == "xmlns";
+}
+
 std::string_view XmlScanner::AttributeValue(std::size_t index) {
   const RawAttribute &a = attributes_[index];
   return a.special ? Decode(a.value, decoded_attribute_) : a.value;
 }
 
 bool XmlScanner::FindAttribute(std::string_view local_name, std::string_view &value) {
-  for (const RawAttribute &a : attributes_) {
-    if (!SameName(a.local_name, local_name)) continue;
-    if (a.name.size() != local_name.size() && a.name.substr(0, 5) == "xmlns") continue;
-    value = a.special ? Decode(a.value, decoded_attribute_) : a.value;
+  for (std::size_t i = 0; i < attributes_.size(); ++i) {
+    if (!SameName(attributes_[i].local_name, local_name) || DeclaresNamespace(i)) continue;
+    value = AttributeValue(i);
     return true;
   }
   return false;

@@ -30,11 +30,13 @@ public:
   // is present, and its value with references replaced. The value lives until the next call.
   bool FindAttribute(std::string_view local_name, std::string_view &value);
   // Of the current Start: its attributes in order, by local name and value (references
-  // replaced; the value lives until the next call). Names with the prefix xmlns are among them.
+  // replaced; the value lives until the next call). Namespace declarations ("xmlns:r") are among
+  // them, told apart by DeclaresNamespace: their local names are the prefixes they declare.
   std::size_t AttributeCount() const { return attributes_.size(); }
   std::string_view AttributeLocalName(std::size_t index) const {
     return attributes_[index].local_name;
   }
+  bool DeclaresNamespace(std::size_t index) const;
   std::string_view AttributeValue(std::size_t index);
   // Of the current Text: the piece of text. It lives until the next call when it held
   // references; otherwise as long as the part.
