@@ -16,7 +16,7 @@ namespace {
 
 int Run(const trevallo::app::BatchOptions &options) {
   trevallo::FixedChartRunFields fields(options.settings);
-  trevallo::workbook::EmbeddedEngine engine;
+  trevallo::workbook::EmbeddedApplication engine;
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   bool progress_shown = false;
   auto progress = [&](int chart, int total) {
@@ -30,16 +30,12 @@ int Run(const trevallo::app::BatchOptions &options) {
     progress_shown = false;
   };
   try {
-    const std::string closing =
-        trevallo::RunBatch(options.paths, fields, engine.Factory(), progress);
-    end_progress();
     // The data workbook is written, never the template, even when no copy made it active.
-    auto result = engine.Workbook(options.paths.wenjian);
-    if (!result) {
-      std::cerr << "无法保存：数据文件未打开\n";
-      return 1;
-    }
-    result->SaveAs(options.output);
+    std::unique_ptr<trevallo::Workbook> data;
+    const std::string closing =
+        trevallo::RunBatch(options.paths, fields, engine.Factory(), progress, &data);
+    end_progress();
+    trevallo::workbook::EmbeddedApplication::ResultOf(*data).SaveAs(options.output);
     std::cout << closing << std::endl;
     return 0;
   } catch (const std::exception &e) {

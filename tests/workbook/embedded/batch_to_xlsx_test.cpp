@@ -59,15 +59,16 @@ const std::vector<ExpectedChart> kData3Charts = {
     {"EX1", 123, 120.75, 0.75}, {"EX2", 12, 9.75, 0.75}, {"EX3", -2, -4.25, 0.75}};
 
 struct Run {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   std::string closing;
+  std::unique_ptr<trevallo::Workbook> data; // handed back by the run
 };
 
 std::unique_ptr<Run> RunOn(const std::string &data, ChartRunSettings settings = {}) {
   auto run = std::make_unique<Run>();
   FixedChartRunFields fields(settings);
-  run->closing =
-      RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields, run->engine.Factory());
+  run->closing = RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields,
+                          run->engine.Factory(), {}, &run->data);
   return run;
 }
 
@@ -112,8 +113,13 @@ TEST(BatchToXlsx, RunLeavesChartsBeforeTheirWorksheets) {
             (std::vector<std::string>{"EX1图(chart)", "EX1", "EX2图(chart)", "EX2", "EX3图(chart)",
                                       "EX3"}));
   ExpectFinishedCharts([&](const std::string &n) { return result->Chart(n); }, kData3Charts);
-  auto templ = run->engine.Workbook(Fixture("xlsx/template.xltx"));
-  ASSERT_TRUE(templ.has_value());
+  ASSERT_NE(run->data, nullptr);
+  EXPECT_EQ(EmbeddedApplication::ResultOf(*run->data).path(), Fixture("xlsx/data3.xlsx"))
+      << "the run hands back the data workbook";
+  const std::vector<ResultWorkbook> opened = run->engine.Workbooks();
+  ASSERT_EQ(opened.size(), 2u);
+  const ResultWorkbook *templ = &opened[1];
+  EXPECT_EQ(templ->path(), Fixture("xlsx/template.xltx"));
   EXPECT_EQ(Order(templ->Sheets()),
             (std::vector<std::string>{"模版图(chart)", "Data", "饼图(chart)"}))
       << "the template is unchanged";
@@ -200,12 +206,9 @@ TEST(BatchToXlsx, PositionsInTheWorkbookPartFollowTheirSheets) {
 }
 
 TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
-  EmbeddedEngine engine;
-  FixedChartRunFields fields(ChartRunSettings{});
   const std::string xls = Fixture("xls/lo_cells.xls"); // worksheets only
-  RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), xls}, fields, engine.Factory());
-  auto result = engine.Workbook(xls);
-  ASSERT_TRUE(result.has_value());
+  auto run = RunOn(xls);
+  const auto result = std::optional(EmbeddedApplication::ResultOf(*run->data));
   ScratchFolder folder;
   const std::string out = folder.Path("from-xls.xlsx");
   result->SaveAs(out);
@@ -232,7 +235,7 @@ TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
 }
 
 TEST(BatchToXlsx, FailedRunStopsWhereItFailed) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   EXPECT_THROW(
       RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/data_errors.xlsx")}, fields,
@@ -245,7 +248,7 @@ TEST(BatchToXlsx, FailedRunStopsWhereItFailed) {
 }
 
 TEST(BatchToXlsx, DataWorkbookWithChartSheetsIsRefusedBeforeAnyCopy) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   try {
     RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/openpyxl_cells.xlsx")},
@@ -254,7 +257,8 @@ TEST(BatchToXlsx, DataWorkbookWithChartSheetsIsRefusedBeforeAnyCopy) {
   } catch (const BatchNotice &notice) {
     EXPECT_STREQ(notice.what(), kDataHasChartsNotice);
   }
-  EXPECT_EQ(Order(engine.Workbook(Fixture("xlsx/openpyxl_cells.xlsx"))->Sheets()),
+  ASSERT_EQ(engine.Workbooks().size(), 1u) << "the template is not opened";
+  EXPECT_EQ(Order(engine.Workbooks()[0].Sheets()),
             (std::vector<std::string>{"Py", "PyChart(chart)"}));
 }
 
@@ -286,7 +290,7 @@ namespace trevallo::workbook {
 namespace {
 
 TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   RunBatch(SourcePaths{Fixture("xlsx/template_styled.xltx"), Fixture("xlsx/data3.xlsx")}, fields,
            engine.Factory());
@@ -319,7 +323,7 @@ TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
 }
 
 TEST(BatchToXlsx, MacrosGoOnlyIntoAMacroEnabledFile) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/macros.xlsm")}, fields,
            engine.Factory());
