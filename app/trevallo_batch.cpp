@@ -12,8 +12,7 @@
 #include "command_line.h"
 #include "path_check.h"
 #include "workbook/embedded/embedded_application.h"
-#include "workbook/model/file_format_error.h"
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/open/chart_template_check.h"
 #include "workbook/open/open_workbook.h"
 
@@ -58,7 +57,7 @@ bool TemplateWillDo(const std::string &path) {
 int Run(const trevallo::app::BatchOptions &options) {
   if (!TemplateWillDo(options.paths.moban)) return 1;
   trevallo::FixedChartRunFields fields(options.settings);
-  trevallo::workbook::EmbeddedEngine engine;
+  trevallo::workbook::EmbeddedApplication engine;
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   bool progress_shown = false;
   auto progress = [&](int chart, int total) {
@@ -72,21 +71,19 @@ int Run(const trevallo::app::BatchOptions &options) {
     progress_shown = false;
   };
   try {
-    const std::string closing =
-        trevallo::RunBatch(options.paths, fields, engine.Factory(), progress);
-    end_progress();
     // The data workbook is written, never the template, even when no copy made it active.
-    auto result = engine.Workbook(options.paths.wenjian);
-    if (!result) {
-      std::cerr << "无法保存：数据文件未打开\n";
-      return 1;
-    }
-    result->SaveAs(options.output);
+    std::unique_ptr<trevallo::Workbook> data;
+    const std::string closing =
+        trevallo::RunBatch(options.paths, fields, engine.Factory(), progress, &data);
+    end_progress();
+    const trevallo::workbook::ResultWorkbook result =
+        trevallo::workbook::EmbeddedApplication::ResultOf(*data);
+    result.SaveAs(options.output);
     // The output ends in .xlsx or .xlsm, in any case (checked with the command line).
     std::string extension = std::filesystem::path(options.output).extension().string();
     for (char &c : extension)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (result->HasMacros() && extension != ".xlsm") std::cout << kMacrosDropped << "\n";
+    if (result.HasMacros() && extension != ".xlsm") std::cout << kMacrosDropped << "\n";
     std::cout << closing << std::endl;
     return 0;
   } catch (const trevallo::BatchRunError &e) {

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 
