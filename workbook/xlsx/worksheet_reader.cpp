@@ -7,6 +7,7 @@
 
 #include "workbook/model/errors.h"
 #include "workbook/model/typed_entry.h"
+#include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
 
 namespace trevallo::workbook {
@@ -84,7 +85,7 @@ std::vector<Cell> ReadWorksheetCells(std::string &xml, const WorksheetSource &so
   const pugi::xml_node data = Child(doc.document_element(), "sheetData");
   std::uint32_t next_row = 0;
   for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
-    if (std::strcmp(LocalName(row), "row") != 0) continue;
+    if (LocalName(row) != "row") continue;
     std::uint32_t row_index = next_row;
     if (pugi::xml_attribute r = row.attribute("r")) {
       const unsigned long long number = std::strtoull(r.value(), nullptr, 10);
@@ -95,7 +96,7 @@ std::vector<Cell> ReadWorksheetCells(std::string &xml, const WorksheetSource &so
     next_row = row_index + 1;
     std::uint32_t next_column = 0;
     for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-      if (std::strcmp(LocalName(c), "c") != 0) continue;
+      if (LocalName(c) != "c") continue;
       Cell cell;
       cell.row = row_index;
       cell.column = next_column;
@@ -113,8 +114,8 @@ std::vector<Cell> ReadWorksheetCells(std::string &xml, const WorksheetSource &so
         std::string s;
         const pugi::xml_node is = Child(c, "is");
         for (pugi::xml_node piece : is.children()) {
-          if (std::strcmp(LocalName(piece), "t") == 0) s += piece.text().get();
-          if (std::strcmp(LocalName(piece), "r") == 0) s += Child(piece, "t").text().get();
+          if (LocalName(piece) == "t") s += piece.text().get();
+          if (LocalName(piece) == "r") s += Child(piece, "t").text().get();
         }
         cell.value = std::move(s);
       } else if (!v) {
