@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "workbook/model/cell_reference.h"
 #include "workbook/model/errors.h"
 #include "workbook/model/typed_entry.h"
 #include "workbook/xml/xml_nodes.h"
@@ -53,27 +54,6 @@ bool ParseIsoDate(const char *text, DateSystem dates, double &value) {
 }
 
 } // namespace
-
-bool ParseCellName(const char *text, std::uint32_t &row, std::uint32_t &column) {
-  std::uint32_t col = 0, r = 0;
-  std::size_t letters = 0, digits = 0;
-  const char *p = text;
-  if (*p == '$') ++p;
-  for (; (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'); ++p) {
-    if (++letters > 3) return false;
-    col = col * 26 + static_cast<std::uint32_t>((*p | 0x20) - 'a' + 1);
-  }
-  if (*p == '$') ++p;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (++digits > 7) return false;
-    r = r * 10 + static_cast<std::uint32_t>(*p - '0');
-  }
-  if (*p != '\0' || letters == 0 || digits == 0) return false;
-  if (col > kMaxColumns || r == 0 || r > kMaxRows) return false;
-  row = r - 1;
-  column = col - 1;
-  return true;
-}
 
 std::vector<Cell> ReadWorksheetCells(std::string &xml, const WorksheetSource &source) {
   pugi::xml_document doc;
