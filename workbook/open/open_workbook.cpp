@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <fstream>
 
+#include "workbook/biff/compound_file.h"
 #include "workbook/model/errors.h"
+#include "workbook/opc/zip_reader.h"
 #include "workbook/text/ascii_case.h"
 #include "workbook/xlsx/xlsx_reader.h"
 
@@ -71,18 +72,17 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
 
 Document OpenWorkbookFile(const std::string &path) {
   char magic[8] = {};
+  std::size_t read = 0;
   {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw FileFormatError(path, "文件不存在或无法打开");
     in.read(magic, sizeof magic);
-    if (in.gcount() < 4) throw FileFormatError(path, "文件过短，不是 Excel 工作簿");
+    read = static_cast<std::size_t>(in.gcount());
+    if (read < 4) throw FileFormatError(path, "文件过短，不是 Excel 工作簿");
   }
-  if (std::memcmp(magic, "PK\x03\x04", 4) == 0 || std::memcmp(magic, "PK\x05\x06", 4) == 0) {
-    return ReadXlsxFile(path);
-  }
-  static const char kCompoundFile[8] = {'\xD0', '\xCF', '\x11', '\xE0',
-                                        '\xA1', '\xB1', '\x1A', '\xE1'};
-  if (std::memcmp(magic, kCompoundFile, 8) == 0) {
+  const std::string_view start(magic, read);
+  if (ZipReader::HasSignature(start)) return ReadXlsxFile(path);
+  if (CompoundFile::HasSignature(start)) {
     if (LowerExtension(path) == ".xlt") {
       throw FileFormatError(path, "这是旧版 Excel 97-2003 图表模版（.xlt），暂不支持；请在 Excel "
                                   "中将它另存为 Excel 模板（.xltx）后再选用");
