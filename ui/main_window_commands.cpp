@@ -148,8 +148,8 @@ void MainWindowCommands::Command1_Click() {
 
 void MainWindowCommands::FinishRun(const RunOutcome &outcome) {
   if (worker_.joinable()) worker_.join();
-  running_ = false;
-  ports_.view.SetRunning(false);
+  // The window takes input again only after the message or the result window: while either
+  // shows, nothing else may start, and a window closed during the run still has something shown.
   switch (outcome.kind) {
   case RunOutcome::Kind::Complete:
     ports_.log.Append(outcome.text);
@@ -158,6 +158,8 @@ void MainWindowCommands::FinishRun(const RunOutcome &outcome) {
   case RunOutcome::Kind::Notice: ports_.messages.Information(outcome.text); break;
   case RunOutcome::Kind::Failed: ports_.messages.Error(kRunFailedTitle, outcome.text); break;
   }
+  running_ = false;
+  ports_.view.SetRunning(false);
 }
 
 void MainWindowCommands::OpenLink(Command link) {

@@ -35,8 +35,14 @@ void QtFileOpenDialog::ShowOpen() {
   dialog.setNameFilters(name_filters_);
   if (!folder_.isEmpty()) dialog.setDirectory(folder_);
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-  folder_ = dialog.directory().absolutePath();
-  file_name_ = chosen ? QDir::toNativeSeparators(dialog.selectedFiles().first()) : QString();
+  if (chosen) {
+    const QString path = dialog.selectedFiles().first();
+    folder_ = QFileInfo(path).absolutePath();
+    file_name_ = QDir::toNativeSeparators(path);
+  } else {
+    folder_ = dialog.directory().absolutePath();
+    file_name_.clear();
+  }
 }
 
 std::string QtFileOpenDialog::FileName() const { return FromQt(file_name_); }
