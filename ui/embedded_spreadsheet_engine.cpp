@@ -138,8 +138,9 @@ public:
     int index = 1;
     for (const auto &series : chart.series) {
       const std::string name = series.name.empty() ? series.name_reference : series.name;
+      auto reference = [](const std::string &text) { return text.empty() ? "（无）" : text; };
       lines.push_back("系列 " + std::to_string(index++) + "：名称“" + name + "”，X值 " +
-                      series.categories + "，Y值 " + series.values);
+                      reference(series.categories) + "，Y值 " + reference(series.values));
     }
     lines.push_back(AxisLine("X轴", chart.category_axis, dates));
     lines.push_back(AxisLine("Y轴", chart.value_axis, dates));

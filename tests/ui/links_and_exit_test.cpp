@@ -16,6 +16,8 @@ struct LinkCase {
   std::string address;
 };
 
+void PrintTo(const LinkCase &c, std::ostream *out) { *out << c.menu; }
+
 class LinkTest : public WindowTest, public ::testing::WithParamInterface<LinkCase> {
 protected:
   void SetUp() override {

@@ -6,6 +6,14 @@
 
 #include "window_fixture.h"
 
+namespace trevallo::ui {
+// Test names and messages show the state by name.
+void PrintTo(SourceState state, std::ostream *out) {
+  static const char *const kNames[] = {"NothingChosen", "TemplateChosen", "BothChosen"};
+  *out << kNames[static_cast<int>(state)];
+}
+} // namespace trevallo::ui
+
 namespace trevallo::ui::testing {
 namespace {
 
@@ -133,6 +141,8 @@ struct StateCase {
   int new_log_lines;
 };
 
+void PrintTo(const StateCase &c, std::ostream *out) { *out << c.label; }
+
 class StateTableTest : public SourceSelectionTest,
                        public ::testing::WithParamInterface<StateCase> {};
 
@@ -180,6 +190,7 @@ std::string StateName(SourceState state) {
   }
   return "?";
 }
+
 INSTANTIATE_TEST_SUITE_P(
     ThreeStates, StateTableTest,
     ::testing::Values(StateCase{"NothingChosen_ChooseTemplate", S::NothingChosen, "Command5", false,
@@ -209,6 +220,8 @@ struct MenuCase {
   const char *menu;
   const char *button;
 };
+
+void PrintTo(const MenuCase &c, std::ostream *out) { *out << c.menu << " as " << c.button; }
 
 class MenuRepeatsButtonTest
     : public SourceSelectionTest,

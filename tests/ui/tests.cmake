@@ -16,3 +16,7 @@ add_test(NAME ui_geometry_at_144_dpi
          COMMAND trevallo_ui_tests --gtest_filter=GeometryTest.*)
 set_tests_properties(ui_geometry_at_144_dpi PROPERTIES TIMEOUT 300
   ENVIRONMENT "${UI_TEST_ENVIRONMENT};QT_SCALE_FACTOR=1.5;TREVALLO_TEST_DPI=144")
+
+# Not a test: makes docs/window.png and docs/result-window.png (scripts/make-screenshots.sh).
+add_executable(trevallo_screenshots ${CMAKE_CURRENT_SOURCE_DIR}/ui/screenshots/make_screenshots.cpp)
+target_link_libraries(trevallo_screenshots PRIVATE trevallo_ui_qt)
