@@ -135,6 +135,27 @@ const PictureDescription &FormDescription::PictureOf(Picture picture) const {
   throw std::out_of_range("no such picture in " + name);
 }
 
+const char *FieldControl(trevallo::ChartRunField field) {
+  using F = trevallo::ChartRunField;
+  switch (field) {
+  case F::TitlePattern: return "Text1";
+  case F::StartNumber: return "Text2";
+  case F::StartDate: return "Text4";
+  case F::EndDate: return "Text5";
+  case F::IntervalUnit: return "Combo2";
+  case F::Interval: return "Text6";
+  case F::YAxisTitle: return "Combo3";
+  case F::XAxisTitle: return "Combo1";
+  }
+  throw std::invalid_argument("no such settings field");
+}
+
+std::string RunningCaption(const FormDescription &form, int chart, int total) {
+  if (chart <= 0) return form.caption + "（正在绘图…）";
+  return form.caption + "（正在绘图：图表 " + std::to_string(chart) + " / " +
+         std::to_string(total) + "）";
+}
+
 const FormDescription &MainForm() {
   static const FormDescription form = MakeMainForm();
   return form;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/chart_run_fields.h"
+
 namespace trevallo::ui {
 
 // At 96 dots per inch, 15 twips are one pixel; a view keeps that ratio per device-independent
@@ -121,6 +123,13 @@ struct FormDescription {
 
 // Form1, the one window of the program.
 const FormDescription &MainForm();
+
+// The control whose current text is a settings field of the run ("Text1" for the title pattern).
+const char *FieldControl(trevallo::ChartRunField field);
+
+// The window's caption while a run works: before its first chart is done (chart 0), then after
+// each.
+std::string RunningCaption(const FormDescription &form, int chart, int total);
 
 // The fixed texts of the right-hand panel and the contact line.
 extern const char *const kAboutText;     // Label8

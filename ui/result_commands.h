@@ -21,6 +21,8 @@ public:
   virtual SaveChangesAnswer AskSaveChanges(const std::string &question) = 0;
 };
 
+inline constexpr const char *kSaveAsCaption = "另存为…";
+inline constexpr const char *kOpenInDefaultProgramCaption = "用默认程序打开";
 inline constexpr const char *kSaveFailedTitle = "保存失败";
 inline constexpr const char *kOpenFailedTitle = "无法打开";
 std::string SaveChangesQuestion(const std::string &title);

@@ -108,6 +108,19 @@ TEST_F(FormTest, EditingTheTitleLeavesTheExampleAsItWas) {
   EXPECT_EQ(label2->text(), example);
 }
 
+TEST_F(FormTest, FieldsHaveNoLengthLimit) {
+  const QString long_text(40000, QChar('a'));
+  for (const char *name : {"Text1", "Text2", "Text4", "Text5", "Text6"}) {
+    auto *edit = static_cast<QLineEdit *>(Control(name));
+    edit->setText(long_text);
+    EXPECT_EQ(edit->text().size(), long_text.size()) << name;
+  }
+  for (const char *name : {"Combo1", "Combo2", "Combo3"}) {
+    Combo(name)->setEditText(long_text);
+    EXPECT_EQ(Combo(name)->currentText().size(), long_text.size()) << name;
+  }
+}
+
 TEST_F(FormTest, ComboAcceptsTextNotInItsList) {
   auto *combo = Combo("Combo2");
   combo->lineEdit()->selectAll();

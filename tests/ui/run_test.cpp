@@ -114,6 +114,21 @@ TEST_F(RunTest, FailingRunShowsStepAndCauseAndTheWindowGoesOn) {
   EXPECT_EQ(Log().last(), QString::fromUtf8(trevallo::kClosingLine));
 }
 
+TEST_F(RunTest, DataWorkbookWithChartSheetsIsANotice) {
+  Build(PlainServices());
+  dialog_.answers = {SamplePath("template.xltx"), SamplePath("template.xltx")};
+  ClickButton("Command5");
+  ClickButton("Command2");
+  ClickButton("Command1");
+  ASSERT_TRUE(WaitForRun());
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_FALSE(messages_.shown[0].error);
+  EXPECT_EQ(messages_.shown[0].text, trevallo::kDataHasChartsNotice);
+  EXPECT_TRUE(Results().isEmpty());
+  EXPECT_NE(Log().last(), QString::fromUtf8(trevallo::kClosingLine));
+  EXPECT_TRUE(window_->client()->isEnabled());
+}
+
 TEST_F(RunTest, BadStartNumberFailsWithoutClosingLine) {
   Build(PlainServices());
   ChooseSamples();
@@ -129,8 +144,7 @@ TEST_F(RunTest, BadStartNumberFailsWithoutClosingLine) {
 TEST_F(RunTest, WindowTakesNoInputWhileARunWorksAndShowsProgress) {
   std::promise<void> open_gate;
   std::shared_future<void> gate = open_gate.get_future().share();
-  qt::WindowServices services;
-  services.web_page = false;
+  qt::WindowServices services = PlainServices();
   services.engine = [gate] { return std::make_unique<GatedEngine>(gate); };
   Build(services);
   ChooseSamples();
@@ -158,6 +172,24 @@ TEST_F(RunTest, WindowTakesNoInputWhileARunWorksAndShowsProgress) {
   EXPECT_TRUE(window_->client()->isEnabled());
   EXPECT_EQ(engines_.started->load(), 1);
   EXPECT_EQ(Results().size(), 1);
+}
+
+TEST_F(RunTest, ClosingTheWindowDuringARunStillShowsItsResult) {
+  std::promise<void> open_gate;
+  std::shared_future<void> gate = open_gate.get_future().share();
+  qt::WindowServices services = PlainServices();
+  services.engine = [gate] { return std::make_unique<GatedEngine>(gate); };
+  Build(services);
+  ChooseSamples();
+  ClickButton("Command1");
+  ASSERT_TRUE(window_->commands().running());
+  window_->close(); // asks nothing, and the run goes on
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_TRUE(messages_.shown.empty());
+  open_gate.set_value();
+  ASSERT_TRUE(WaitForRun());
+  ASSERT_EQ(Results().size(), 1);
+  EXPECT_TRUE(Results()[0]->isVisible());
 }
 
 // The whole road from the window: both files chosen through the platform's Open dialog, the

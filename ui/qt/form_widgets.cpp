@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <limits>
 #include <stdexcept>
 
 #include "browser_panel.h"
@@ -62,6 +63,7 @@ QWidget *Create(const FormDescription &form, const ControlDescription &control, 
   }
   case ControlKind::TextBox: {
     auto *edit = new QLineEdit(ToQt(control.text), parent);
+    edit->setMaxLength(std::numeric_limits<int>::max()); // no limit of the form's own
     edit->setCursorPosition(0);
     Colourise(edit, control, QPalette::Base, QPalette::Text);
     return edit;
@@ -70,6 +72,7 @@ QWidget *Create(const FormDescription &form, const ControlDescription &control, 
     auto *combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert); // typing never adds to the list
+    combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     combo->setEditText(ToQt(control.text));
     Colourise(combo, control, QPalette::Base, QPalette::Text);
     return combo;

@@ -100,23 +100,9 @@ void MainWindow::Start() {
 void MainWindow::closeEvent(QCloseEvent *event) { event->accept(); }
 
 std::string MainWindow::Read(ChartRunField field) {
-  auto text = [this](const char *name) {
-    return FromQt(static_cast<QLineEdit *>(Control(name))->text());
-  };
-  auto combo = [this](const char *name) {
-    return FromQt(static_cast<QComboBox *>(Control(name))->currentText());
-  };
-  switch (field) {
-  case ChartRunField::TitlePattern: return text("Text1");
-  case ChartRunField::StartNumber: return text("Text2");
-  case ChartRunField::StartDate: return text("Text4");
-  case ChartRunField::EndDate: return text("Text5");
-  case ChartRunField::IntervalUnit: return combo("Combo2");
-  case ChartRunField::Interval: return text("Text6");
-  case ChartRunField::YAxisTitle: return combo("Combo3");
-  case ChartRunField::XAxisTitle: return combo("Combo1");
-  }
-  return {};
+  QWidget *control = Control(FieldControl(field));
+  if (auto *combo = qobject_cast<QComboBox *>(control)) return FromQt(combo->currentText());
+  return FromQt(static_cast<QLineEdit *>(control)->text());
 }
 
 void MainWindow::Append(const std::string &line) {
@@ -140,7 +126,7 @@ void MainWindow::SetRunning(bool running) {
     run_keeps_process_ = std::make_unique<QEventLoopLocker>();
     client_->setEnabled(false);
     menuBar()->setEnabled(false);
-    setWindowTitle(ToQt(form_.caption) + "（正在绘图…）");
+    setWindowTitle(ToQt(RunningCaption(form_, 0, 0)));
     QApplication::setOverrideCursor(Qt::BusyCursor);
   } else {
     QApplication::restoreOverrideCursor();
@@ -153,7 +139,7 @@ void MainWindow::SetRunning(bool running) {
 }
 
 void MainWindow::ShowProgress(int chart, int total) {
-  setWindowTitle(ToQt(form_.caption) + QString("（正在绘图：图表 %1 / %2）").arg(chart).arg(total));
+  setWindowTitle(ToQt(RunningCaption(form_, chart, total)));
 }
 
 void MainWindow::ShowResult(std::shared_ptr<ResultDocument> result) {

@@ -75,8 +75,8 @@ ResultWindow::ResultWindow(std::shared_ptr<ResultDocument> document, ResultPromp
 
   auto *layout = new QVBoxLayout(this);
   auto *buttons = new QHBoxLayout;
-  save_ = new QPushButton("另存为…", this);
-  open_ = new QPushButton("用默认程序打开", this);
+  save_ = new QPushButton(kSaveAsCaption, this);
+  open_ = new QPushButton(kOpenInDefaultProgramCaption, this);
   buttons->addWidget(save_);
   buttons->addWidget(open_);
   buttons->addStretch();
