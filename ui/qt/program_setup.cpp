@@ -23,7 +23,9 @@ void ApplyProgramLook(QApplication &app) {
   QApplication::setApplicationName("trevallo");
   QApplication::setApplicationDisplayName("Trevallo");
   QApplication::setWindowIcon(FormIcon(MainForm()));
-  // The Chinese texts of Qt's own dialogs and buttons.
+  // Every text of the program is Simplified Chinese, also those of Qt's dialogs and of the web
+  // page view's own pages, whatever the system's language.
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   auto *qt_texts = new QTranslator(&app);
   if (qt_texts->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
