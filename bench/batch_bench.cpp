@@ -112,11 +112,13 @@ int main(int argc, char **argv) {
       }
       const auto start = Clock::now();
       const double cpu_start = OwnCpuSeconds();
-      trevallo::workbook::EmbeddedEngine engine;
+      trevallo::workbook::EmbeddedApplication engine;
       trevallo::FixedChartRunFields fields(trevallo::ChartRunSettings{});
-      trevallo::RunBatch(trevallo::SourcePaths{argv[1], argv[2]}, fields, engine.Factory(),
-                         [&](int chart, int) { charts = chart; });
-      engine.Workbook(argv[2])->SaveAs(argv[3]);
+      std::unique_ptr<trevallo::Workbook> data;
+      trevallo::RunBatch(
+          trevallo::SourcePaths{argv[1], argv[2]}, fields, engine.Factory(),
+          [&](int chart, int) { charts = chart; }, &data);
+      trevallo::workbook::EmbeddedApplication::ResultOf(*data).SaveAs(argv[3]);
       job.Add(Timing{SecondsSince(start), OwnCpuSeconds() - cpu_start});
     }
   } catch (const std::exception &e) {

@@ -31,6 +31,7 @@ public:
   void Commit();
 
 private:
+  int CreateTemporary(); // its descriptor, open for writing
   void Open(int flags);
   [[noreturn]] void Fail(const std::string &problem);
 

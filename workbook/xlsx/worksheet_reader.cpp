@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "workbook/model/cell_reference.h"
 #include "workbook/model/errors.h"
 #include "workbook/model/typed_entry.h"
 #include "workbook/xml/xml_scanner.h"
@@ -152,31 +153,6 @@ struct PendingCell {
   }
 };
 
-} // namespace
-
-bool ParseCellName(const char *text, std::uint32_t &row, std::uint32_t &column) {
-  std::uint32_t col = 0, r = 0;
-  std::size_t letters = 0, digits = 0;
-  const char *p = text;
-  if (*p == '$') ++p;
-  for (; (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'); ++p) {
-    if (++letters > 3) return false;
-    col = col * 26 + static_cast<std::uint32_t>((*p | 0x20) - 'a' + 1);
-  }
-  if (*p == '$') ++p;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (++digits > 7) return false;
-    r = r * 10 + static_cast<std::uint32_t>(*p - '0');
-  }
-  if (*p != '\0' || letters == 0 || digits == 0) return false;
-  if (col > kMaxColumns || r == 0 || r > kMaxRows) return false;
-  row = r - 1;
-  column = col - 1;
-  return true;
-}
-
-namespace {
-
 // Reads the cells of <sheetData> as the scanner meets them; the depth of each element tells
 // where it is: worksheet 1, sheetData 2, row 3, c 4, v/f/is 5, t/r of is 6, t of r 7.
 class SheetDataReader {
@@ -307,13 +283,7 @@ void SheetDataReader::StartCell() {
     if (name.size() != 1 || scanner_.DeclaresNamespace(i)) continue;
     if (name[0] == 'r') {
       const std::string_view r = scanner_.AttributeValue(i);
-      char text[16];
-      const bool fits = r.size() < sizeof text;
-      if (fits) {
-        std::memcpy(text, r.data(), r.size());
-        text[r.size()] = '\0';
-      }
-      if (!fits || !ParseCellName(text, cell_.row, cell_.column)) {
+      if (!ParseCellName(r, cell_.row, cell_.column)) {
         Fail("中的单元格地址无效或超出 XFD1048576：" + std::string(r));
       }
     } else if (name[0] == 't') {

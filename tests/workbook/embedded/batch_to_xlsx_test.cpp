@@ -10,6 +10,8 @@
 #include <functional>
 #include <set>
 
+#include <unistd.h>
+
 #include "engine/batch_run.h"
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
@@ -61,15 +63,16 @@ const std::vector<ExpectedChart> kData3Charts = {
     {"EX1", 123, 120.75, 0.75}, {"EX2", 12, 9.75, 0.75}, {"EX3", -2, -4.25, 0.75}};
 
 struct Run {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   std::string closing;
+  std::unique_ptr<trevallo::Workbook> data; // handed back by the run
 };
 
 std::unique_ptr<Run> RunOn(const std::string &data, ChartRunSettings settings = {}) {
   auto run = std::make_unique<Run>();
   FixedChartRunFields fields(settings);
-  run->closing =
-      RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields, run->engine.Factory());
+  run->closing = RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields,
+                          run->engine.Factory(), {}, &run->data);
   return run;
 }
 
@@ -114,8 +117,13 @@ TEST(BatchToXlsx, RunLeavesChartsBeforeTheirWorksheets) {
             (std::vector<std::string>{"EX1图(chart)", "EX1", "EX2图(chart)", "EX2", "EX3图(chart)",
                                       "EX3"}));
   ExpectFinishedCharts([&](const std::string &n) { return result->Chart(n); }, kData3Charts);
-  auto templ = run->engine.Workbook(Fixture("xlsx/template.xltx"));
-  ASSERT_TRUE(templ.has_value());
+  ASSERT_NE(run->data, nullptr);
+  EXPECT_EQ(EmbeddedApplication::ResultOf(*run->data).path(), Fixture("xlsx/data3.xlsx"))
+      << "the run hands back the data workbook";
+  const std::vector<ResultWorkbook> opened = run->engine.Workbooks();
+  ASSERT_EQ(opened.size(), 2u);
+  const ResultWorkbook *templ = &opened[1];
+  EXPECT_EQ(templ->path(), Fixture("xlsx/template.xltx"));
   EXPECT_EQ(Order(templ->Sheets()),
             (std::vector<std::string>{"模版图(chart)", "Data", "饼图(chart)"}))
       << "the template is unchanged";
@@ -270,12 +278,9 @@ TEST(BatchToXlsx, PositionsInTheWorkbookPartFollowTheirSheets) {
 }
 
 TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
-  EmbeddedEngine engine;
-  FixedChartRunFields fields(ChartRunSettings{});
   const std::string xls = Fixture("xls/lo_cells.xls"); // worksheets only
-  RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), xls}, fields, engine.Factory());
-  auto result = engine.Workbook(xls);
-  ASSERT_TRUE(result.has_value());
+  auto run = RunOn(xls);
+  const auto result = std::optional(EmbeddedApplication::ResultOf(*run->data));
   ScratchFolder folder;
   const std::string out = folder.Path("from-xls.xlsx");
   result->SaveAs(out);
@@ -302,7 +307,7 @@ TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
 }
 
 TEST(BatchToXlsx, FailedRunStopsWhereItFailed) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   EXPECT_THROW(
       RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/data_errors.xlsx")}, fields,
@@ -315,7 +320,7 @@ TEST(BatchToXlsx, FailedRunStopsWhereItFailed) {
 }
 
 TEST(BatchToXlsx, DataWorkbookWithChartSheetsIsRefusedBeforeAnyCopy) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   try {
     RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/openpyxl_cells.xlsx")},
@@ -324,7 +329,8 @@ TEST(BatchToXlsx, DataWorkbookWithChartSheetsIsRefusedBeforeAnyCopy) {
   } catch (const BatchNotice &notice) {
     EXPECT_STREQ(notice.what(), kDataHasChartsNotice);
   }
-  EXPECT_EQ(Order(engine.Workbook(Fixture("xlsx/openpyxl_cells.xlsx"))->Sheets()),
+  ASSERT_EQ(engine.Workbooks().size(), 1u) << "the template is not opened";
+  EXPECT_EQ(Order(engine.Workbooks()[0].Sheets()),
             (std::vector<std::string>{"Py", "PyChart(chart)"}));
 }
 
@@ -349,6 +355,79 @@ TEST(BatchToXlsx, FailedSaveLeavesNothingBehind) {
   EXPECT_EQ(OpenWorkbookFile(earlier).sheets.size(), 6u);
 }
 
+// A save that cannot make its file says where and the system's own reason, for both ways of
+// writing: over a copy of the source package, and a new package for a legacy workbook.
+TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
+  ScratchFolder folder;
+  const std::string file_as_folder = folder.Path("a-file");
+  core_testing::WriteFileBytes(file_as_folder, "not a folder");
+  struct Case {
+    const char *label;
+    std::string output;
+    std::string folder;               // what the message must name
+    std::vector<std::string> reasons; // one of them
+  };
+  std::vector<Case> cases = {
+      {"missing folder",
+       folder.Path("no-such-folder/out.xlsx"),
+       folder.Path("no-such-folder"),
+       {"文件夹不存在"}},
+      {"a file in the path",
+       file_as_folder + "/out.xlsx",
+       file_as_folder,
+       {"路径中有一段不是文件夹"}},
+  };
+  const std::string read_only = folder.Path("read-only");
+  std::filesystem::create_directory(read_only);
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::owner_exec);
+  if (::geteuid() != 0) {
+    cases.push_back({"read-only folder",
+                     read_only + "/out.xlsx",
+                     read_only,
+                     {"没有在该文件夹中写入的权限", "只读"}});
+  } else if (std::filesystem::is_directory("/sys/kernel")) {
+    // The superuser writes into any folder of a disk; the kernel's own folders refuse it too.
+    cases.push_back({"folder that takes no file",
+                     "/sys/kernel/out.xlsx",
+                     "/sys/kernel",
+                     {"没有在该文件夹中写入的权限", "只读"}});
+  }
+  const auto package = std::make_shared<Document>(OpenWorkbookFile(Fixture("xlsx/data3.xlsx")));
+  const auto legacy = std::make_shared<Document>(OpenWorkbookFile(Fixture("xls/lo_cells.xls")));
+  for (const auto &document : {package, legacy}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.label) + " from " + document->path);
+      try {
+        ResultWorkbook(document).SaveAs(c.output);
+        ADD_FAILURE() << "saved";
+      } catch (const SaveError &e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("目标文件夹 " + c.folder + " 中"), std::string::npos) << what;
+        EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const std::string &r) {
+          return what.find(r) != std::string::npos;
+        })) << what;
+        EXPECT_EQ(what.find("Success"), std::string::npos) << what;
+      }
+    }
+  }
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_all);
+  EXPECT_TRUE(std::filesystem::is_empty(read_only)) << "a temporary file stayed";
+}
+
+TEST(BatchToXlsx, SavingOverAFolderSaysSo) {
+  ScratchFolder folder;
+  const std::string target = folder.Path("result.xlsx");
+  std::filesystem::create_directory(target);
+  const auto document = std::make_shared<Document>(OpenWorkbookFile(Fixture("xlsx/data3.xlsx")));
+  try {
+    ResultWorkbook(document).SaveAs(target);
+    ADD_FAILURE() << "saved";
+  } catch (const SaveError &e) {
+    EXPECT_NE(std::string(e.what()).find("这是一个文件夹"), std::string::npos) << e.what();
+  }
+}
+
 } // namespace
 } // namespace trevallo::workbook
 
@@ -356,7 +435,7 @@ namespace trevallo::workbook {
 namespace {
 
 TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   RunBatch(SourcePaths{Fixture("xlsx/template_styled.xltx"), Fixture("xlsx/data3.xlsx")}, fields,
            engine.Factory());
@@ -389,7 +468,7 @@ TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
 }
 
 TEST(BatchToXlsx, MacrosGoOnlyIntoAMacroEnabledFile) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/macros.xlsm")}, fields,
            engine.Factory());
