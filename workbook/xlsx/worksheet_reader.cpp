@@ -1,9 +1,11 @@
 #include "workbook/xlsx/worksheet_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "workbook/model/cell_reference.h"
 #include "workbook/model/errors.h"
@@ -158,7 +160,7 @@ struct PendingCell {
 class SheetDataReader {
 public:
   SheetDataReader(std::string_view xml, const WorksheetSource &source)
-      : scanner_(xml, source.path, source.part_name), source_(source) {}
+      : scanner_(xml, source.path, source.part_name), source_(source), part_size_(xml.size()) {}
 
   std::vector<Cell> Read();
 
@@ -166,12 +168,14 @@ private:
   [[noreturn]] void Fail(const std::string &what) const {
     throw FileFormatError(source_.path, "工作表部件 " + source_.part_name + " " + what);
   }
+  void ReserveFromDimension();
   void StartRow();
   void StartCell();
   void EndCell();
 
   XmlScanner scanner_;
   const WorksheetSource &source_;
+  std::size_t part_size_;
   std::vector<Cell> cells_;
   std::uint32_t row_ = 0;
   std::uint32_t next_row_ = 0;
@@ -216,6 +220,7 @@ std::vector<Cell> SheetDataReader::Read() {
     // A start.
     if (depth == 2) {
       if (name == "sheetData" && !sheet_data_seen) sheet_data_seen = in_sheet_data = true;
+      if (name == "dimension" && !sheet_data_seen) ReserveFromDimension();
     } else if (depth == 3 && in_sheet_data) {
       if (name == "row") {
         in_row = true;
@@ -253,6 +258,28 @@ std::vector<Cell> SheetDataReader::Read() {
   }
   if (cells_.capacity() > cells_.size() + cells_.size() / 8) cells_.shrink_to_fit();
   return std::move(cells_);
+}
+
+// <dimension ref="A1:B8000"/> comes before the cells: room for them is made once rather than
+// grown, and copied, as they come. Only a hint, and bounded by what the part's size can hold.
+void SheetDataReader::ReserveFromDimension() {
+  std::string_view ref;
+  if (!scanner_.FindAttribute("ref", ref)) return;
+  CellArea area;
+  try {
+    area = ParseA1Area(ref);
+  } catch (const std::invalid_argument &) {
+    return;
+  }
+  if (area.whole_columns || area.last_row < area.first_row ||
+      area.last_column < area.first_column) {
+    return;
+  }
+  const std::uint64_t cells = std::uint64_t{area.last_row - area.first_row + 1} *
+                              (area.last_column - area.first_column + 1);
+  constexpr std::size_t kSmallestCell = sizeof "<c><v>0</v></c>" - 1;
+  cells_.reserve(
+      static_cast<std::size_t>(std::min<std::uint64_t>(cells, part_size_ / kSmallestCell)));
 }
 
 void SheetDataReader::StartRow() {

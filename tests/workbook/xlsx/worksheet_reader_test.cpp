@@ -110,5 +110,24 @@ TEST(WorksheetReader, ElementsMayHavePrefixesAndCellsDeclareNamespaces) {
   EXPECT_EQ(cells[1].value, CellValue(2.5));
 }
 
+TEST(WorksheetReader, DimensionIsOnlyAHint) {
+  const std::vector<CellText> shared;
+  const CellStyles styles;
+  // The whole sheet, less than the cells, reversed, whole columns, not an area at all.
+  for (const char *ref : {"A1:XFD1048576", "A1", "B3:A1", "A:B", "junk", ""}) {
+    SCOPED_TRACE(ref);
+    const std::string xml = "<worksheet><dimension ref=\"" + std::string(ref) +
+                            "\"/><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c>"
+                            "<c r=\"B1\"><v>2</v></c></row><row r=\"3\"><c r=\"A3\"><v>3</v>"
+                            "</c></row></sheetData></worksheet>";
+    const std::vector<Cell> cells = ReadWorksheetCells(
+        xml, WorksheetSource{shared, styles, DateSystem::Date1900, kPath, kPart});
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[2].row, 2u);
+    EXPECT_EQ(cells[2].value, CellValue(3.0));
+    EXPECT_LE(cells.capacity(), 3u + 3u / 8) << "room kept for cells the part cannot hold";
+  }
+}
+
 } // namespace
 } // namespace trevallo::workbook
