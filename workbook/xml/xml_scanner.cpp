@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "workbook/model/errors.h"
+#include "workbook/text/utf8.h"
 #include "workbook/xml/xml_reader.h"
 
 namespace trevallo::workbook {
@@ -45,24 +46,6 @@ inline bool SameName(std::string_view a, std::string_view b) {
 inline std::string_view LocalOf(std::string_view name) {
   const std::size_t colon = name.find(':');
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-void AppendUtf8(std::string &out, unsigned long code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 } // namespace
@@ -145,7 +128,7 @@ std::string_view XmlScanner::Decode(std::string_view raw, std::string &out) cons
         if (code > 0x10FFFF) Fail("无效的字符引用");
       }
       if (code == 0 || (code >= 0xD800 && code <= 0xDFFF)) Fail("无效的字符引用");
-      AppendUtf8(out, code);
+      AppendUtf8(static_cast<char32_t>(code), out);
     } else {
       Fail("未知的实体引用 &" + std::string(name) + ";");
     }
