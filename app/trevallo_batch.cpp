@@ -55,7 +55,7 @@ bool TemplateWillDo(const std::string &path) {
 int Run(const trevallo::app::BatchOptions &options) {
   if (!TemplateWillDo(options.paths.moban)) return 1;
   trevallo::FixedChartRunFields fields(options.settings);
-  trevallo::workbook::EmbeddedEngine engine;
+  trevallo::workbook::EmbeddedApplication engine;
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   bool progress_shown = false;
   auto progress = [&](int chart, int total) {
@@ -69,18 +69,16 @@ int Run(const trevallo::app::BatchOptions &options) {
     progress_shown = false;
   };
   try {
-    const std::string closing =
-        trevallo::RunBatch(options.paths, fields, engine.Factory(), progress);
-    end_progress();
     // The data workbook is written, never the template, even when no copy made it active.
-    auto result = engine.Workbook(options.paths.wenjian);
-    if (!result) {
-      std::cerr << "无法保存：数据文件未打开\n";
-      return 1;
-    }
+    std::unique_ptr<trevallo::Workbook> data;
+    const std::string closing =
+        trevallo::RunBatch(options.paths, fields, engine.Factory(), progress, &data);
+    end_progress();
+    const trevallo::workbook::ResultWorkbook result =
+        trevallo::workbook::EmbeddedApplication::ResultOf(*data);
     // Saved only when every worksheet got its chart: a workbook read as having fewer worksheets
     // than it holds must not pass for a finished run.
-    const std::vector<std::string> missing = result->WorksheetsWithoutChart();
+    const std::vector<std::string> missing = result.WorksheetsWithoutChart();
     if (!missing.empty()) {
       std::string names;
       for (const std::string &name : missing)
@@ -88,9 +86,9 @@ int Run(const trevallo::app::BatchOptions &options) {
       std::cerr << "绘图未完成，结果没有保存：工作表 " << names << " 没有得到图表工作表\n";
       return 1;
     }
-    result->SaveAs(options.output);
+    result.SaveAs(options.output);
     const auto surveys = trevallo::workbook::SurveyReadings(
-        result->document(), trevallo::workbook::ParseA1Area(trevallo::kXValuesAddress),
+        result.document(), trevallo::workbook::ParseA1Area(trevallo::kXValuesAddress),
         trevallo::workbook::ParseA1Area(trevallo::kYValuesAddress));
     for (const std::string &line : trevallo::app::ReadingNotices(surveys))
       std::cout << line << "\n";
@@ -98,7 +96,7 @@ int Run(const trevallo::app::BatchOptions &options) {
     std::string extension = std::filesystem::path(options.output).extension().string();
     for (char &c : extension)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (result->HasMacros() && extension != ".xlsm")
+    if (result.HasMacros() && extension != ".xlsm")
       std::cout << trevallo::app::kMacrosDropped << "\n";
     std::cout << closing << std::endl;
     return 0;

@@ -282,6 +282,8 @@ public:
     return std::make_unique<EmbeddedChart>(SheetHandle{state_, document_, sheet});
   }
 
+  const std::shared_ptr<Document> &document() const { return document_; }
+
 private:
   std::string FileName() const {
     return std::filesystem::path(document_->path).filename().string();
@@ -384,30 +386,20 @@ std::optional<ResultWorkbook> EmbeddedApplication::ActiveWorkbook() const {
   return ResultWorkbook(state_->active_workbook);
 }
 
-trevallo::ApplicationFactory EmbeddedEngine::Factory() {
-  auto last = last_;
-  return [last]() -> std::unique_ptr<trevallo::Application> {
-    auto state = std::make_shared<EngineState>();
-    *last = state;
+std::vector<ResultWorkbook> EmbeddedApplication::Workbooks() const {
+  return std::vector<ResultWorkbook>(state_->workbooks.begin(), state_->workbooks.end());
+}
+
+trevallo::ApplicationFactory EmbeddedApplication::Factory() const {
+  return [state = state_]() -> std::unique_ptr<trevallo::Application> {
     return std::make_unique<EmbeddedApplication>(state);
   };
 }
 
-std::optional<ResultWorkbook> EmbeddedEngine::ActiveWorkbook() const {
-  if (!*last_ || !(*last_)->active_workbook) return std::nullopt;
-  return ResultWorkbook((*last_)->active_workbook);
-}
-
-} // namespace trevallo::workbook
-
-namespace trevallo::workbook {
-
-std::optional<ResultWorkbook> EmbeddedEngine::Workbook(const std::string &path) const {
-  if (!*last_) return std::nullopt;
-  for (const auto &document : (*last_)->workbooks) {
-    if (document->path == path) return ResultWorkbook(document);
-  }
-  return std::nullopt;
+ResultWorkbook EmbeddedApplication::ResultOf(const trevallo::Workbook &workbook) {
+  const auto *own = dynamic_cast<const EmbeddedWorkbook *>(&workbook);
+  if (!own) throw std::invalid_argument("not a workbook of the embedded engine");
+  return ResultWorkbook(own->document());
 }
 
 } // namespace trevallo::workbook

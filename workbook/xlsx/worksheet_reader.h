@@ -30,7 +30,4 @@ struct WorksheetCells {
 // XFD1048576, an unknown shared-string index or error code.
 WorksheetCells ReadWorksheetCells(std::string_view xml, const WorksheetSource &source);
 
-// "B12" → row 11, column 1. False for anything else or beyond the sheet.
-bool ParseCellName(const char *text, std::uint32_t &row, std::uint32_t &column);
-
 } // namespace trevallo::workbook

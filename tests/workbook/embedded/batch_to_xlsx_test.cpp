@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <functional>
 #include <set>
 
 #include <unistd.h>
@@ -61,15 +63,16 @@ const std::vector<ExpectedChart> kData3Charts = {
     {"EX1", 123, 120.75, 0.75}, {"EX2", 12, 9.75, 0.75}, {"EX3", -2, -4.25, 0.75}};
 
 struct Run {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   std::string closing;
+  std::unique_ptr<trevallo::Workbook> data; // handed back by the run
 };
 
 std::unique_ptr<Run> RunOn(const std::string &data, ChartRunSettings settings = {}) {
   auto run = std::make_unique<Run>();
   FixedChartRunFields fields(settings);
-  run->closing =
-      RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields, run->engine.Factory());
+  run->closing = RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields,
+                          run->engine.Factory(), {}, &run->data);
   return run;
 }
 
@@ -114,8 +117,13 @@ TEST(BatchToXlsx, RunLeavesChartsBeforeTheirWorksheets) {
             (std::vector<std::string>{"EX1图(chart)", "EX1", "EX2图(chart)", "EX2", "EX3图(chart)",
                                       "EX3"}));
   ExpectFinishedCharts([&](const std::string &n) { return result->Chart(n); }, kData3Charts);
-  auto templ = run->engine.Workbook(Fixture("xlsx/template.xltx"));
-  ASSERT_TRUE(templ.has_value());
+  ASSERT_NE(run->data, nullptr);
+  EXPECT_EQ(EmbeddedApplication::ResultOf(*run->data).path(), Fixture("xlsx/data3.xlsx"))
+      << "the run hands back the data workbook";
+  const std::vector<ResultWorkbook> opened = run->engine.Workbooks();
+  ASSERT_EQ(opened.size(), 2u);
+  const ResultWorkbook *templ = &opened[1];
+  EXPECT_EQ(templ->path(), Fixture("xlsx/template.xltx"));
   EXPECT_EQ(Order(templ->Sheets()),
             (std::vector<std::string>{"模版图(chart)", "Data", "饼图(chart)"}))
       << "the template is unchanged";
@@ -152,17 +160,13 @@ TEST(BatchToXlsx, SavedWorkbookReadsBackWithEveryChart) {
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"结果.xlsx"}) << "no temporary file left";
 }
 
-TEST(BatchToXlsx, UnchangedPartsKeepTheirStoredBytes) {
-  auto run = RunOn(Fixture("xlsx/data3.xlsx"));
-  ScratchFolder folder;
-  const std::string out = folder.Path("out.xlsx");
-  run->engine.ActiveWorkbook()->SaveAs(out);
+// Every part of the package `source` is in `out`, stored as it was, but those a run changes.
+void ExpectPartsKeptAsStored(const std::string &source, const std::string &out) {
   const std::set<std::string> changed = {"[Content_Types].xml", "xl/workbook.xml",
                                          "xl/_rels/workbook.xml.rels", "docProps/app.xml"};
-  const auto source_names = core_testing::EntryNames(Fixture("xlsx/data3.xlsx"));
-  for (const std::string &name : source_names) {
+  for (const std::string &name : core_testing::EntryNames(source)) {
     SCOPED_TRACE(name);
-    const auto before = ReadRawEntry(Fixture("xlsx/data3.xlsx"), name);
+    const auto before = ReadRawEntry(source, name);
     const auto after = ReadRawEntry(out, name);
     ASSERT_TRUE(after.has_value()) << "part lost";
     if (changed.count(name)) continue;
@@ -170,8 +174,80 @@ TEST(BatchToXlsx, UnchangedPartsKeepTheirStoredBytes) {
     EXPECT_EQ(after->compression, before->compression);
     EXPECT_EQ(after->crc, before->crc);
   }
-  EXPECT_EQ(core_testing::EntryNames(out).size(), source_names.size() + 5 * 3)
+}
+
+TEST(BatchToXlsx, UnchangedPartsKeepTheirStoredBytes) {
+  auto run = RunOn(Fixture("xlsx/data3.xlsx"));
+  ScratchFolder folder;
+  const std::string out = folder.Path("out.xlsx");
+  run->engine.ActiveWorkbook()->SaveAs(out);
+  ExpectPartsKeptAsStored(Fixture("xlsx/data3.xlsx"), out);
+  EXPECT_EQ(core_testing::EntryNames(out).size(),
+            core_testing::EntryNames(Fixture("xlsx/data3.xlsx")).size() + 5 * 3)
       << "three chart sheets, each with a chartsheet, drawing and chart part and two rels parts";
+}
+
+// The result may be saved long after the run (the window saves when the user asks), when the
+// data file is no longer what was read: what is saved is what was read.
+TEST(BatchToXlsx, SavedLaterKeepsWhatWasReadWhateverBecameOfTheDataFile) {
+  namespace fs = std::filesystem;
+  const std::string original = Fixture("xlsx/data3.xlsx");
+  const std::vector<std::pair<const char *, std::function<void(const std::string &)>>> changes = {
+      {"replaced by another workbook",
+       [](const std::string &path) {
+         fs::copy_file(Fixture("xlsx/openpyxl_data.xlsx"), path,
+                       fs::copy_options::overwrite_existing);
+       }},
+      {"cut short",
+       [](const std::string &path) {
+         core_testing::WriteFileBytes(path, core_testing::ReadFileBytes(path).substr(0, 100));
+       }},
+      {"moved away", [](const std::string &path) { fs::rename(path, path + ".moved"); }},
+  };
+  for (const auto &[what, change] : changes) {
+    SCOPED_TRACE(what);
+    ScratchFolder folder;
+    const std::string data = folder.Path("data.xlsx");
+    fs::copy_file(original, data);
+    auto run = RunOn(data);
+    auto result = run->engine.ActiveWorkbook();
+    ASSERT_TRUE(result.has_value());
+    const auto sheets = Order(result->Sheets());
+    change(data);
+    const std::string out = folder.Path("out.xlsx");
+    ASSERT_NO_THROW(result->SaveAs(out));
+    ExpectPartsKeptAsStored(original, out);
+    const Document back = OpenWorkbookFile(out);
+    EXPECT_EQ(Order(back), sheets);
+    ExpectFinishedCharts(
+        [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
+        kData3Charts);
+  }
+}
+
+// A program that takes its locale from the environment (the window does) may run under one that
+// writes "1,5": numbers in files are read and written as the file format has them all the same.
+TEST(BatchToXlsx, ACommaDecimalLocaleChangesNothingOfTheRunOrItsSave) {
+  const Document read_plainly = OpenWorkbookFile(Fixture("xlsx/data3.xlsx"));
+  core_testing::CommaDecimalLocale locale;
+  ASSERT_TRUE(locale.active()) << "no locale with a decimal comma is installed (locales-all)";
+  auto run = RunOn(Fixture("xlsx/data3.xlsx"));
+  auto result = run->engine.ActiveWorkbook();
+  ASSERT_TRUE(result.has_value());
+  ExpectFinishedCharts([&](const std::string &n) { return result->Chart(n); }, kData3Charts);
+  ScratchFolder folder;
+  const std::string out = folder.Path("out.xlsx");
+  result->SaveAs(out);
+  const Document back = OpenWorkbookFile(out);
+  ExpectFinishedCharts(
+      [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
+      kData3Charts);
+  for (const auto &sheet : read_plainly.sheets) {
+    ASSERT_NE(sheet->worksheet(), nullptr);
+    EXPECT_TRUE(
+        SameCells(back.SheetNamed(sheet->name)->worksheet()->cells, sheet->worksheet()->cells))
+        << sheet->name;
+  }
 }
 
 TEST(BatchToXlsx, PositionsInTheWorkbookPartFollowTheirSheets) {
@@ -202,12 +278,9 @@ TEST(BatchToXlsx, PositionsInTheWorkbookPartFollowTheirSheets) {
 }
 
 TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
-  EmbeddedEngine engine;
-  FixedChartRunFields fields(ChartRunSettings{});
   const std::string xls = Fixture("xls/lo_cells.xls"); // worksheets only
-  RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), xls}, fields, engine.Factory());
-  auto result = engine.Workbook(xls);
-  ASSERT_TRUE(result.has_value());
+  auto run = RunOn(xls);
+  const auto result = std::optional(EmbeddedApplication::ResultOf(*run->data));
   ScratchFolder folder;
   const std::string out = folder.Path("from-xls.xlsx");
   result->SaveAs(out);
@@ -234,7 +307,7 @@ TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
 }
 
 TEST(BatchToXlsx, FailedRunStopsWhereItFailed) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   EXPECT_THROW(
       RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/data_errors.xlsx")}, fields,
@@ -247,7 +320,7 @@ TEST(BatchToXlsx, FailedRunStopsWhereItFailed) {
 }
 
 TEST(BatchToXlsx, DataWorkbookWithChartSheetsIsRefusedBeforeAnyCopy) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   try {
     RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/openpyxl_cells.xlsx")},
@@ -256,7 +329,8 @@ TEST(BatchToXlsx, DataWorkbookWithChartSheetsIsRefusedBeforeAnyCopy) {
   } catch (const BatchNotice &notice) {
     EXPECT_STREQ(notice.what(), kDataHasChartsNotice);
   }
-  EXPECT_EQ(Order(engine.Workbook(Fixture("xlsx/openpyxl_cells.xlsx"))->Sheets()),
+  ASSERT_EQ(engine.Workbooks().size(), 1u) << "the template is not opened";
+  EXPECT_EQ(Order(engine.Workbooks()[0].Sheets()),
             (std::vector<std::string>{"Py", "PyChart(chart)"}));
 }
 
@@ -361,7 +435,7 @@ namespace trevallo::workbook {
 namespace {
 
 TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   RunBatch(SourcePaths{Fixture("xlsx/template_styled.xltx"), Fixture("xlsx/data3.xlsx")}, fields,
            engine.Factory());
@@ -394,7 +468,7 @@ TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
 }
 
 TEST(BatchToXlsx, MacrosGoOnlyIntoAMacroEnabledFile) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/macros.xlsm")}, fields,
            engine.Factory());

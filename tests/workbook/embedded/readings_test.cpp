@@ -80,15 +80,16 @@ TEST(ReadingSurvey, OpenpyxlTextReadingsPerWorksheet) {
 }
 
 struct Run {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   std::string closing;
+  std::unique_ptr<trevallo::Workbook> data; // handed back by the run
 };
 
 std::unique_ptr<Run> RunOn(const std::string &data) {
   auto run = std::make_unique<Run>();
   FixedChartRunFields fields(ChartRunSettings{});
-  run->closing =
-      RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields, run->engine.Factory());
+  run->closing = RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields,
+                          run->engine.Factory(), {}, &run->data);
   return run;
 }
 
@@ -96,17 +97,17 @@ TEST(FormulasWithoutResults, AreBlankForTheScaleAndKeptInTheSavedWorkbook) {
   const std::string data = Fixture("cli/openpyxl_formulas.xlsx");
   auto run = RunOn(data);
   EXPECT_EQ(run->closing, kClosingLine);
-  auto result = run->engine.Workbook(data);
-  ASSERT_TRUE(result.has_value());
+  ASSERT_NE(run->data, nullptr);
+  const ResultWorkbook result = EmbeddedApplication::ResultOf(*run->data);
   // EX1's numbers are 1, 2 and 4 (the two formulas hold nothing): a range of 3, three units of
   // 1 from 1 (four of 0.75 span the same, and the first that is not wider wins).
-  const ChartState ex1 = result->Chart("EX1图");
+  const ChartState ex1 = result.Chart("EX1图");
   EXPECT_EQ(ex1.value_axis.minimum, 1.0);
   EXPECT_EQ(ex1.value_axis.maximum, 4.0);
   EXPECT_EQ(ex1.value_axis.major_unit, 1.0);
   ScratchFolder folder;
   const std::string out = folder.Path("out.xlsx");
-  result->SaveAs(out);
+  result.SaveAs(out);
   const std::string sheet = ReadRawEntry(out, "xl/worksheets/sheet1.xml")->data;
   EXPECT_NE(sheet.find("<f>B2+B3</f>"), std::string::npos);
   EXPECT_NE(sheet.find("<f>MAX(B2:B5)*2</f>"), std::string::npos);
@@ -114,7 +115,7 @@ TEST(FormulasWithoutResults, AreBlankForTheScaleAndKeptInTheSavedWorkbook) {
 
 TEST(WorksheetsWithoutChart, NoneAfterACompleteRunEachThatLostOrSwappedIts) {
   auto run = RunOn(Fixture("xlsx/data3.xlsx"));
-  const ResultWorkbook complete = *run->engine.ActiveWorkbook();
+  const ResultWorkbook complete = EmbeddedApplication::ResultOf(*run->data);
   EXPECT_TRUE(complete.WorksheetsWithoutChart().empty());
 
   // Sheets: EX1图 EX1 EX2图 EX2 EX3图 EX3.

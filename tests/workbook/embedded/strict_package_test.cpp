@@ -16,13 +16,14 @@ using core_testing::ScratchFolder;
 
 std::string RunAndSave(const std::string &template_path, const std::string &data,
                        const std::string &output) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
-  const std::string closing = RunBatch(SourcePaths{template_path, data}, fields, engine.Factory());
-  auto result = engine.Workbook(data);
-  EXPECT_TRUE(result.has_value());
-  EXPECT_TRUE(result->WorksheetsWithoutChart().empty());
-  result->SaveAs(output);
+  std::unique_ptr<trevallo::Workbook> handed_back;
+  const std::string closing =
+      RunBatch(SourcePaths{template_path, data}, fields, engine.Factory(), {}, &handed_back);
+  const ResultWorkbook result = EmbeddedApplication::ResultOf(*handed_back);
+  EXPECT_TRUE(result.WorksheetsWithoutChart().empty());
+  result.SaveAs(output);
   return closing;
 }
 
