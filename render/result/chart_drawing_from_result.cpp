@@ -13,8 +13,8 @@
 #include <pugixml.hpp>
 
 #include "render/number_format_text.h"
-#include "workbook/cell_reference.h"
-#include "workbook/document.h"
+#include "workbook/model/cell_reference.h"
+#include "workbook/document/document.h"
 
 namespace trevallo::render {
 
