@@ -111,6 +111,7 @@ std::size_t CategoryCount(const ChartDrawing &chart) {
 struct Layout {
   double width = 0, height = 0; // the chart, in points
   double dpi = 96;
+  const QPaintDevice *device = nullptr; // where the text is measured
   QRectF plot;                  // the plot area's inner rectangle, in points
   AxisLayout x, y;
   QFont title_font, legend_font;
@@ -118,20 +119,28 @@ struct Layout {
   std::vector<std::string> not_drawn;
 };
 
-double LineHeight(const QFont &font) { return QFontMetricsF(font).height(); }
-double TextWidth(const QFont &font, const QString &text) { return QFontMetricsF(font).horizontalAdvance(text); }
+// Text is measured on the device it is drawn on: fonts are sized by the device's resolution.
+QFontMetricsF Metrics(const Layout &layout, const QFont &font) {
+  return layout.device ? QFontMetricsF(font, layout.device) : QFontMetricsF(font);
+}
+double LineHeight(const Layout &layout, const QFont &font) { return Metrics(layout, font).height(); }
+double TextWidth(const Layout &layout, const QFont &font, const QString &text) {
+  return Metrics(layout, font).horizontalAdvance(text);
+}
 
 QStringList Lines(const std::string &text) { return ToText(text).split('\n'); }
 
-QSizeF TextSize(const QFont &font, const std::string &text) {
+QSizeF TextSize(const Layout &layout, const QFont &font, const std::string &text) {
   double width = 0;
   const QStringList lines = Lines(text);
-  for (const QString &line : lines) width = std::max(width, TextWidth(font, line));
-  return {width, LineHeight(font) * lines.size()};
+  for (const QString &line : lines) width = std::max(width, TextWidth(layout, font, line));
+  return {width, LineHeight(layout, font) * lines.size()};
 }
 
-Layout ComputeLayout(double width, double height, double dpi, const ChartDrawing &chart) {
+Layout ComputeLayout(double width, double height, double dpi, const QPaintDevice *device,
+                     const ChartDrawing &chart) {
   Layout layout;
+  layout.device = device;
   layout.width = width;
   layout.height = height;
   layout.dpi = dpi;
@@ -156,16 +165,16 @@ Layout ComputeLayout(double width, double height, double dpi, const ChartDrawing
   const double pad = std::max(5.0, 0.02 * std::min(width, height));
   QRectF free(pad, pad, width - 2 * pad, height - 2 * pad);
   if (!chart.title.text.empty()) {
-    const QSizeF size = TextSize(layout.title_font, chart.title.text);
+    const QSizeF size = TextSize(layout, layout.title_font, chart.title.text);
     layout.title_box = QRectF(free.left(), free.top(), free.width(), size.height());
-    free.setTop(free.top() + size.height() + 0.5 * LineHeight(layout.title_font));
+    free.setTop(free.top() + size.height() + 0.5 * LineHeight(layout, layout.title_font));
   }
   if (chart.legend) {
-    const double line = LineHeight(layout.legend_font);
+    const double line = LineHeight(layout, layout.legend_font);
     double entries_width = 0, widest = 0;
     int entries = 0;
     for (const SeriesDrawing &series : chart.series) {
-      const double entry = kLegendSample + 4 + TextWidth(layout.legend_font, ToText(series.name));
+      const double entry = kLegendSample + 4 + TextWidth(layout, layout.legend_font, ToText(series.name));
       entries_width += entry + 10;
       widest = std::max(widest, entry);
       ++entries;
@@ -185,31 +194,31 @@ Layout ComputeLayout(double width, double height, double dpi, const ChartDrawing
     }
   }
   if (chart.x_axis.visible && !chart.x_axis.title.text.empty()) {
-    const QSizeF size = TextSize(layout.x.title_font, chart.x_axis.title.text);
+    const QSizeF size = TextSize(layout, layout.x.title_font, chart.x_axis.title.text);
     layout.x_title_box = QRectF(free.left(), free.bottom() - size.height(), free.width(), size.height());
-    free.setBottom(free.bottom() - size.height() - 0.4 * LineHeight(layout.x.title_font));
+    free.setBottom(free.bottom() - size.height() - 0.4 * LineHeight(layout, layout.x.title_font));
   }
   if (chart.y_axis.visible && !chart.y_axis.title.text.empty()) {
-    const QSizeF size = TextSize(layout.y.title_font, chart.y_axis.title.text);
+    const QSizeF size = TextSize(layout, layout.y.title_font, chart.y_axis.title.text);
     const double across = chart.y_axis.title_rotated ? size.height() : size.width();
     layout.y_title_box = QRectF(free.left(), free.top(), across, free.height());
-    free.setLeft(free.left() + across + 0.4 * LineHeight(layout.y.title_font));
+    free.setLeft(free.left() + across + 0.4 * LineHeight(layout, layout.y.title_font));
   }
   // Room for the tick labels outside the plot area, and for half of the first and last X label.
   double y_labels = 0, x_labels = 0, first_half = 0, last_half = 0;
   if (chart.y_axis.visible && chart.y_axis.tick_labels != TickLabelPosition::None) {
-    for (const AxisTick &tick : layout.y.scale.ticks) y_labels = std::max(y_labels, TextWidth(layout.y.tick_font, ToText(tick.label)));
+    for (const AxisTick &tick : layout.y.scale.ticks) y_labels = std::max(y_labels, TextWidth(layout, layout.y.tick_font, ToText(tick.label)));
     layout.y.label_extent = y_labels;
     y_labels += kTickLength + kLabelGap;
   }
   if (chart.x_axis.visible && chart.x_axis.tick_labels != TickLabelPosition::None && !layout.x.scale.ticks.empty()) {
-    x_labels = LineHeight(layout.x.tick_font);
+    x_labels = LineHeight(layout, layout.x.tick_font);
     layout.x.label_extent = x_labels;
     x_labels += kTickLength + kLabelGap;
-    first_half = TextWidth(layout.x.tick_font, ToText(layout.x.scale.ticks.front().label)) / 2;
-    last_half = TextWidth(layout.x.tick_font, ToText(layout.x.scale.ticks.back().label)) / 2;
+    first_half = TextWidth(layout, layout.x.tick_font, ToText(layout.x.scale.ticks.front().label)) / 2;
+    last_half = TextWidth(layout, layout.x.tick_font, ToText(layout.x.scale.ticks.back().label)) / 2;
   }
-  const double y_half = chart.y_axis.visible ? LineHeight(layout.y.tick_font) / 2 : 0;
+  const double y_half = chart.y_axis.visible ? LineHeight(layout, layout.y.tick_font) / 2 : 0;
   const double left = free.left() + std::max(y_labels, first_half);
   const double right = free.right() - std::max(last_half, 2.0);
   const double top = free.top() + y_half;
@@ -371,7 +380,7 @@ void DrawAxes(QPainter &painter, const Layout &layout, const ChartDrawing &chart
                           : axis.tick_labels == TickLabelPosition::High ? plot.right()
                                                                         : y_line;
       const bool right = axis.tick_labels == TickLabelPosition::High;
-      const double height = LineHeight(layout.y.tick_font);
+      const double height = LineHeight(layout, layout.y.tick_font);
       for (const AxisTick &tick : layout.y.scale.ticks) {
         const double at = MapY(layout, tick.position);
         const QRectF box = right ? QRectF(base + kTickLength + kLabelGap, at - height / 2, 400, height)
@@ -385,7 +394,7 @@ void DrawAxes(QPainter &painter, const Layout &layout, const ChartDrawing &chart
 
 void DrawLegend(QPainter &painter, const Layout &layout, const ChartDrawing &chart) {
   if (!chart.legend || chart.series.empty()) return;
-  const double line = LineHeight(layout.legend_font);
+  const double line = LineHeight(layout, layout.legend_font);
   const bool vertical = chart.legend_position == LegendPosition::Right || chart.legend_position == LegendPosition::Left;
   QPointF at = layout.legend_box.topLeft() + QPointF(6, 4);
   for (const SeriesDrawing &series : chart.series) {
@@ -405,7 +414,7 @@ void DrawLegend(QPainter &painter, const Layout &layout, const ChartDrawing &cha
       sample.points.push_back({1, 1});
       DrawMarkers(painter, marker_layout, sample);
     }
-    const double text_width = TextWidth(layout.legend_font, ToText(series.name));
+    const double text_width = TextWidth(layout, layout.legend_font, ToText(series.name));
     DrawText(painter, QRectF(at.x() + kLegendSample + 4, at.y(), text_width + 2, line), Qt::AlignLeft | Qt::AlignVCenter,
              series.name, layout.legend_font, chart.legend_font);
     if (vertical) at.ry() += line;
@@ -423,7 +432,7 @@ double DeviceDpi(QPainter &painter) {
 QRectF PlotRectangle(QPainter &painter, const QRectF &target, const ChartDrawing &chart) {
   const double dpi = DeviceDpi(painter);
   const double k = dpi / 72.0;
-  const Layout layout = ComputeLayout(target.width() / k, target.height() / k, dpi, chart);
+  const Layout layout = ComputeLayout(target.width() / k, target.height() / k, dpi, painter.device(), chart);
   return QRectF(target.left() + layout.plot.left() * k, target.top() + layout.plot.top() * k,
                 layout.plot.width() * k, layout.plot.height() * k);
 }
@@ -431,7 +440,7 @@ QRectF PlotRectangle(QPainter &painter, const QRectF &target, const ChartDrawing
 std::vector<std::string> PaintChart(QPainter &painter, const QRectF &target, const ChartDrawing &chart) {
   const double dpi = DeviceDpi(painter);
   const double k = dpi / 72.0;
-  const Layout layout = ComputeLayout(target.width() / k, target.height() / k, dpi, chart);
+  const Layout layout = ComputeLayout(target.width() / k, target.height() / k, dpi, painter.device(), chart);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);

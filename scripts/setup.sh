@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test and run on Debian 12.
 # Idempotent and non-interactive; packages already present are left alone.
-#   scripts/setup.sh            build, unit tests, samples, benchmarks
+#   scripts/setup.sh            build, unit tests, samples, benchmarks, drawing the charts (Qt 6 Gui
+#                               and Svg, a Chinese font)
 #   scripts/setup.sh --peer     also LibreOffice (headless) and python3-uno for the peer tests, and
-#                               poppler-utils with a Chinese font for rendering a result to PNG
+#                               poppler-utils and PIL for reading PDFs' texts and pictures' pixels
 #   scripts/setup.sh --windows  also MinGW-w64 and Wine for the Windows build and its tests
 set -euo pipefail
 
@@ -11,12 +12,13 @@ packages=(
   build-essential cmake pkg-config ninja-build clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libzip-dev libpugixml-dev zlib1g-dev
+  qt6-base-dev qt6-svg-dev fonts-wqy-microhei
   python3 python3-xlsxwriter python3-openpyxl python3-olefile
   libspreadsheet-writeexcel-perl
 )
 for arg in "$@"; do
   case "$arg" in
-    --peer) packages+=(libreoffice-calc-nogui python3-uno poppler-utils fonts-wqy-microhei) ;;
+    --peer) packages+=(libreoffice-calc-nogui python3-uno poppler-utils python3-pil) ;;
     --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 xvfb) ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
   esac
