@@ -116,7 +116,7 @@ TEST(ChartPainter, MarkersAtThePointsInTheirFill) {
   ChartDrawing chart = SmallChart();
   chart.series[0].line.visible = false;
   chart.series[0].marker = MarkerStyle{MarkerShape::Square, 9, FillStyle{true, kMarkerFill},
-                                       LineStyle{true, kSeries, 1, Dash::Solid}};
+                                       LineStyle{true, kSeries, 2, Dash::Solid}};
   const Drawn drawn = Draw(chart);
   for (auto [x, y] : {std::pair{2.0, 4.0}, std::pair{4.0, 3.0}, std::pair{5.0, 4.5}}) {
     EXPECT_TRUE(Near(drawn.At(drawn.X(x), drawn.Y(y)), kMarkerFill, 10)) << x;
@@ -126,6 +126,28 @@ TEST(ChartPainter, MarkersAtThePointsInTheirFill) {
   // No line between the markers, no marker for the blank.
   EXPECT_FALSE(ColourNear(drawn, drawn.X(4.5), drawn.Y(3.75), kSeries));
   EXPECT_FALSE(ColourNear(drawn, drawn.X(3), drawn.Y(0), kMarkerFill, 3));
+}
+
+TEST(ChartPainter, ManyMarkersLieAtTheirPoints) {
+  // Many points take the pixel picture's fast way (one marker picture copied to each point).
+  ChartDrawing chart = SmallChart();
+  SeriesDrawing &series = chart.series[0];
+  series.line.visible = false;
+  series.marker = MarkerStyle{MarkerShape::Square, 6, FillStyle{true, kMarkerFill}, LineStyle{true, kSeries, 1, Dash::Solid}};
+  series.points.clear();
+  auto value = [](double x) { return 2.5 + 2 * std::sin(x); };
+  for (int i = 0; i <= 40; ++i) {
+    const double x = 0.5 + i * 0.125; // markers about 9 points apart
+    series.points.push_back({x, i == 20 ? std::optional<double>() : std::optional<double>(value(x))});
+  }
+  const Drawn drawn = Draw(chart);
+  for (int i : {0, 7, 13, 27, 34, 40}) {
+    const double x = 0.5 + i * 0.125;
+    EXPECT_TRUE(Near(drawn.At(drawn.X(x), drawn.Y(value(x))), kMarkerFill, 10)) << x;
+    EXPECT_FALSE(ColourNear(drawn, drawn.X(x), drawn.Y(value(x)) - 9, kMarkerFill, 1)) << x;
+  }
+  // The blank: no marker.
+  EXPECT_FALSE(ColourNear(drawn, drawn.X(3), drawn.Y(value(3)), kMarkerFill, 2));
 }
 
 TEST(ChartPainter, UnsupportedNumberFormatIsNamed) {
