@@ -8,9 +8,14 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
+#include <QGuiApplication>
+
+#include "chart_outputs.h"
 #include "command_line.h"
 #include "path_check.h"
+#include "render_options.h"
 #include "workbook/embedded/embedded_application.h"
 #include "workbook/model/errors.h"
 #include "workbook/open/chart_template_check.h"
@@ -54,7 +59,21 @@ bool TemplateWillDo(const std::string &path) {
   }
 }
 
-int Run(const trevallo::app::BatchOptions &options) {
+// The charts are drawn without a display: Qt's offscreen platform, unless the caller chose one.
+std::unique_ptr<QGuiApplication> StartDrawing() {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's note that it made its own runtime folder is no news for a command-line user.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type == QtWarningMsg && message.startsWith("QStandardPaths:")) return;
+    std::cerr << message.toStdString() << std::endl;
+  });
+  static int argc = 1;
+  static char name[] = "trevallo-batch";
+  static char *argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int Run(const trevallo::app::BatchOptions &options, const trevallo::app::RenderOptions &render) {
   if (!TemplateWillDo(options.paths.moban)) return 1;
   trevallo::FixedChartRunFields fields(options.settings);
   trevallo::workbook::EmbeddedApplication engine;
@@ -78,7 +97,15 @@ int Run(const trevallo::app::BatchOptions &options) {
     end_progress();
     const trevallo::workbook::ResultWorkbook result =
         trevallo::workbook::EmbeddedApplication::ResultOf(*data);
+    // Pictures and report are drawn to temporary files first and put in place after the workbook,
+    // so that every output is there only after a complete run.
+    trevallo::render::StagedFiles staged;
+    std::vector<std::string> warnings;
+    if (render.Requested()) warnings = trevallo::app::StageChartOutputs(result, render, staged);
     result.SaveAs(options.output);
+    staged.Commit();
+    for (const std::string &warning : warnings)
+      std::cerr << warning << "\n";
     // The output ends in .xlsx or .xlsm, in any case (checked with the command line).
     std::string extension = std::filesystem::path(options.output).extension().string();
     for (char &c : extension)
@@ -106,19 +133,24 @@ int main(int argc, char **argv) {
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   trevallo::app::BatchOptions options;
+  trevallo::app::RenderOptions render;
   try {
+    render = trevallo::app::ExtractRenderOptions(arguments);
     options = trevallo::app::ParseBatchOptions(arguments);
     if (!options.help) trevallo::app::CheckPaths(options);
   } catch (const trevallo::app::UsageError &e) {
-    std::cerr << "trevallo-batch：" << e.what() << "\n\n" << trevallo::app::UsageText();
+    std::cerr << "trevallo-batch：" << e.what() << "\n\n"
+              << trevallo::app::UsageText() << "\n"
+              << trevallo::app::RenderUsageText();
     return 2;
   }
   if (options.help) {
-    std::cout << trevallo::app::UsageText();
+    std::cout << trevallo::app::UsageText() << "\n" << trevallo::app::RenderUsageText();
     return 0;
   }
   try {
-    return Run(options);
+    const auto drawing = render.Requested() ? StartDrawing() : nullptr;
+    return Run(options, render);
   } catch (const std::exception &e) {
     std::cerr << e.what() << std::endl;
     return 1;

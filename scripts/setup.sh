@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test and run on Debian 12.
 # Idempotent and non-interactive; packages already present are left alone.
-#   scripts/setup.sh            build, unit tests, samples, benchmarks, the window (Qt 6 with its
-#                               web page view, a Chinese font, Xvfb for its screenshots)
+#   scripts/setup.sh            build, unit tests, samples, benchmarks, the window and the chart
+#                               drawing (Qt 6 with Svg and its web page view, a Chinese font, Xvfb)
 #   scripts/setup.sh --peer     also LibreOffice (headless) and python3-uno for the peer tests, and
-#                               poppler-utils for rendering a result to PNG
+#                               poppler-utils and PIL for reading PDFs' texts and pictures' pixels
 #   scripts/setup.sh --windows  also MinGW-w64 and Wine for the Windows build and its tests
 set -euo pipefail
 
