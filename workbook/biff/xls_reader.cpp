@@ -12,6 +12,7 @@
 #include "workbook/biff/record_stream.h"
 #include "workbook/biff/record_text.h"
 #include "workbook/model/file_format_error.h"
+#include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
 namespace {
@@ -419,7 +420,7 @@ LegacyWorkbook ReadXlsBytes(const std::string &bytes, const std::string &path_fo
 LegacyWorkbook ReadXlsFile(const std::string &path) {
   std::string stream;
   {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     if (!in) throw FileFormatError(path, "无法打开文件");
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw FileFormatError(path, "读取文件时出错");

@@ -6,9 +6,14 @@
 #include <filesystem>
 #include <random>
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "workbook/model/save_error.h"
+#include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
 
@@ -19,12 +24,17 @@ namespace fs = std::filesystem;
 // A name beside `destination` that no one else uses: hidden, with the process id and a counter.
 std::string TemporaryName(const std::string &destination) {
   static std::atomic<unsigned> counter{0};
-  const fs::path target(destination);
+  const fs::path target = PathFromUtf8(destination);
+#ifdef _WIN32
+  const int process = ::_getpid();
+#else
+  const int process = ::getpid();
+#endif
   std::random_device random;
-  const std::string name = "." + target.filename().string() + ".trevallo-" +
-                           std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+  const std::string name = "." + Utf8FromPath(target.filename()) + ".trevallo-" +
+                           std::to_string(process) + "-" + std::to_string(counter++) + "-" +
                            std::to_string(random() % 100000) + ".tmp";
-  return (target.parent_path() / name).string();
+  return Utf8FromPath(target.parent_path() / PathFromUtf8(name));
 }
 
 } // namespace
@@ -37,9 +47,9 @@ PackageWriter::PackageWriter(const std::string &destination)
 PackageWriter::PackageWriter(const std::string &destination, const std::string &source)
     : destination_(destination), temporary_(TemporaryName(destination)) {
   std::error_code error;
-  fs::copy_file(source, temporary_, fs::copy_options::none, error);
+  fs::copy_file(PathFromUtf8(source), PathFromUtf8(temporary_), fs::copy_options::none, error);
   if (error) {
-    fs::remove(temporary_, error);
+    fs::remove(PathFromUtf8(temporary_), error);
     throw SaveError(destination_, "无法在目标文件夹中创建临时文件：" + error.message());
   }
   Open(0);
@@ -48,7 +58,7 @@ PackageWriter::PackageWriter(const std::string &destination, const std::string &
 PackageWriter::~PackageWriter() {
   if (archive_) zip_discard(archive_);
   std::error_code ignored;
-  if (!temporary_.empty()) fs::remove(temporary_, ignored);
+  if (!temporary_.empty()) fs::remove(PathFromUtf8(temporary_), ignored);
 }
 
 void PackageWriter::Open(int flags) {
@@ -60,7 +70,7 @@ void PackageWriter::Open(int flags) {
     const std::string why = zip_error_strerror(&error);
     zip_error_fini(&error);
     std::error_code ignored;
-    fs::remove(temporary_, ignored);
+    fs::remove(PathFromUtf8(temporary_), ignored);
     throw SaveError(destination_, "无法创建临时文件：" + why);
   }
 }
@@ -106,7 +116,7 @@ void PackageWriter::Commit() {
   archive_ = nullptr;
   buffers_.clear();
   std::error_code error;
-  fs::rename(temporary_, destination_, error);
+  fs::rename(PathFromUtf8(temporary_), PathFromUtf8(destination_), error);
   if (error) throw SaveError(destination_, "无法替换目标文件：" + error.message());
   temporary_.clear();
 }

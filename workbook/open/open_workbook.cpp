@@ -7,6 +7,7 @@
 
 #include "workbook/model/file_format_error.h"
 #include "workbook/text/ascii_case.h"
+#include "workbook/text/file_path.h"
 #include "workbook/xlsx/xlsx_reader.h"
 
 namespace trevallo::workbook {
@@ -73,7 +74,7 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
 Document OpenWorkbookFile(const std::string &path) {
   char magic[8] = {};
   {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     if (!in) throw FileFormatError(path, "文件不存在或无法打开");
     in.read(magic, sizeof magic);
     if (in.gcount() < 4) throw FileFormatError(path, "文件过短，不是 Excel 工作簿");
