@@ -2,8 +2,12 @@
 // Excel's and releases it when dropped; none closes, saves or quits anything.
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include "automation_object.h"
 #include "engine/spreadsheet_automation.h"
+#include "excel/excel_application.h"
 
 namespace trevallo::com {
 
@@ -107,9 +111,15 @@ private:
   AutomationObject application_;
 };
 
+// The workbooks an application opened, by the path each was first opened from.
+using OpenedWorkbooks = std::map<std::string, AutomationObject>;
+
 class ExcelApplication final : public Application {
 public:
-  explicit ExcelApplication(AutomationObject application) : application_(std::move(application)) {}
+  // `opened`, when given, learns every workbook opened through this application.
+  explicit ExcelApplication(AutomationObject application,
+                            std::shared_ptr<OpenedWorkbooks> opened = nullptr)
+      : application_(std::move(application)), opened_(std::move(opened)) {}
   void SetVisible(bool visible) override;
   void SetDisplayAlerts(bool display) override;
   std::unique_ptr<Workbook> OpenWorkbook(const std::string &path) override;
@@ -117,6 +127,11 @@ public:
 
 private:
   AutomationObject application_;
+  std::shared_ptr<OpenedWorkbooks> opened_;
 };
+
+// A new Excel (see StartExcelWith) whose opened workbooks `opened` learns, when given.
+std::unique_ptr<Application> StartExcelApplication(const ExcelOptions &options,
+                                                   std::shared_ptr<OpenedWorkbooks> opened);
 
 } // namespace trevallo::com
