@@ -18,8 +18,7 @@
 
 #include "command_line.h"
 #include "workbook/embedded/embedded_application.h"
-#include "workbook/model/file_format_error.h"
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/text/file_path.h"
 #ifdef _WIN32
 #include "excel/excel_batch.h"
@@ -61,19 +60,15 @@ private:
 
 int RunEmbedded(const trevallo::app::BatchOptions &options) {
   trevallo::FixedChartRunFields fields(options.settings);
-  trevallo::workbook::EmbeddedEngine engine;
+  trevallo::workbook::EmbeddedApplication engine;
   Progress progress;
   try {
-    const std::string closing =
-        trevallo::RunBatch(options.paths, fields, engine.Factory(), progress.Callback());
-    progress.End();
     // The data workbook is written, never the template, even when no copy made it active.
-    auto result = engine.Workbook(options.paths.wenjian);
-    if (!result) {
-      std::cerr << "无法保存：数据文件未打开\n";
-      return 1;
-    }
-    result->SaveAs(options.output);
+    std::unique_ptr<trevallo::Workbook> data;
+    const std::string closing =
+        trevallo::RunBatch(options.paths, fields, engine.Factory(), progress.Callback(), &data);
+    progress.End();
+    trevallo::workbook::EmbeddedApplication::ResultOf(*data).SaveAs(options.output);
     std::cout << closing << std::endl;
     return 0;
   } catch (const std::exception &e) {
@@ -96,10 +91,11 @@ int RunExcel(trevallo::ExcelBatch &excel, trevallo::app::BatchOptions options) {
   trevallo::FixedChartRunFields fields(options.settings);
   Progress progress;
   try {
+    std::unique_ptr<trevallo::Workbook> data;
     const std::string closing =
-        trevallo::RunBatch(options.paths, fields, excel.Factory(), progress.Callback());
+        trevallo::RunBatch(options.paths, fields, excel.Factory(), progress.Callback(), &data);
     progress.End();
-    excel.SaveAs(options.paths.wenjian, output);
+    trevallo::ExcelBatch::SaveAs(*data, output);
     std::cout << closing << std::endl;
     return 0;
   } catch (const std::exception &e) {

@@ -61,8 +61,10 @@ BatchRunError::BatchRunError(RunStep step, std::string worksheet, std::string de
     : std::runtime_error(DescribeFailure(step, worksheet, detail)), step_(step),
       worksheet_(std::move(worksheet)), detail_(std::move(detail)), cause_(std::move(cause)) {}
 
+// Excel parity rests on this call-for-call sequence (ChartAt, SheetByName anew each time): keep it.
 std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
-                     const ApplicationFactory &start_application, const RunProgress &progress) {
+                     const ApplicationFactory &start_application, const RunProgress &progress,
+                     std::unique_ptr<Workbook> *data_workbook) {
   if (paths.wenjian.empty()) throw BatchNotice(kNoDataFileNotice);
 
   // Held to the end of the run: dropping them releases the application's objects, never Excel.
@@ -153,6 +155,7 @@ std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
     ++figure_number;
     if (progress) progress(i, chart_count);
   }
+  if (data_workbook) *data_workbook = std::move(data);
   return kClosingLine;
 }
 

@@ -24,13 +24,6 @@ namespace {
 std::unique_ptr<Application> StartExcel() { return StartExcelWith(ExcelOptions{}); }
 
 std::unique_ptr<Application> StartExcelWith(const ExcelOptions &options) {
-  return com::StartExcelApplication(options, nullptr);
-}
-
-namespace com {
-
-std::unique_ptr<Application> StartExcelApplication(const ExcelOptions &options,
-                                                   std::shared_ptr<OpenedWorkbooks> opened) {
   auto session = std::make_shared<com::ComSession>(options.busy_timeout, options.reuse_member_ids);
 
   const std::wstring prog_id = com::Utf16FromUtf8(kExcelProgId);
@@ -47,10 +40,7 @@ std::unique_ptr<Application> StartExcelApplication(const ExcelOptions &options,
   if (FAILED(hr)) com::ThrowCallError("CoCreateInstance", hr);
 
   return std::make_unique<com::ExcelApplication>(
-      com::AutomationObject(std::move(session), std::move(application), "Application"),
-      std::move(opened));
+      com::AutomationObject(std::move(session), std::move(application), "Application"));
 }
-
-} // namespace com
 
 } // namespace trevallo

@@ -1,8 +1,5 @@
 #include "excel/excel_batch.h"
 
-#include <map>
-#include <optional>
-
 #include "excel_objects.h"
 
 namespace trevallo {
@@ -27,13 +24,11 @@ bool EndsWithIgnoringCase(const std::string &text, const std::string &suffix) {
 struct ExcelBatch::State {
   ExcelOptions options;
   std::unique_ptr<Application> started;
-  std::shared_ptr<com::OpenedWorkbooks> opened;
 };
 
 ExcelBatch::ExcelBatch(const ExcelOptions &options) : state_(std::make_shared<State>()) {
   state_->options = options;
-  state_->opened = std::make_shared<com::OpenedWorkbooks>();
-  state_->started = com::StartExcelApplication(options, state_->opened);
+  state_->started = StartExcelWith(options);
 }
 
 ExcelBatch::~ExcelBatch() = default;
@@ -41,12 +36,11 @@ ExcelBatch::~ExcelBatch() = default;
 ApplicationFactory ExcelBatch::Factory() {
   return [state = state_]() -> std::unique_ptr<Application> {
     if (state->started) return std::move(state->started);
-    state->opened = std::make_shared<com::OpenedWorkbooks>();
-    return com::StartExcelApplication(state->options, state->opened);
+    return StartExcelWith(state->options);
   };
 }
 
-void ExcelBatch::SaveAs(const std::string &opened_path, const std::string &output) {
+void ExcelBatch::SaveAs(Workbook &workbook, const std::string &output) {
   const std::string operation = "Workbook.SaveAs";
   std::int32_t format = 0;
   if (EndsWithIgnoringCase(output, ".xlsx")) {
@@ -56,14 +50,12 @@ void ExcelBatch::SaveAs(const std::string &opened_path, const std::string &outpu
   } else {
     throw AutomationError(operation, "结果文件只能是 .xlsx 或 .xlsm：" + output);
   }
-  const auto found = state_->opened->find(opened_path);
-  if (found == state_->opened->end()) {
-    throw AutomationError(operation, "运行没有打开这个工作簿：" + opened_path);
-  }
+  auto *ours = dynamic_cast<com::ExcelWorkbook *>(&workbook);
+  if (!ours) throw AutomationError(operation, "参数不是 Excel 的工作簿");
   std::vector<com::NamedArgument> named;
   named.push_back({"Filename", com::Variant::FromText(output)});
   named.push_back({"FileFormat", com::Variant::FromInt(format)});
-  found->second.Call("SaveAs", {}, std::move(named));
+  ours->object().Call("SaveAs", {}, std::move(named));
 }
 
 } // namespace trevallo

@@ -23,11 +23,11 @@ public:
   // The run's application: the Excel started above, the first time; a new one after that.
   ApplicationFactory Factory();
 
-  // Saves the workbook that the last run opened first from `opened_path` as `output`, a full path
-  // ending in .xlsx (FileFormat xlOpenXMLWorkbook) or .xlsm (xlOpenXMLWorkbookMacroEnabled, which
-  // keeps the macros). Throws AutomationError for another name or when no such workbook was
-  // opened, ExcelCallError when Excel refuses.
-  void SaveAs(const std::string &opened_path, const std::string &output);
+  // Saves `workbook`, one that a run on Excel handed back, as `output`, a full path ending in .xlsx
+  // (FileFormat xlOpenXMLWorkbook) or .xlsm (xlOpenXMLWorkbookMacroEnabled, which keeps the
+  // macros). Throws AutomationError for another name or another engine's workbook, ExcelCallError
+  // when Excel refuses.
+  static void SaveAs(Workbook &workbook, const std::string &output);
 
 private:
   struct State;

@@ -161,10 +161,8 @@ std::unique_ptr<Workbook> ExcelApplication::OpenWorkbook(const std::string &path
   if (opened.Type() != VT_DISPATCH || !opened.Ref().pdispVal) {
     throw AutomationError(workbooks.Operation("Open"), "没有得到 Workbook 对象：" + path);
   }
-  AutomationObject workbook(application_.session(), ComPtr<IDispatch>::Share(opened.Ref().pdispVal),
-                            "Workbook");
-  if (opened_) opened_->emplace(path, workbook);
-  return std::make_unique<ExcelWorkbook>(std::move(workbook));
+  return std::make_unique<ExcelWorkbook>(AutomationObject(
+      application_.session(), ComPtr<IDispatch>::Share(opened.Ref().pdispVal), "Workbook"));
 }
 
 std::unique_ptr<ApplicationContext> ExcelApplication::Context() {

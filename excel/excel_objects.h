@@ -2,12 +2,8 @@
 // Excel's and releases it when dropped; none closes, saves or quits anything.
 #pragma once
 
-#include <map>
-#include <memory>
-
 #include "automation_object.h"
 #include "engine/spreadsheet_automation.h"
-#include "excel/excel_application.h"
 
 namespace trevallo::com {
 
@@ -84,6 +80,7 @@ public:
   std::int32_t ChartCount() override;
   std::unique_ptr<Sheet> SheetByName(const std::string &name) override;
   std::unique_ptr<Chart> ChartAt(std::int32_t index) override;
+  const AutomationObject &object() const { return object_; }
 
 private:
   AutomationObject object_;
@@ -111,15 +108,9 @@ private:
   AutomationObject application_;
 };
 
-// The workbooks an application opened, by the path each was first opened from.
-using OpenedWorkbooks = std::map<std::string, AutomationObject>;
-
 class ExcelApplication final : public Application {
 public:
-  // `opened`, when given, learns every workbook opened through this application.
-  explicit ExcelApplication(AutomationObject application,
-                            std::shared_ptr<OpenedWorkbooks> opened = nullptr)
-      : application_(std::move(application)), opened_(std::move(opened)) {}
+  explicit ExcelApplication(AutomationObject application) : application_(std::move(application)) {}
   void SetVisible(bool visible) override;
   void SetDisplayAlerts(bool display) override;
   std::unique_ptr<Workbook> OpenWorkbook(const std::string &path) override;
@@ -127,11 +118,6 @@ public:
 
 private:
   AutomationObject application_;
-  std::shared_ptr<OpenedWorkbooks> opened_;
 };
-
-// A new Excel (see StartExcelWith) whose opened workbooks `opened` learns, when given.
-std::unique_ptr<Application> StartExcelApplication(const ExcelOptions &options,
-                                                   std::shared_ptr<OpenedWorkbooks> opened);
 
 } // namespace trevallo::com

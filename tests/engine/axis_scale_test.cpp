@@ -1,5 +1,6 @@
 #include "engine/axis_scale.h"
 
+#include "tests/support/case_names.h"
 #include <gtest/gtest.h>
 
 namespace trevallo {
@@ -31,12 +32,18 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{0.02, 0, "0|||0|||0"}, ScaleCase{983, 0, "983|||0|||245.75"},
         // Edges: flat data, the first non-zero steps, maxima below the data's.
         ScaleCase{0, 0, "0|||0|||0"}, ScaleCase{0.021, 0, "0.03|||0|||0.01"},
+        // A minimum of negative zero (a cell holding "-0") shows no sign.
+        ScaleCase{0, -0.0, "0|||0|||0"}, ScaleCase{1.2, -0.0, "1.2|||0|||0.3"},
         ScaleCase{0.042, 0, "0.04|||0|||0.01"}, ScaleCase{0.055, 0, "0.05|||0|||0.01"},
         // Wide hundredths: no overflow from 983.025 on.
         ScaleCase{983.025, 0, "983.04|||0|||327.68"}, ScaleCase{1000, 0, "1000|||0|||250"},
         ScaleCase{100000, -50000, "100000|||-50000|||50000"},
         // Exponent form for tiny minima, always with "." and "E".
-        ScaleCase{1.00001e-05, 1e-05, "1E-05|||1E-05|||0"}));
+        ScaleCase{1.00001e-05, 1e-05, "1E-05|||1E-05|||0"}),
+    [](const auto &info) {
+      return "max_" + testing::CaseName(info.param.maximum) + "_min_" +
+             testing::CaseName(info.param.minimum);
+    });
 
 TEST(AxisScale, NonFiniteRangeIsAnOverflow) {
   EXPECT_THROW(ComputeAxisScale(1e308, -1e308), AxisScaleOverflow);
@@ -49,6 +56,7 @@ TEST(FormatGeneralNumber, FifteenSignificantDigitsNoResidue) {
   EXPECT_EQ(FormatGeneralNumber(245.750), "245.75");
   EXPECT_EQ(FormatGeneralNumber(123456789012.5), "123456789012.5");
   EXPECT_EQ(FormatGeneralNumber(0.00001), "1E-05");
+  EXPECT_EQ(FormatGeneralNumber(-0.0), "0");
 }
 
 } // namespace

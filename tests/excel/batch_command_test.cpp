@@ -8,6 +8,7 @@
 
 #include "excel/excel_batch.h"
 #include "excel_run_fixture.h"
+#include "workbook/embedded/embedded_application.h"
 #include "workbook/open/open_workbook.h"
 #include "workbook/text/file_path.h"
 
@@ -183,25 +184,37 @@ protected:
     server_->DefineWorkbook(kDataPath, kDataSheets);
     server_->DefineWorkbook(kTemplatePath, kTemplateSheets);
   }
+  // The example run on `excel`, handing back its data workbook.
+  std::unique_ptr<Workbook> Run(ExcelBatch &excel) {
+    FixedChartRunFields fields(ExampleSettings());
+    std::unique_ptr<Workbook> data;
+    EXPECT_EQ(RunBatch(SourcePaths{kTemplatePath, kDataPath}, fields, excel.Factory(), {}, &data),
+              kClosingLine);
+    return data;
+  }
   std::unique_ptr<TestServer> server_;
 };
 
 TEST_F(ExcelBatchSaving, AMacroEnabledNameKeepsTheMacros) {
   ExcelBatch excel;
-  EXPECT_EQ(RunExample(excel.Factory()), kClosingLine);
-  excel.SaveAs(kDataPath, "C:\\结果\\扬压力图.XLSM");
+  auto data = Run(excel);
+  ASSERT_TRUE(data);
+  ExcelBatch::SaveAs(*data, "C:\\结果\\扬压力图.XLSM");
   ExpectSameCalls(Invocations(ParseTraffic(server_->Log())),
                   ExpectedRunAndSave("C:\\结果\\扬压力图.XLSM", 52));
 }
 
 TEST_F(ExcelBatchSaving, RefusesWithoutACallWhatItCannotSave) {
   ExcelBatch excel;
-  EXPECT_EQ(RunExample(excel.Factory()), kClosingLine);
+  auto data = Run(excel);
+  ASSERT_TRUE(data);
   const size_t calls = Invocations(ParseTraffic(server_->Log())).size();
-  // Only the two formats of a workbook package; only a workbook the run opened.
-  EXPECT_THROW(excel.SaveAs(kDataPath, "C:\\结果\\扬压力图.xls"), AutomationError);
-  EXPECT_THROW(excel.SaveAs(kDataPath, "C:\\结果\\扬压力图"), AutomationError);
-  EXPECT_THROW(excel.SaveAs("C:\\别的.xls", "C:\\结果\\扬压力图.xlsx"), AutomationError);
+  // Only the two formats of a workbook package; only a workbook of Excel's.
+  EXPECT_THROW(ExcelBatch::SaveAs(*data, "C:\\结果\\扬压力图.xls"), AutomationError);
+  EXPECT_THROW(ExcelBatch::SaveAs(*data, "C:\\结果\\扬压力图"), AutomationError);
+  workbook::EmbeddedApplication embedded;
+  auto other = embedded.OpenWorkbook(kSampleData);
+  EXPECT_THROW(ExcelBatch::SaveAs(*other, "C:\\结果\\扬压力图.xlsx"), AutomationError);
   EXPECT_EQ(Invocations(ParseTraffic(server_->Log())).size(), calls);
 }
 

@@ -8,7 +8,7 @@
 #include "workbook/chart/chart_xml.h"
 #include "workbook/chart/value_conversion.h"
 #include "workbook/model/cell_reference.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 
@@ -375,6 +375,8 @@ ChartPart::ChartPart(std::string_view xml, const std::string &part_name)
 }
 
 ChartPart::~ChartPart() = default;
+ChartPart::ChartPart(ChartPart &&other) noexcept = default;
+ChartPart &ChartPart::operator=(ChartPart &&other) noexcept = default;
 
 ChartPart::ChartPart(const ChartPart &other) : impl_(std::make_unique<Impl>()) {
   impl_->document.reset(other.impl_->document);

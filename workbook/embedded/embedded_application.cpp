@@ -4,7 +4,7 @@
 
 #include "workbook/embedded/range_statistics.h"
 #include "workbook/model/cell_reference.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/model/sheet_name.h"
 #include "workbook/open/open_workbook.h"
 #include "workbook/text/file_path.h"
@@ -62,7 +62,7 @@ public:
   const SheetHandle &handle() const { return handle_; }
 
   std::unique_ptr<trevallo::Range> GetRange(const std::string &address) override {
-    if (handle_.sheet->kind != SheetKind::Worksheet) {
+    if (!handle_.sheet->worksheet()) {
       throw AutomationError("Sheet.Range", "工作表“" + handle_.sheet->name + "”不是数据工作表");
     }
     try {
@@ -82,8 +82,8 @@ public:
       : chart_(std::move(chart)), type_(type), group_(group) {}
 
   void SetProperty(AxisProperty property, const Value &value) override {
-    chart_.sheet->chart->chart->SetAxisProperty(type_, group_, property, value,
-                                                chart_.document->dates);
+    chart_.sheet->chart_sheet()->chart.SetAxisProperty(type_, group_, property, value,
+                                                       chart_.document->dates);
   }
   void Select() override {} // the selection has no effect on the saved file
 
@@ -108,7 +108,7 @@ public:
   void SetName(const Value &name) override { Part().SetSeriesName(index_, name); }
 
 private:
-  ChartPart &Part() { return *chart_.sheet->chart->chart; }
+  ChartPart &Part() { return chart_.sheet->chart_sheet()->chart; }
   SheetHandle chart_;
   std::size_t index_;
 };
@@ -117,9 +117,9 @@ class EmbeddedSeriesCollection : public trevallo::SeriesCollection {
 public:
   explicit EmbeddedSeriesCollection(SheetHandle chart) : chart_(std::move(chart)) {}
 
-  void NewSeries() override { chart_.sheet->chart->chart->NewSeries(); }
+  void NewSeries() override { chart_.sheet->chart_sheet()->chart.NewSeries(); }
   std::unique_ptr<trevallo::Series> Item(std::int32_t index) override {
-    const std::size_t count = chart_.sheet->chart->chart->SeriesCount();
+    const std::size_t count = chart_.sheet->chart_sheet()->chart.SeriesCount();
     if (index < 1 || static_cast<std::size_t>(index) > count) {
       throw AutomationError("SeriesCollection.Item", "图表中没有第 " + std::to_string(index) +
                                                          " 个系列（共 " + std::to_string(count) +
@@ -135,7 +135,7 @@ private:
 // What SetSourceData sees of a two-column source: the used rows only.
 SourceColumns SourceOf(const EmbeddedRange &range) {
   const CellArea &area = range.area();
-  const Worksheet &sheet = *range.owner().sheet->worksheet;
+  const Worksheet &sheet = *range.owner().sheet->worksheet();
   SourceColumns source;
   source.sheet_name = range.owner().sheet->name;
   const std::int64_t used = sheet.LastRowOf(area.first_column, area.last_column);
@@ -169,14 +169,13 @@ public:
     const SheetHandle &target = anchor->handle();
     const std::ptrdiff_t position = target.document->PositionOf(*target.sheet);
     if (position < 0) throw AutomationError("Chart.Copy", "目标工作表已不存在");
-    if (!handle_.sheet->chart || !handle_.sheet->chart->chart) {
+    const ChartSheet *original = handle_.sheet->chart_sheet();
+    if (!original) {
       throw AutomationError("Chart.Copy", "图表工作表“" + handle_.sheet->name +
-                                              "”来自旧版 .xls 文件，暂不能复制");
+                                              "”来自旧版 .xls 文件或没有图表部件，暂不能复制");
     }
     auto copy = std::make_shared<SheetEntry>();
-    copy->kind = SheetKind::Chart;
-    copy->chart = std::make_shared<ChartSheet>(*handle_.sheet->chart);
-    copy->chart->chart = std::make_shared<ChartPart>(*handle_.sheet->chart->chart);
+    copy->content = *original;
     copy->name = CopiedSheetName(
         handle_.sheet->name, [&](const std::string &n) { return target.document->NameTaken(n); });
     target.document->sheets.insert(target.document->sheets.begin() + position, copy);
@@ -232,10 +231,11 @@ public:
 
 private:
   ChartPart &Part(const char *operation) {
-    if (!handle_.sheet->chart || !handle_.sheet->chart->chart) {
+    ChartSheet *chart = handle_.sheet->chart_sheet();
+    if (!chart) {
       throw AutomationError(operation, "图表工作表“" + handle_.sheet->name + "”没有可编辑的图表");
     }
-    return *handle_.sheet->chart->chart;
+    return chart->chart;
   }
   SheetHandle handle_;
 };
@@ -274,6 +274,8 @@ public:
     return std::make_unique<EmbeddedChart>(SheetHandle{state_, document_, sheet});
   }
 
+  const std::shared_ptr<Document> &document() const { return document_; }
+
 private:
   std::string FileName() const { return Utf8FromPath(PathFromUtf8(document_->path).filename()); }
   std::shared_ptr<EngineState> state_;
@@ -292,7 +294,7 @@ private:
   double Extreme(trevallo::Range &range, const std::string &function) {
     const std::string operation = "WorksheetFunction." + function;
     const auto &own = OwnRange(range, *state_, operation);
-    const NumberExtremes found = FindExtremes(*own.owner().sheet->worksheet, own.area());
+    const NumberExtremes found = FindExtremes(*own.owner().sheet->worksheet(), own.area());
     if (found.first_error) {
       const Cell &cell = *found.first_error;
       throw AutomationError(operation, "Unable to get the " + function +
@@ -356,7 +358,7 @@ std::unique_ptr<trevallo::Workbook> EmbeddedApplication::OpenWorkbook(const std:
   state_->workbooks.push_back(document);
   state_->active_workbook = document;
   // The opened workbook shows its first sheet.
-  if (!document->sheets.empty() && document->sheets.front()->kind == SheetKind::Chart) {
+  if (!document->sheets.empty() && document->sheets.front()->kind() == SheetKind::Chart) {
     state_->active_chart = document->sheets.front();
     state_->active_chart_workbook = document;
   }
@@ -372,30 +374,20 @@ std::optional<ResultWorkbook> EmbeddedApplication::ActiveWorkbook() const {
   return ResultWorkbook(state_->active_workbook);
 }
 
-trevallo::ApplicationFactory EmbeddedEngine::Factory() {
-  auto last = last_;
-  return [last]() -> std::unique_ptr<trevallo::Application> {
-    auto state = std::make_shared<EngineState>();
-    *last = state;
+std::vector<ResultWorkbook> EmbeddedApplication::Workbooks() const {
+  return std::vector<ResultWorkbook>(state_->workbooks.begin(), state_->workbooks.end());
+}
+
+trevallo::ApplicationFactory EmbeddedApplication::Factory() const {
+  return [state = state_]() -> std::unique_ptr<trevallo::Application> {
     return std::make_unique<EmbeddedApplication>(state);
   };
 }
 
-std::optional<ResultWorkbook> EmbeddedEngine::ActiveWorkbook() const {
-  if (!*last_ || !(*last_)->active_workbook) return std::nullopt;
-  return ResultWorkbook((*last_)->active_workbook);
-}
-
-} // namespace trevallo::workbook
-
-namespace trevallo::workbook {
-
-std::optional<ResultWorkbook> EmbeddedEngine::Workbook(const std::string &path) const {
-  if (!*last_) return std::nullopt;
-  for (const auto &document : (*last_)->workbooks) {
-    if (document->path == path) return ResultWorkbook(document);
-  }
-  return std::nullopt;
+ResultWorkbook EmbeddedApplication::ResultOf(const trevallo::Workbook &workbook) {
+  const auto *own = dynamic_cast<const EmbeddedWorkbook *>(&workbook);
+  if (!own) throw std::invalid_argument("not a workbook of the embedded engine");
+  return ResultWorkbook(own->document());
 }
 
 } // namespace trevallo::workbook

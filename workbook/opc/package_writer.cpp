@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/text/ascii_case.h"
 #include "workbook/text/file_path.h"
 #include "workbook/xlsx/xlsx_reader.h"
@@ -31,11 +31,13 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
   for (LegacySheet &sheet : legacy.sheets) {
     auto entry = std::make_shared<SheetEntry>();
     entry->name = std::move(sheet.name);
-    if (sheet.visibility == LegacySheetVisibility::Hidden) entry->state = "hidden";
-    if (sheet.visibility == LegacySheetVisibility::VeryHidden) entry->state = "veryHidden";
+    switch (sheet.visibility) {
+    case LegacySheetVisibility::Visible: entry->visibility = SheetVisibility::Visible; break;
+    case LegacySheetVisibility::Hidden: entry->visibility = SheetVisibility::Hidden; break;
+    case LegacySheetVisibility::VeryHidden: entry->visibility = SheetVisibility::VeryHidden; break;
+    }
     switch (sheet.kind) {
     case LegacySheetKind::Worksheet: {
-      entry->kind = SheetKind::Worksheet;
       auto ws = std::make_shared<Worksheet>();
       // Sorted by position, formats kept beside their cells; a repeated position keeps the last.
       std::vector<std::size_t> order(sheet.cells.size());
@@ -57,14 +59,11 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
           ws->number_formats.push_back(std::move(format));
         }
       }
-      entry->worksheet = std::move(ws);
+      entry->content = std::move(*ws);
       break;
     }
-    case LegacySheetKind::Chart:
-      entry->kind = SheetKind::Chart;
-      entry->chart = std::make_shared<ChartSheet>(); // no chart part: cannot be copied or written
-      break;
-    case LegacySheetKind::Other: entry->kind = SheetKind::Other; break;
+    case LegacySheetKind::Chart: entry->content = OpaqueChartSheet{}; break;
+    case LegacySheetKind::Other: entry->content = OtherSheet{}; break;
     }
     document.sheets.push_back(std::move(entry));
   }

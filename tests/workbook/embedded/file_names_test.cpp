@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "tests/workbook/support/workbook_test_support.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/open/open_workbook.h"
 #include "workbook/text/file_path.h"
 
