@@ -30,8 +30,7 @@ std::vector<ReadingSurvey> SurveyReadings(const Document &document, const CellAr
     survey.worksheet = sheet->name;
     survey.formulas_without_result = worksheet->formulas_without_result;
     ForEachTextIn(*worksheet, x_area, [&](std::string_view text) {
-      // A number stored as text is no date, though a typed entry reads it as one.
-      if (!ReadTypedNumber(text) && ReadTypedEntry(text, document.dates)) ++survey.dates_as_text;
+      if (ReadTypedDate(text, document.dates)) ++survey.dates_as_text;
     });
     ForEachTextIn(*worksheet, y_area, [&](std::string_view text) {
       if (ReadTypedNumber(text)) ++survey.numbers_as_text;

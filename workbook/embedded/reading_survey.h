@@ -21,7 +21,8 @@ struct ReadingSurvey {
 };
 
 // One entry per worksheet, in sheet order, for the worksheets with something to count. Texts are
-// read as typed entries: "5.17" is a number, "2000-1-31" and "2000年1月31日" are dates.
+// read as typed entries: "5.17" is a number; "2000-1-31", "2000年1月31日" and
+// "2000-01-31 00:00:00" are dates.
 std::vector<ReadingSurvey> SurveyReadings(const Document &document, const CellArea &x_area,
                                           const CellArea &y_area);
 

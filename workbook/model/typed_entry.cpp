@@ -131,6 +131,37 @@ std::optional<double> ReadDate(std::string_view text, DateSystem dates) {
   return std::nullopt;
 }
 
+// "12:00", "0:00:00", "23:59:59.5": hours, minutes and seconds of a day, as its fraction.
+std::optional<double> ReadTimeOfDay(std::string_view text) {
+  const auto two_digits = [&](int &value) {
+    if (text.size() < 2 || !IsDigit(text[0]) || !IsDigit(text[1])) return false;
+    value = (text[0] - '0') * 10 + (text[1] - '0');
+    text.remove_prefix(2);
+    return true;
+  };
+  int hours = 0, minutes = 0, seconds = 0;
+  double fraction = 0;
+  if (text.empty() || !IsDigit(text[0])) return std::nullopt;
+  hours = text[0] - '0';
+  text.remove_prefix(1);
+  if (!text.empty() && IsDigit(text[0])) {
+    hours = hours * 10 + (text[0] - '0');
+    text.remove_prefix(1);
+  }
+  if (!TakeWord(text, ":") || !two_digits(minutes)) return std::nullopt;
+  if (TakeWord(text, ":")) {
+    if (!two_digits(seconds)) return std::nullopt;
+    if (TakeWord(text, ".")) {
+      double scale = 0.1;
+      if (text.empty()) return std::nullopt;
+      for (; !text.empty() && IsDigit(text[0]); text.remove_prefix(1), scale /= 10)
+        fraction += (text[0] - '0') * scale;
+    }
+  }
+  if (!text.empty() || hours > 23 || minutes > 59 || seconds > 59) return std::nullopt;
+  return (hours * 3600.0 + minutes * 60.0 + seconds + fraction) / 86400.0;
+}
+
 } // namespace
 
 std::optional<double> DateSerial(int year, int month, int day, DateSystem dates) {
@@ -164,6 +195,16 @@ std::optional<double> ReadTypedEntry(std::string_view text, DateSystem dates) {
   if (text.empty()) return std::nullopt;
   if (auto number = ReadNumber(text)) return number;
   return ReadDate(text, dates);
+}
+
+std::optional<double> ReadTypedDate(std::string_view text, DateSystem dates) {
+  text = TrimBlanks(text);
+  const std::size_t blank = text.find_first_of(" \t");
+  const auto day = ReadDate(text.substr(0, blank), dates);
+  if (!day || blank == std::string_view::npos) return day;
+  const auto time = ReadTimeOfDay(TrimBlanks(text.substr(blank)));
+  if (!time) return std::nullopt;
+  return *day + *time;
 }
 
 } // namespace trevallo::workbook

@@ -15,6 +15,11 @@ std::optional<double> ReadTypedEntry(std::string_view text, DateSystem dates);
 // A number alone, as ReadTypedEntry reads one; nullopt for dates and anything else.
 std::optional<double> ReadTypedNumber(std::string_view text);
 
+// A date alone, as ReadTypedEntry reads one, or one followed by a time of day ("2000-1-31 12:00",
+// "2000-01-31 00:00:00", "2000年1月31日 8:30:15.5"), as the serial of `dates` with the day's
+// fraction; nullopt for numbers and anything else.
+std::optional<double> ReadTypedDate(std::string_view text, DateSystem dates);
+
 // The serial of a calendar date in `dates`, or nullopt outside Excel's range (1900–9999).
 std::optional<double> DateSerial(int year, int month, int day, DateSystem dates);
 

@@ -33,25 +33,26 @@ TEST(ReadingSurvey, CountsTextsThatReadAsDatesInXAndAsNumbersInY) {
   const unsigned A = 0, B = 1, C = 2;
   // Rows from 0: row 0 is the header row 1, row 8000 is row 8001, past the charted rows.
   const std::vector<Cell> cells = {
-      {0, A, CellText("2000-1-1")},      // header row: not a reading
-      {0, B, CellText("1")},             // header row
-      {1, A, CellText("2000-1-31")},     // date
-      {1, B, CellText("1.5")},           // number
-      {1, C, CellText("1")},             // outside both areas
-      {2, A, CellText("2000/2/29")},     // date
-      {2, B, CellText(" 3 ")},           // number, blanks round it
-      {3, A, CellText("2000年3月31日")}, // date
-      {3, B, CellText("1E-05")},         // number
-      {4, A, CellText("36526")},         // a number stored as text, no date
-      {4, B, CellText("2000-1-1")},      // a date stored as text, no number
-      {5, A, CellText("2001-2-29")},     // no such day
-      {5, B, CellText("abc")},           // text
-      {6, A, 36526.0, true},             // a date as a date
-      {6, B, 1.5},                       // a number as a number
-      {7, A, CellText("")},              // empty text
-      {7, B, true},                      // logical
-      {8000, A, CellText("2000-1-1")},   // past row 8000
-      {8000, B, CellText("1")},          // past row 8000
+      {0, A, CellText("2000-1-1")},            // header row: not a reading
+      {0, B, CellText("1")},                   // header row
+      {1, A, CellText("2000-1-31")},           // date
+      {1, B, CellText("1.5")},                 // number
+      {1, C, CellText("1")},                   // outside both areas
+      {2, A, CellText("2000/2/29")},           // date
+      {2, B, CellText(" 3 ")},                 // number, blanks round it
+      {3, A, CellText("2000年3月31日")},       // date
+      {3, B, CellText("1E-05")},               // number
+      {4, A, CellText("36526")},               // a number stored as text, no date
+      {4, B, CellText("2000-1-1")},            // a date stored as text, no number
+      {5, A, CellText("2001-2-29")},           // no such day
+      {5, B, CellText("abc")},                 // text
+      {6, A, 36526.0, true},                   // a date as a date
+      {6, B, 1.5},                             // a number as a number
+      {7, A, CellText("")},                    // empty text
+      {8, A, CellText("2000-01-31 00:00:00")}, // date and time
+      {7, B, true},                            // logical
+      {8000, A, CellText("2000-1-1")},         // past row 8000
+      {8000, B, CellText("1")},                // past row 8000
   };
   Document document;
   document.sheets = {WorksheetOf("EX1", cells), WorksheetOf("空", {{1, B, 2.0}})};
@@ -59,7 +60,7 @@ TEST(ReadingSurvey, CountsTextsThatReadAsDatesInXAndAsNumbersInY) {
   const auto surveys = SurveyReadings(document, kX, kY);
   ASSERT_EQ(surveys.size(), 2u);
   EXPECT_EQ(surveys[0].worksheet, "EX1");
-  EXPECT_EQ(surveys[0].dates_as_text, 3u);
+  EXPECT_EQ(surveys[0].dates_as_text, 4u);
   EXPECT_EQ(surveys[0].numbers_as_text, 3u);
   EXPECT_EQ(surveys[0].formulas_without_result, 0u);
   EXPECT_EQ(surveys[1].worksheet, "空");

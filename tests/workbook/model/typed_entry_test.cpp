@@ -78,6 +78,36 @@ TEST(ReadTypedNumberTest, ReadsNumbersButNoDates) {
   EXPECT_EQ(ReadTypedNumber("x"), std::nullopt);
 }
 
+TEST(ReadTypedDateTest, ReadsDatesWithOrWithoutATimeOfDayButNoNumbers) {
+  const struct {
+    const char *text;
+    std::optional<double> serial;
+  } cases[] = {
+      {"2000-1-31", 36556},
+      {" 2000/1/31 ", 36556},
+      {"2000年1月31日", 36556},
+      {"2000-01-31 00:00:00", 36556},
+      {"2000-1-31 12:00", 36556.5},
+      {"2000-1-31\t6:00:00", 36556.25},
+      {"2000-1-31 18:00:00.0", 36556.75},
+      {"2000年1月31日 23:59:59", 36556 + 86399 / 86400.0},
+      {"36556", std::nullopt}, // a number, stored as text
+      {"2000-1-31 24:00", std::nullopt},
+      {"2000-1-31 12:60", std::nullopt},
+      {"2000-1-31 12", std::nullopt},
+      {"2000-1-31 12:0", std::nullopt},
+      {"2000-1-31 12:00:00.", std::nullopt},
+      {"2000-1-31 noon", std::nullopt},
+      {"2001-2-29 12:00", std::nullopt},
+      {"12:00", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(ReadTypedDate(c.text, DateSystem::Date1900), c.serial) << c.text;
+  }
+  EXPECT_EQ(ReadTypedDate("1904-1-2 12:00", DateSystem::Date1904), 1.5);
+}
+
 TEST(DateSerialTest, CountsEveryDayAcrossTheYears) {
   // Consecutive calendar days give consecutive serials in both systems from 1904 on.
   double previous1900 = *DateSerial(1904, 1, 1, DateSystem::Date1900);
