@@ -4,7 +4,6 @@
 #include <cstring>
 #include <map>
 #include <optional>
-#include <string_view>
 
 #include "workbook/model/errors.h"
 #include "workbook/opc/content_types.h"
@@ -25,15 +24,6 @@ namespace {
 inline constexpr std::size_t kMaxPartsPerChartSheet = 64;
 // Cells of all worksheets of one workbook (some 2 GB in memory): far beyond any data workbook.
 inline constexpr std::size_t kMaxCellsPerWorkbook = 32u << 20;
-
-// The namespace of the element's name, as declared on the element itself (as on a part's root).
-std::string_view NamespaceOf(pugi::xml_node node) {
-  const std::string_view name = node.name();
-  const std::size_t colon = name.find(':');
-  const std::string attribute =
-      colon == std::string_view::npos ? "xmlns" : "xmlns:" + std::string(name.substr(0, colon));
-  return node.attribute(attribute.c_str()).value();
-}
 
 bool IsWorkbookType(const std::string &type) {
   return type == kTypeWorkbook || type == kTypeMacroWorkbook || type == kTypeTemplate ||
@@ -110,10 +100,6 @@ Document PackageReader::Read() {
   pugi::xml_document workbook;
   ParseXmlPart(workbook, workbook_xml, path_, workbook_part);
   const pugi::xml_node root = workbook.document_element();
-  if (HasStrictNames(NamespaceOf(root))) {
-    throw FileFormatError(path_, "工作簿部件 " + workbook_part +
-                                     " 用 Strict Open XML 的名称，包的关系却不用：文件不一致");
-  }
   const pugi::xml_attribute date1904 = Child(root, "workbookPr").attribute("date1904");
   if (date1904 &&
       (std::strcmp(date1904.value(), "1") == 0 || std::strcmp(date1904.value(), "true") == 0)) {
