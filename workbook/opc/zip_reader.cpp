@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "workbook/model/errors.h"
+#include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
 
@@ -22,7 +23,7 @@ std::string ZipErrorText(int code) {
 }
 
 std::shared_ptr<const std::string> ReadWholeFile(const std::string &path, std::uint64_t max_size) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   if (!in) throw FileFormatError(path, "文件无法打开：" + std::string(std::strerror(errno)));
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
