@@ -61,6 +61,16 @@ std::string Reason(int error) {
   }
 }
 
+#ifdef _WIN32
+long long WriteSome(int fd, const char *data, std::size_t size) {
+  return ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+}
+int CloseDescriptor(int fd) { return ::_close(fd); }
+#else
+long long WriteSome(int fd, const char *data, std::size_t size) { return ::write(fd, data, size); }
+int CloseDescriptor(int fd) { return ::close(fd); }
+#endif
+
 std::string FolderOf(const std::string &destination) {
   fs::path folder = PathFromUtf8(destination).parent_path();
   if (folder.empty()) folder = ".";
@@ -69,21 +79,11 @@ std::string FolderOf(const std::string &destination) {
   return Utf8FromPath(absolute.empty() ? folder : absolute.lexically_normal());
 }
 
-#ifdef _WIN32
-int CloseFile(int fd) { return ::_close(fd); }
-long WriteSome(int fd, const char *data, std::size_t size) {
-  return ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
-}
-#else
-int CloseFile(int fd) { return ::close(fd); }
-long WriteSome(int fd, const char *data, std::size_t size) { return ::write(fd, data, size); }
-#endif
-
 } // namespace
 
 PackageWriter::PackageWriter(const std::string &destination)
     : destination_(destination), temporary_(TemporaryName(destination)) {
-  CloseFile(CreateTemporary());
+  CloseDescriptor(CreateTemporary());
   Open(ZIP_CREATE | ZIP_TRUNCATE);
 }
 
@@ -95,7 +95,7 @@ PackageWriter::PackageWriter(const std::string &destination, std::string_view so
   std::size_t done = 0;
   int error = 0;
   while (done < source.size()) {
-    const long n = WriteSome(fd, source.data() + done, source.size() - done);
+    const long long n = WriteSome(fd, source.data() + done, source.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       error = n < 0 ? errno : EIO;
@@ -103,7 +103,7 @@ PackageWriter::PackageWriter(const std::string &destination, std::string_view so
     }
     done += static_cast<std::size_t>(n);
   }
-  if (CloseFile(fd) != 0 && error == 0) error = errno;
+  if (CloseDescriptor(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     std::error_code ignored;
     fs::remove(PathFromUtf8(temporary_), ignored);

@@ -147,10 +147,10 @@ Document PackageReader::Read() {
 
 Worksheet PackageReader::ReadWorksheet(const std::string &part) {
   // Read by local names, a Strict worksheet part as it is.
-  zip_.ReadInto(part, part_buffer_);
+  const std::string_view xml = zip_.ReadInto(part, part_buffer_);
   Worksheet sheet;
-  WorksheetCells read = ReadWorksheetCells(
-      part_buffer_, WorksheetSource{shared_strings_, styles_, dates_, path_, part});
+  WorksheetCells read =
+      ReadWorksheetCells(xml, WorksheetSource{shared_strings_, styles_, dates_, path_, part});
   sheet.cells = std::move(read.cells);
   sheet.formulas_without_result = read.formulas_without_result;
   cells_read_ += sheet.cells.size();
