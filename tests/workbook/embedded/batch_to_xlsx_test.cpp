@@ -8,7 +8,9 @@
 #include <charconv>
 #include <set>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "engine/batch_run.h"
 #include "tests/workbook/support/workbook_test_support.h"
@@ -306,8 +308,14 @@ TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
       {"a file in the path",
        file_as_folder + "/out.xlsx",
        file_as_folder,
+#ifdef _WIN32
+       {"路径中有一段不是文件夹", "文件夹不存在"}}, // Windows says the path is not found
+#else
        {"路径中有一段不是文件夹"}},
+#endif
   };
+#ifndef _WIN32
+  // Folder permissions as POSIX has them.
   const std::string read_only = folder.Path("read-only");
   std::filesystem::create_directory(read_only);
   std::filesystem::permissions(read_only, std::filesystem::perms::owner_read |
@@ -324,6 +332,7 @@ TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
                      "/sys/kernel",
                      {"没有在该文件夹中写入的权限", "只读"}});
   }
+#endif
   const auto package = std::make_shared<Document>(OpenWorkbookFile(Fixture("xlsx/data3.xlsx")));
   const auto legacy = std::make_shared<Document>(OpenWorkbookFile(Fixture("xls/lo_cells.xls")));
   for (const auto &document : {package, legacy}) {
@@ -334,7 +343,10 @@ TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
         ADD_FAILURE() << "saved";
       } catch (const SaveError &e) {
         const std::string what = e.what();
-        EXPECT_NE(what.find("目标文件夹 " + c.folder + " 中"), std::string::npos) << what;
+        // The folder as the system spells it in full (backslashes on Windows).
+        const std::string folder_named =
+            Utf8FromPath(std::filesystem::absolute(PathFromUtf8(c.folder)).lexically_normal());
+        EXPECT_NE(what.find("目标文件夹 " + folder_named + " 中"), std::string::npos) << what;
         EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const std::string &r) {
           return what.find(r) != std::string::npos;
         })) << what;
@@ -342,14 +354,16 @@ TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
       }
     }
   }
+#ifndef _WIN32
   std::filesystem::permissions(read_only, std::filesystem::perms::owner_all);
   EXPECT_TRUE(std::filesystem::is_empty(read_only)) << "a temporary file stayed";
+#endif
 }
 
 TEST(BatchToXlsx, SavingOverAFolderSaysSo) {
   ScratchFolder folder;
   const std::string target = folder.Path("result.xlsx");
-  std::filesystem::create_directory(target);
+  std::filesystem::create_directory(PathFromUtf8(target));
   const auto document = std::make_shared<Document>(OpenWorkbookFile(Fixture("xlsx/data3.xlsx")));
   try {
     ResultWorkbook(document).SaveAs(target);
