@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "workbook/chart/chart_part.h"
+#include "workbook/drawingml/chart_part.h"
 #include "workbook/model/cell_value.h"
 
 namespace trevallo::workbook {

@@ -27,12 +27,16 @@ const std::vector<Cell> &ResultWorkbook::Cells(const std::string &worksheet) con
   return sheet->worksheet->cells;
 }
 
-ChartState ResultWorkbook::Chart(const std::string &chart_sheet) const {
+const chart::ChartModel &ResultWorkbook::ChartModelOf(const std::string &chart_sheet) const {
   auto sheet = document_->SheetNamed(chart_sheet);
   if (!sheet || sheet->kind != SheetKind::Chart || !sheet->chart || !sheet->chart->chart) {
     throw std::out_of_range("no chart sheet named " + chart_sheet);
   }
-  return sheet->chart->chart->State();
+  return sheet->chart->chart->Model();
+}
+
+ChartState ResultWorkbook::Chart(const std::string &chart_sheet) const {
+  return ChartStateOf(ChartModelOf(chart_sheet));
 }
 
 void ResultWorkbook::SaveAs(const std::string &path) const { WriteXlsxFile(*document_, path); }

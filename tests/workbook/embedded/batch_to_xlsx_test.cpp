@@ -143,7 +143,7 @@ TEST(BatchToXlsx, SavedWorkbookReadsBackWithEveryChart) {
   EXPECT_EQ(back.workbook_content_type,
             "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
   ExpectFinishedCharts(
-      [&](const std::string &n) { return back.SheetNamed(n)->chart->chart->State(); },
+      [&](const std::string &n) { return ChartStateOf(back.SheetNamed(n)->chart->chart->Model()); },
       [&](const std::string &n) -> const std::vector<Cell> & {
         return back.SheetNamed(n)->worksheet->cells;
       },
@@ -240,7 +240,7 @@ TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
         EXPECT_EQ(after[i].is_date, before[i].is_date) << "the number format came along";
       }
     } else if (sheet.kind == SheetKind::Chart) {
-      EXPECT_EQ(back.SheetNamed(sheet.name)->chart->chart->State().title,
+      EXPECT_EQ(ChartStateOf(back.SheetNamed(sheet.name)->chart->chart->Model()).title,
                 result->Chart(sheet.name).title);
     }
   }
@@ -371,7 +371,7 @@ TEST(BatchToXlsx, RunsOnAnOpenpyxlWorkbookToo) {
   const Document back = OpenWorkbookFile(out);
   EXPECT_EQ(Order(back), Order(result->Sheets()));
   ExpectFinishedCharts(
-      [&](const std::string &n) { return back.SheetNamed(n)->chart->chart->State(); },
+      [&](const std::string &n) { return ChartStateOf(back.SheetNamed(n)->chart->chart->Model()); },
       [&](const std::string &n) -> const std::vector<Cell> & {
         return back.SheetNamed(n)->worksheet->cells;
       },

@@ -1,4 +1,4 @@
-#include "workbook/chart/chart_text.h"
+#include "workbook/drawingml/title_text.h"
 
 #include <vector>
 
@@ -103,41 +103,6 @@ void WriteTitleText(pugi::xml_node title, const chart_xml::Prefixes &names, cons
   for (const std::string &line : Lines(text)) {
     WriteParagraph(rich, names, line, paragraph_properties, run_properties);
   }
-}
-
-void SetTitle(pugi::xml_node parent, const chart_xml::Prefixes &names, chart_xml::ChildOrder order,
-              const std::string &text, bool vertical) {
-  pugi::xml_node title = Child(parent, "title");
-  if (!title) {
-    title = chart_xml::EnsureChild(parent, names, "title", order);
-    WriteTitleText(title, names, text, vertical);
-    chart_xml::SetVal(title, names, "overlay", chart_xml::kTitleOrder, "0");
-    return;
-  }
-  WriteTitleText(title, names, text, vertical);
-}
-
-std::string TitleText(const pugi::xml_node &title) {
-  const pugi::xml_node tx = Child(title, "tx");
-  if (pugi::xml_node rich = Child(tx, "rich")) {
-    std::string text;
-    bool first = true;
-    for (pugi::xml_node p = rich.first_child(); p; p = p.next_sibling()) {
-      if (chart_xml::LocalName(p) != "p") continue;
-      if (!first) text += '\n';
-      first = false;
-      for (pugi::xml_node run = p.first_child(); run; run = run.next_sibling()) {
-        const auto kind = chart_xml::LocalName(run);
-        if (kind == "r" || kind == "fld") text += Child(run, "t").text().get();
-        if (kind == "br") text += '\n';
-      }
-    }
-    return text;
-  }
-  if (pugi::xml_node reference = Child(tx, "strRef")) {
-    return FirstDescendant(Child(reference, "strCache"), "v").text().get();
-  }
-  return "";
 }
 
 } // namespace trevallo::workbook::chart_text
