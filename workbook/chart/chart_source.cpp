@@ -38,8 +38,7 @@ void RemoveEmptyGroups(ChartModel &chart) {
   std::vector<std::uint32_t> dropped;
   for (std::size_t g = chart.groups.size(); g-- > 1;) {
     if (!chart.groups[g].series.empty()) continue;
-    dropped.insert(dropped.end(), chart.groups[g].axis_ids.begin(),
-                   chart.groups[g].axis_ids.end());
+    dropped.insert(dropped.end(), chart.groups[g].axis_ids.begin(), chart.groups[g].axis_ids.end());
     chart.groups.erase(chart.groups.begin() + static_cast<std::ptrdiff_t>(g));
   }
   const auto used = [&](std::uint32_t id) {
@@ -86,8 +85,7 @@ std::vector<SeriesBinding> BindingsOf(const SourceColumns &source) {
   std::vector<SeriesBinding> bindings;
   if (source.last_row < first_row) return bindings;
   const auto reference = [&](std::uint32_t column, std::uint32_t from, std::uint32_t to) {
-    return AbsoluteReference(source.sheet_name,
-                             ColumnArea(source.first_column + column, from, to));
+    return AbsoluteReference(source.sheet_name, ColumnArea(source.first_column + column, from, to));
   };
   const auto name_of = [&](std::uint32_t column) {
     return source.header_row ? reference(column, 1, 1) : std::string();

@@ -181,8 +181,7 @@ std::string ChartPart::ToXml() const {
   drawingml::WriteChart(model_, xml_->document.document_element(),
                         {xml_->names, xml_->series_template.first_child()});
   std::ostringstream out;
-  xml_->document.save(out, "", pugi::format_raw | pugi::format_no_declaration,
-                      pugi::encoding_utf8);
+  xml_->document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return out.str();
 }
 

@@ -14,24 +14,38 @@ const ChildOrder kChartOrder = {"title",  "autoTitleDeleted", "pivotFmts",    "v
                                 "legend", "plotVisOnly",      "dispBlanksAs", "showDLblsOverMax",
                                 "extLst"};
 const ChildOrder kPlotAreaOrder = {
-    "layout",        "areaChart",  "area3DChart",    "lineChart",    "line3DChart",
-    "stockChart",    "radarChart", "scatterChart",   "pieChart",     "pie3DChart",
-    "doughnutChart", "barChart",   "bar3DChart",     "ofPieChart",   "surfaceChart",
-    "surface3DChart", "bubbleChart", "valAx",        "catAx",        "dateAx",
-    "serAx",         "dTable",     "spPr",           "extLst"};
-const ChildOrder kGroupOrder = {
-    "barDir",        "wireframe",     "grouping",      "scatterStyle",   "radarStyle",
-    "ofPieType",     "varyColors",    "ser",           "dLbls",          "dropLines",
-    "hiLowLines",    "upDownBars",    "marker",        "smooth",         "bubble3D",
-    "bubbleScale",   "showNegBubbles", "sizeRepresents", "firstSliceAng", "holeSize",
-    "gapWidth",      "gapDepth",      "overlap",       "splitType",      "splitPos",
-    "custSplit",     "secondPieSize", "serLines",      "shape",          "bandFmts",
-    "axId",          "extLst"};
-const ChildOrder kSeriesOrder = {"idx",       "order",     "tx",       "spPr",
-                                 "invertIfNegative", "pictureOptions", "marker", "explosion",
-                                 "dPt",       "dLbls",     "trendline", "errBars",
-                                 "cat",       "val",       "xVal",     "yVal",
-                                 "shape",     "bubbleSize", "bubble3D", "smooth",
+    "layout",     "areaChart",    "area3DChart",  "lineChart",      "line3DChart",   "stockChart",
+    "radarChart", "scatterChart", "pieChart",     "pie3DChart",     "doughnutChart", "barChart",
+    "bar3DChart", "ofPieChart",   "surfaceChart", "surface3DChart", "bubbleChart",   "valAx",
+    "catAx",      "dateAx",       "serAx",        "dTable",         "spPr",          "extLst"};
+const ChildOrder kGroupOrder = {"barDir",         "wireframe",      "grouping",      "scatterStyle",
+                                "radarStyle",     "ofPieType",      "varyColors",    "ser",
+                                "dLbls",          "dropLines",      "hiLowLines",    "upDownBars",
+                                "marker",         "smooth",         "bubble3D",      "bubbleScale",
+                                "showNegBubbles", "sizeRepresents", "firstSliceAng", "holeSize",
+                                "gapWidth",       "gapDepth",       "overlap",       "splitType",
+                                "splitPos",       "custSplit",      "secondPieSize", "serLines",
+                                "shape",          "bandFmts",       "axId",          "extLst"};
+const ChildOrder kSeriesOrder = {"idx",
+                                 "order",
+                                 "tx",
+                                 "spPr",
+                                 "invertIfNegative",
+                                 "pictureOptions",
+                                 "marker",
+                                 "explosion",
+                                 "dPt",
+                                 "dLbls",
+                                 "trendline",
+                                 "errBars",
+                                 "cat",
+                                 "val",
+                                 "xVal",
+                                 "yVal",
+                                 "shape",
+                                 "bubbleSize",
+                                 "bubble3D",
+                                 "smooth",
                                  "extLst"};
 const ChildOrder kMarkerOrder = {"symbol", "size", "spPr", "extLst"};
 const ChildOrder kAxisOrder = {
@@ -48,24 +62,24 @@ const ChildOrder kLegendOrder = {"legendPos", "legendEntry", "layout", "overlay"
 const ChildOrder kDisplayUnitsOrder = {"custUnit", "builtInUnit", "dispUnitsLbl", "extLst"};
 const ChildOrder kGridlinesOrder = {"spPr"};
 
-const ChildOrder kShapePropertiesOrder = {
-    "xfrm",     "custGeom", "prstGeom",  "noFill",    "solidFill", "gradFill", "blipFill",
-    "pattFill", "grpFill",  "ln",        "effectLst", "effectDag", "scene3d",  "sp3d",
-    "extLst"};
+const ChildOrder kShapePropertiesOrder = {"xfrm",      "custGeom", "prstGeom",  "noFill",
+                                          "solidFill", "gradFill", "blipFill",  "pattFill",
+                                          "grpFill",   "ln",       "effectLst", "effectDag",
+                                          "scene3d",   "sp3d",     "extLst"};
 const ChildOrder kLinePropertiesOrder = {"noFill",   "solidFill", "gradFill", "pattFill",
                                          "prstDash", "custDash",  "round",    "bevel",
                                          "miter",    "headEnd",   "tailEnd",  "extLst"};
 const ChildOrder kTextBodyOrder = {"bodyPr", "lstStyle", "p"};
 const ChildOrder kParagraphOrder = {"pPr", "r", "br", "fld", "endParaRPr"};
 const ChildOrder kParagraphPropertiesOrder = {
-    "lnSpc",  "spcBef",    "spcAft",   "buClrTx", "buClr",    "buSzTx",  "buSzPct", "buSzPts",
-    "buFontTx", "buFont",  "buNone",   "buAutoNum", "buChar", "buBlip",  "tabLst",  "defRPr",
-    "extLst"};
+    "lnSpc",   "spcBef",  "spcAft",   "buClrTx", "buClr",  "buSzTx",
+    "buSzPct", "buSzPts", "buFontTx", "buFont",  "buNone", "buAutoNum",
+    "buChar",  "buBlip",  "tabLst",   "defRPr",  "extLst"};
 const ChildOrder kRunPropertiesOrder = {
-    "ln",        "noFill",    "solidFill", "gradFill",  "blipFill", "pattFill",
-    "grpFill",   "effectLst", "effectDag", "highlight", "uLnTx",    "uLn",
-    "uFillTx",   "uFill",     "latin",     "ea",        "cs",       "sym",
-    "hlinkClick", "hlinkMouseOver", "rtl", "extLst"};
+    "ln",         "noFill",         "solidFill", "gradFill",  "blipFill", "pattFill",
+    "grpFill",    "effectLst",      "effectDag", "highlight", "uLnTx",    "uLn",
+    "uFillTx",    "uFill",          "latin",     "ea",        "cs",       "sym",
+    "hlinkClick", "hlinkMouseOver", "rtl",       "extLst"};
 
 const ChildOrder kFillChoices = {"noFill",   "solidFill", "gradFill",
                                  "blipFill", "pattFill",  "grpFill"};
@@ -75,10 +89,10 @@ const ChildOrder kTextAxisOnly = {"lblAlgn", "tickLblSkip", "tickMarkSkip", "noM
 namespace {
 
 constexpr Token<ChartType> kGroupElements[] = {
-    {ChartType::Line, "lineChart"},       {ChartType::Bar, "barChart"},
-    {ChartType::Area, "areaChart"},       {ChartType::Scatter, "scatterChart"},
-    {ChartType::Pie, "pieChart"},         {ChartType::Doughnut, "doughnutChart"},
-    {ChartType::Radar, "radarChart"},     {ChartType::Bubble, "bubbleChart"}};
+    {ChartType::Line, "lineChart"},   {ChartType::Bar, "barChart"},
+    {ChartType::Area, "areaChart"},   {ChartType::Scatter, "scatterChart"},
+    {ChartType::Pie, "pieChart"},     {ChartType::Doughnut, "doughnutChart"},
+    {ChartType::Radar, "radarChart"}, {ChartType::Bubble, "bubbleChart"}};
 
 constexpr Token<AxisKind> kAxisElements[] = {{AxisKind::Category, "catAx"},
                                              {AxisKind::Date, "dateAx"},
@@ -100,62 +114,64 @@ std::optional<AxisKind> AxisKindOf(std::string_view element) {
   return FromToken(kAxisElements, element);
 }
 
-const Token<LineDash> kLineDashTokens[11] = {
-    {LineDash::Solid, "solid"},
-    {LineDash::Dot, "dot"},
-    {LineDash::Dash, "dash"},
-    {LineDash::LongDash, "lgDash"},
-    {LineDash::DashDot, "dashDot"},
-    {LineDash::LongDashDot, "lgDashDot"},
-    {LineDash::LongDashDotDot, "lgDashDotDot"},
-    {LineDash::SystemDash, "sysDash"},
-    {LineDash::SystemDot, "sysDot"},
-    {LineDash::SystemDashDot, "sysDashDot"},
-    {LineDash::SystemDashDotDot, "sysDashDotDot"}};
+const Token<LineDash> kLineDashTokens[11] = {{LineDash::Solid, "solid"},
+                                             {LineDash::Dot, "dot"},
+                                             {LineDash::Dash, "dash"},
+                                             {LineDash::LongDash, "lgDash"},
+                                             {LineDash::DashDot, "dashDot"},
+                                             {LineDash::LongDashDot, "lgDashDot"},
+                                             {LineDash::LongDashDotDot, "lgDashDotDot"},
+                                             {LineDash::SystemDash, "sysDash"},
+                                             {LineDash::SystemDot, "sysDot"},
+                                             {LineDash::SystemDashDot, "sysDashDot"},
+                                             {LineDash::SystemDashDotDot, "sysDashDotDot"}};
 const Token<LegendPosition> kLegendPositionTokens[5] = {{LegendPosition::Right, "r"},
-                                                         {LegendPosition::Left, "l"},
-                                                         {LegendPosition::Top, "t"},
-                                                         {LegendPosition::Bottom, "b"},
-                                                         {LegendPosition::TopRight, "tr"}};
-const Token<MarkerSymbol> kMarkerSymbolTokens[11] = {
-    {MarkerSymbol::None, "none"},       {MarkerSymbol::Square, "square"},
-    {MarkerSymbol::Diamond, "diamond"}, {MarkerSymbol::Triangle, "triangle"},
-    {MarkerSymbol::X, "x"},             {MarkerSymbol::Star, "star"},
-    {MarkerSymbol::Dot, "dot"},         {MarkerSymbol::Dash, "dash"},
-    {MarkerSymbol::Circle, "circle"},   {MarkerSymbol::Plus, "plus"},
-    {MarkerSymbol::Automatic, "auto"}};
+                                                        {LegendPosition::Left, "l"},
+                                                        {LegendPosition::Top, "t"},
+                                                        {LegendPosition::Bottom, "b"},
+                                                        {LegendPosition::TopRight, "tr"}};
+const Token<MarkerSymbol> kMarkerSymbolTokens[11] = {{MarkerSymbol::None, "none"},
+                                                     {MarkerSymbol::Square, "square"},
+                                                     {MarkerSymbol::Diamond, "diamond"},
+                                                     {MarkerSymbol::Triangle, "triangle"},
+                                                     {MarkerSymbol::X, "x"},
+                                                     {MarkerSymbol::Star, "star"},
+                                                     {MarkerSymbol::Dot, "dot"},
+                                                     {MarkerSymbol::Dash, "dash"},
+                                                     {MarkerSymbol::Circle, "circle"},
+                                                     {MarkerSymbol::Plus, "plus"},
+                                                     {MarkerSymbol::Automatic, "auto"}};
 const Token<BarDirection> kBarDirectionTokens[2] = {{BarDirection::Column, "col"},
-                                                     {BarDirection::Bar, "bar"}};
+                                                    {BarDirection::Bar, "bar"}};
 const Token<Grouping> kGroupingTokens[4] = {{Grouping::Standard, "standard"},
-                                             {Grouping::Clustered, "clustered"},
-                                             {Grouping::Stacked, "stacked"},
-                                             {Grouping::PercentStacked, "percentStacked"}};
+                                            {Grouping::Clustered, "clustered"},
+                                            {Grouping::Stacked, "stacked"},
+                                            {Grouping::PercentStacked, "percentStacked"}};
 const Token<ScatterStyle> kScatterStyleTokens[6] = {{ScatterStyle::LineMarker, "lineMarker"},
-                                                     {ScatterStyle::Line, "line"},
-                                                     {ScatterStyle::Marker, "marker"},
-                                                     {ScatterStyle::Smooth, "smooth"},
-                                                     {ScatterStyle::SmoothMarker, "smoothMarker"},
-                                                     {ScatterStyle::None, "none"}};
+                                                    {ScatterStyle::Line, "line"},
+                                                    {ScatterStyle::Marker, "marker"},
+                                                    {ScatterStyle::Smooth, "smooth"},
+                                                    {ScatterStyle::SmoothMarker, "smoothMarker"},
+                                                    {ScatterStyle::None, "none"}};
 const Token<AxisPosition> kAxisPositionTokens[4] = {{AxisPosition::Bottom, "b"},
-                                                     {AxisPosition::Left, "l"},
-                                                     {AxisPosition::Right, "r"},
-                                                     {AxisPosition::Top, "t"}};
+                                                    {AxisPosition::Left, "l"},
+                                                    {AxisPosition::Right, "r"},
+                                                    {AxisPosition::Top, "t"}};
 const Token<TimeUnit> kTimeUnitTokens[3] = {
     {TimeUnit::Days, "days"}, {TimeUnit::Months, "months"}, {TimeUnit::Years, "years"}};
 const Token<CrossingKind> kCrossesTokens[3] = {{CrossingKind::AutoZero, "autoZero"},
-                                                {CrossingKind::Minimum, "min"},
-                                                {CrossingKind::Maximum, "max"}};
+                                               {CrossingKind::Minimum, "min"},
+                                               {CrossingKind::Maximum, "max"}};
 const Token<CrossBetween> kCrossBetweenTokens[2] = {{CrossBetween::Between, "between"},
-                                                     {CrossBetween::MidCategory, "midCat"}};
+                                                    {CrossBetween::MidCategory, "midCat"}};
 const Token<TickMark> kTickMarkTokens[4] = {{TickMark::None, "none"},
-                                             {TickMark::Inside, "in"},
-                                             {TickMark::Outside, "out"},
-                                             {TickMark::Cross, "cross"}};
-const Token<TickLabelPosition> kTickLabelPositionTokens[4] = {
-    {TickLabelPosition::NextTo, "nextTo"},
-    {TickLabelPosition::High, "high"},
-    {TickLabelPosition::Low, "low"},
-    {TickLabelPosition::None, "none"}};
+                                            {TickMark::Inside, "in"},
+                                            {TickMark::Outside, "out"},
+                                            {TickMark::Cross, "cross"}};
+const Token<TickLabelPosition> kTickLabelPositionTokens[4] = {{TickLabelPosition::NextTo, "nextTo"},
+                                                              {TickLabelPosition::High, "high"},
+                                                              {TickLabelPosition::Low, "low"},
+                                                              {TickLabelPosition::None, "none"}};
 const Token<DisplayUnit> kDisplayUnitTokens[9] = {
     {DisplayUnit::Hundreds, "hundreds"},
     {DisplayUnit::Thousands, "thousands"},

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "workbook/drawingml/title_text.h"
 #include "workbook/drawingml/chart_reader.h"
 #include "workbook/drawingml/chart_schema.h"
+#include "workbook/drawingml/title_text.h"
 
 namespace trevallo::workbook::drawingml {
 
@@ -488,8 +488,8 @@ pugi::xml_node Writer::NewSeries(pugi::xml_node group, const chart::Series &mode
                     : group.prepend_copy(context_.series_template);
   } else {
     const std::string name = names().Chart("ser");
-    series = anchor ? group.insert_child_after(name.c_str(), anchor)
-                    : group.prepend_child(name.c_str());
+    series =
+        anchor ? group.insert_child_after(name.c_str(), anchor) : group.prepend_child(name.c_str());
   }
   // Unnumbered, it comes after every series of the chart.
   const auto next = [&](std::string_view local) {
@@ -626,8 +626,7 @@ void Writer::Gridlines(pugi::xml_node axis, std::string_view local,
   ShapeProperties(element, kGridlinesOrder, format);
 }
 
-void Writer::NumberFormat(pugi::xml_node axis,
-                          const std::optional<chart::NumberFormat> &format) {
+void Writer::NumberFormat(pugi::xml_node axis, const std::optional<chart::NumberFormat> &format) {
   if (ReadNumberFormat(Child(axis, "numFmt")) == format) return;
   if (!format) {
     RemoveChildren(axis, "numFmt");
@@ -691,8 +690,7 @@ void Writer::Axis(pugi::xml_node axis, const chart::Axis &model) {
   NumberFormat(axis, model.number_format);
   Enumerated(axis, "majorTickMark", kAxisOrder, model.major_tick_mark, kTickMarkTokens);
   Enumerated(axis, "minorTickMark", kAxisOrder, model.minor_tick_mark, kTickMarkTokens);
-  Enumerated(axis, "tickLblPos", kAxisOrder, model.tick_label_position,
-             kTickLabelPositionTokens);
+  Enumerated(axis, "tickLblPos", kAxisOrder, model.tick_label_position, kTickLabelPositionTokens);
   ShapeProperties(axis, kAxisOrder, model.format);
   TextProperties(axis, kAxisOrder, model.tick_font, model.tick_label_rotation);
   if (chart_xml::ChildNumber(axis, "crossAx") != model.cross_axis_id) {

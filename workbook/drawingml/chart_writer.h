@@ -21,7 +21,7 @@
 namespace trevallo::workbook::drawingml {
 
 struct ChartWriteContext {
-  chart_xml::Prefixes names;     // the part's prefixes of the chart and the drawing namespace
+  chart_xml::Prefixes names;      // the part's prefixes of the chart and the drawing namespace
   pugi::xml_node series_template; // may be null
 };
 

@@ -66,15 +66,15 @@ std::optional<chart::TimeUnit> TimeUnitOf(std::int32_t code) {
 
 std::optional<chart::DisplayUnit> DisplayUnitOf(std::int32_t code) {
   switch (code) {
-  case -2: return chart::DisplayUnit::Hundreds;          // xlHundreds
-  case -3: return chart::DisplayUnit::Thousands;         // xlThousands
-  case -4: return chart::DisplayUnit::TenThousands;      // xlTenThousands
-  case -5: return chart::DisplayUnit::HundredThousands;  // xlHundredThousands
-  case -6: return chart::DisplayUnit::Millions;          // xlMillions
-  case -7: return chart::DisplayUnit::TenMillions;       // xlTenMillions
-  case -8: return chart::DisplayUnit::HundredMillions;   // xlHundredMillions
-  case -9: return chart::DisplayUnit::Billions;          // xlThousandMillions
-  case -10: return chart::DisplayUnit::Trillions;        // xlMillionMillions
+  case -2: return chart::DisplayUnit::Hundreds;         // xlHundreds
+  case -3: return chart::DisplayUnit::Thousands;        // xlThousands
+  case -4: return chart::DisplayUnit::TenThousands;     // xlTenThousands
+  case -5: return chart::DisplayUnit::HundredThousands; // xlHundredThousands
+  case -6: return chart::DisplayUnit::Millions;         // xlMillions
+  case -7: return chart::DisplayUnit::TenMillions;      // xlTenMillions
+  case -8: return chart::DisplayUnit::HundredMillions;  // xlHundredMillions
+  case -9: return chart::DisplayUnit::Billions;         // xlThousandMillions
+  case -10: return chart::DisplayUnit::Trillions;       // xlMillionMillions
   default: return std::nullopt;
   }
 }
@@ -135,14 +135,21 @@ void SetTimeUnit(const AxisTarget &target, AxisProperty property,
 void SetCrosses(const AxisTarget &target, std::int32_t code) {
   chart::Axis &crossing = RequireCrossing(target, AxisProperty::Crosses);
   switch (code) {
-  case kAxisCrossesAutomatic: crossing.crossing = chart::AxisCrossing{CrossingKind::AutoZero, 0}; return;
-  case xlAxisCrossesMinimum: crossing.crossing = chart::AxisCrossing{CrossingKind::Minimum, 0}; return;
-  case kAxisCrossesMaximum: crossing.crossing = chart::AxisCrossing{CrossingKind::Maximum, 0}; return;
+  case kAxisCrossesAutomatic:
+    crossing.crossing = chart::AxisCrossing{CrossingKind::AutoZero, 0};
+    return;
+  case xlAxisCrossesMinimum:
+    crossing.crossing = chart::AxisCrossing{CrossingKind::Minimum, 0};
+    return;
+  case kAxisCrossesMaximum:
+    crossing.crossing = chart::AxisCrossing{CrossingKind::Maximum, 0};
+    return;
   case xlAxisCrossesCustom: {
     // The crossing point is CrossesAt's; until it is set, the axis' own minimum, else Excel's
     // default point (0 on a value axis, the first category).
     if (crossing.crossing && crossing.crossing->kind == CrossingKind::At) return;
-    const double point = target.axis.minimum ? *target.axis.minimum : (target.type == xlValue ? 0 : 1);
+    const double point =
+        target.axis.minimum ? *target.axis.minimum : (target.type == xlValue ? 0 : 1);
     crossing.crossing = chart::AxisCrossing{CrossingKind::At, point};
     return;
   }
@@ -159,7 +166,8 @@ void SetCrossBetween(const AxisTarget &target, bool between) {
   if (crossing.kind != AxisKind::Value) {
     Refuse(AxisProperty::AxisBetweenCategories, "与该分类轴相交的不是数值轴");
   }
-  crossing.cross_between = between ? chart::CrossBetween::Between : chart::CrossBetween::MidCategory;
+  crossing.cross_between =
+      between ? chart::CrossBetween::Between : chart::CrossBetween::MidCategory;
 }
 
 void SetScaleType(const AxisTarget &target, std::int32_t code) {

@@ -16,8 +16,8 @@ namespace trevallo::workbook::axis_properties {
 
 struct AxisTarget {
   XlAxisType type;
-  chart::Axis &axis;      // the axis the property belongs to
-  chart::Axis *crossing;  // the axis that crosses it, or null
+  chart::Axis &axis;     // the axis the property belongs to
+  chart::Axis *crossing; // the axis that crosses it, or null
 };
 
 // Sets one property; a refusal (AutomationError naming "Axis.<property>") leaves the axes as they

@@ -122,9 +122,8 @@ void ChartWizard(ChartPart &part, ChartWizardArgument argument, const Value &val
     return;
   }
   // A chart without that axis (a pie) has no title to set: ChartWizard passes over it.
-  chart::Axis *axis = AxisOf(chart, argument == ChartWizardArgument::ValueTitle ? xlValue
-                                                                                : xlCategory,
-                             xlPrimary);
+  chart::Axis *axis =
+      AxisOf(chart, argument == ChartWizardArgument::ValueTitle ? xlValue : xlCategory, xlPrimary);
   if (!axis) return;
   if (text.empty()) {
     axis->title.reset();

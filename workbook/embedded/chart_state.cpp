@@ -79,8 +79,8 @@ ChartState ChartStateOf(const chart::ChartModel &chart) {
   state.has_legend = chart.legend.has_value();
   for (const chart::ChartGroup &group : chart.groups) {
     for (const chart::Series &series : group.series) {
-      state.series.push_back({series.name, series.name_reference, series.categories.formula,
-                              series.values.formula});
+      state.series.push_back(
+          {series.name, series.name_reference, series.categories.formula, series.values.formula});
     }
   }
   const chart::ConstAxisPair axes = chart::AxesOf(chart, chart::AxisGroup::Primary);

@@ -22,8 +22,8 @@ struct SeriesState {
 // `crosses`, `crosses_at` and `between_categories` say where the other axis crosses this one,
 // as the properties of that name do.
 struct AxisState {
-  bool present = false;          // the axis exists and is not deleted
-  bool date_axis = false;        // a time-scale category axis
+  bool present = false;   // the axis exists and is not deleted
+  bool date_axis = false; // a time-scale category axis
   std::optional<double> minimum;
   std::optional<double> maximum;
   std::optional<double> major_unit;

@@ -87,9 +87,8 @@ TEST(BindSeriesTest, KeepsTheFormattingOfTheSeriesItRebindsAndMakesMoreFromTheTe
   chart.groups[0].series[0].name = "old name";
   Series model;
   model.marker = Marker{MarkerSymbol::Circle, 5, {}};
-  const std::vector<SeriesBinding> bindings = {{"n1", {}, {"v1", false}},
-                                               {"n2", {}, {"v2", false}},
-                                               {"", {}, {"v3", false}}};
+  const std::vector<SeriesBinding> bindings = {
+      {"n1", {}, {"v1", false}}, {"n2", {}, {"v2", false}}, {"", {}, {"v3", false}}};
   BindSeries(chart, bindings, model);
   ASSERT_EQ(chart.SeriesCount(), 3u);
   const Series &first = chart.SeriesAt(0);

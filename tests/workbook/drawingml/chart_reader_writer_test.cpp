@@ -117,8 +117,12 @@ ChartModel FullModel() {
   ChartModel model;
   model.date1904 = true;
   model.rounded_corners = false;
-  model.title = Title{"Line 1\nLine 2", "", Font{"Arial", 10.5, true, false, Rgb{1, 2, 3}}, -45,
-                      false, ShapeFormat{Fill{FillKind::None, {}, 0}, {}}};
+  model.title = Title{"Line 1\nLine 2",
+                      "",
+                      Font{"Arial", 10.5, true, false, Rgb{1, 2, 3}},
+                      -45,
+                      false,
+                      ShapeFormat{Fill{FillKind::None, {}, 0}, {}}};
   model.auto_title_deleted = false;
   model.plot_visible_only = true;
   model.chart_area = {Fill{FillKind::Solid, {0xFF, 0xFF, 0xF0}, 0.5},
@@ -141,8 +145,9 @@ ChartModel FullModel() {
   s1.categories = {"'EX1'!$A$2:$A$9", false};
   s1.values = {"'EX1'!$B$2:$B$9", false};
   s1.format.line = LineFormat{false, Rgb{0x1F, 0x4E, 0x79}, 1.5, LineDash::SystemDot};
-  s1.marker = Marker{MarkerSymbol::Triangle, 7,
-                     ShapeFormat{Fill{FillKind::Solid, {0xC0, 0, 0}, 0}, LineFormat{true, {}, {}, {}}}};
+  s1.marker =
+      Marker{MarkerSymbol::Triangle, 7,
+             ShapeFormat{Fill{FillKind::Solid, {0xC0, 0, 0}, 0}, LineFormat{true, {}, {}, {}}}};
   s1.smooth = false;
   line.series.push_back(s1);
 
@@ -251,8 +256,9 @@ TEST(ChartReaderWriterTest, UnsettingWhatTheTemplateStatesRemovesIt) {
                            "/c:chartSpace/c:spPr/a:ln", "//c:valAx/c:crossesAt"}) {
     EXPECT_FALSE(document.select_node(gone)) << gone;
   }
-  EXPECT_EQ(document.select_nodes("//c:plotArea/*[self::c:catAx or self::c:valAx or "
-                                  "self::c:dateAx]")
+  EXPECT_EQ(document
+                .select_nodes("//c:plotArea/*[self::c:catAx or self::c:valAx or "
+                              "self::c:dateAx]")
                 .size(),
             2u);
 }

@@ -41,7 +41,8 @@ class AxisPropertyTest : public ::testing::TestWithParam<PropertyCase> {};
 TEST_P(AxisPropertyTest, WritesTheElementInSchemaOrder) {
   const PropertyCase &c = GetParam();
   ChartPart part = LoadChartFixture("category_axis_line.xml");
-  chart_automation::SetAxisProperty(part, c.type, xlPrimary, c.property, c.value, DateSystem::Date1900);
+  chart_automation::SetAxisProperty(part, c.type, xlPrimary, c.property, c.value,
+                                    DateSystem::Date1900);
   const auto xml = ParseXml(part);
   EXPECT_EQ(ValAt(xml, c.xpath), c.expected);
   EXPECT_EQ(SchemaOrderFault(xml), "");
@@ -117,7 +118,8 @@ TEST(AxisPropertyOrderTest, EveryPropertyOnEveryLineFixtureKeepsSchemaOrder) {
   for (const char *fixture : {"date_axis_line.xml", "secondary_axis_line.xml"}) {
     ChartPart part = LoadChartFixture(fixture);
     for (const PropertyCase &c : kPropertyCases) {
-      chart_automation::SetAxisProperty(part, c.type, xlPrimary, c.property, c.value, DateSystem::Date1900);
+      chart_automation::SetAxisProperty(part, c.type, xlPrimary, c.property, c.value,
+                                        DateSystem::Date1900);
       const std::string fault = SchemaOrderFault(ParseXml(part));
       ASSERT_EQ(fault, "") << fixture << " after " << AxisPropertyName(c.property);
     }
@@ -126,11 +128,12 @@ TEST(AxisPropertyOrderTest, EveryPropertyOnEveryLineFixtureKeepsSchemaOrder) {
 
 TEST(AxisPropertyTest, ADisplayUnitMadeNewShowsItsLabelAndOneChangedKeepsItsOwn) {
   ChartPart part = LoadChartFixture("date_axis_line.xml");
-  chart_automation::SetAxisProperty(part, V, xlPrimary, P::DisplayUnit, Value(std::int32_t{-3}), DateSystem::Date1900);
+  chart_automation::SetAxisProperty(part, V, xlPrimary, P::DisplayUnit, Value(std::int32_t{-3}),
+                                    DateSystem::Date1900);
   EXPECT_EQ(CountAt(ParseXml(part), "//c:valAx/c:dispUnits/c:dispUnitsLbl"), 1u);
   ChartPart had_units = LoadChartFixture("category_axis_line.xml");
-  chart_automation::SetAxisProperty(had_units, V, xlPrimary, P::DisplayUnit, Value(std::int32_t{-6}),
-                            DateSystem::Date1900);
+  chart_automation::SetAxisProperty(had_units, V, xlPrimary, P::DisplayUnit,
+                                    Value(std::int32_t{-6}), DateSystem::Date1900);
   const auto xml = ParseXml(had_units);
   EXPECT_EQ(CountAt(xml, "//c:valAx/c:dispUnits/c:builtInUnit"), 1u);
   EXPECT_EQ(ChartStateOf(had_units.Model()).value_axis.display_unit, "millions");
@@ -140,9 +143,11 @@ TEST(AxisPropertyTest, AutomaticUnitsOfADateAxisDropTheirTimeUnitToo) {
   ChartPart part = LoadChartFixture("date_axis_line.xml");
   const auto D = DateSystem::Date1900;
   chart_automation::SetAxisProperty(part, C, xlPrimary, P::MajorUnit, Value("2"), D);
-  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MajorUnitScale, Value(std::int32_t{xlMonths}), D);
+  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MajorUnitScale,
+                                    Value(std::int32_t{xlMonths}), D);
   chart_automation::SetAxisProperty(part, C, xlPrimary, P::MinorUnit, Value("1"), D);
-  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MinorUnitScale, Value(std::int32_t{xlDays}), D);
+  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MinorUnitScale,
+                                    Value(std::int32_t{xlDays}), D);
   AxisState axis = ChartStateOf(part.Model()).category_axis;
   EXPECT_EQ(axis.major_unit, 2);
   EXPECT_EQ(axis.major_time_unit, xlMonths);
@@ -155,7 +160,8 @@ TEST(AxisPropertyTest, AutomaticUnitsOfADateAxisDropTheirTimeUnitToo) {
 
 TEST(AxisPropertyTest, SerialsFollowTheWorkbooksDateSystem) {
   ChartPart part = LoadChartFixture("category_axis_line.xml");
-  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MinimumScale, Value("2000-1-1"), DateSystem::Date1904);
+  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MinimumScale, Value("2000-1-1"),
+                                    DateSystem::Date1904);
   const auto xml = ParseXml(part);
   EXPECT_EQ(ValAt(xml, "//c:dateAx/c:scaling/c:min"), "35064");
   EXPECT_EQ(ValAt(xml, "/c:chartSpace/c:date1904"), "1");
@@ -198,7 +204,8 @@ TEST_P(AxisRefusalTest, RefusesNamingThePropertyAndChangesNothing) {
   ChartPart part = LoadChartFixture("category_axis_line.xml");
   const std::string before = part.ToXml();
   try {
-    chart_automation::SetAxisProperty(part, c.type, xlPrimary, c.property, c.value, DateSystem::Date1900);
+    chart_automation::SetAxisProperty(part, c.type, xlPrimary, c.property, c.value,
+                                      DateSystem::Date1900);
     FAIL() << "accepted";
   } catch (const AutomationError &e) {
     EXPECT_EQ(e.operation(), std::string("Axis.") + AxisPropertyName(c.property));
@@ -238,14 +245,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AxisRefusalTest, AChartWithoutTheAxisRefusesEveryProperty) {
   ChartPart pie = LoadChartFixture("pie.xml");
   try {
-    chart_automation::SetAxisProperty(pie, V, xlPrimary, P::MinimumScale, Value("1"), DateSystem::Date1900);
+    chart_automation::SetAxisProperty(pie, V, xlPrimary, P::MinimumScale, Value("1"),
+                                      DateSystem::Date1900);
     FAIL() << "accepted";
   } catch (const AutomationError &e) {
     EXPECT_EQ(e.operation(), "Chart.Axes");
   }
   ChartPart secondary = LoadChartFixture("secondary_axis_line.xml");
-  EXPECT_THROW(chart_automation::SetAxisProperty(secondary, C, static_cast<XlAxisGroup>(2), P::MinimumScale,
-                                         Value("1"), DateSystem::Date1900),
+  EXPECT_THROW(chart_automation::SetAxisProperty(secondary, C, static_cast<XlAxisGroup>(2),
+                                                 P::MinimumScale, Value("1"), DateSystem::Date1900),
                AutomationError); // deleted
 }
 
@@ -257,7 +265,8 @@ TEST(AxisPropertyTest, BooleansComeAsBooleansNumbersOrTheirNames) {
       {Value("1"), "maxMin"},  {Value(), "minMax"}};
   for (const auto &[value, orientation] : cases) {
     ChartPart part = LoadChartFixture("date_axis_line.xml");
-    chart_automation::SetAxisProperty(part, V, xlPrimary, P::ReversePlotOrder, value, DateSystem::Date1900);
+    chart_automation::SetAxisProperty(part, V, xlPrimary, P::ReversePlotOrder, value,
+                                      DateSystem::Date1900);
     EXPECT_EQ(ValAt(ParseXml(part), "//c:valAx/c:scaling/c:orientation"), orientation);
   }
 }

@@ -67,8 +67,10 @@ TEST(ChartPartReadTest, KnowsPrimaryAndSecondaryAxes) {
   EXPECT_TRUE(chart_automation::HasAxis(part, xlCategory, xlPrimary));
   EXPECT_TRUE(chart_automation::HasAxis(part, xlValue, xlPrimary));
   EXPECT_TRUE(chart_automation::HasAxis(part, xlValue, static_cast<XlAxisGroup>(2)));
-  EXPECT_FALSE(chart_automation::HasAxis(part, xlCategory, static_cast<XlAxisGroup>(2))); // c:delete val="1"
-  EXPECT_EQ(ChartStateOf(part.Model()).value_axis.maximum, std::nullopt);            // not the secondary axis' 50
+  EXPECT_FALSE(
+      chart_automation::HasAxis(part, xlCategory, static_cast<XlAxisGroup>(2))); // c:delete val="1"
+  EXPECT_EQ(ChartStateOf(part.Model()).value_axis.maximum,
+            std::nullopt); // not the secondary axis' 50
 }
 
 TEST(ChartPartReadTest, KeepsTheTemplateXmlAsItIsUntilChanged) {
@@ -238,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SetSourceDataTest, ReboundSeriesKeepTheirFormattingAndNewOnesCopyTheFirst) {
   ChartPart part = LoadChartFixture("date_axis_line.xml");
-  chart_automation::SetSourceData(part, {"EX1", 9, true, false}); // two series: the template's two are rebound
+  chart_automation::SetSourceData(
+      part, {"EX1", 9, true, false}); // two series: the template's two are rebound
   chart_automation::NewSeries(part);
   const auto xml = ParseXml(part);
   ASSERT_EQ(CountAt(xml, "//c:ser"), 3u);
@@ -353,11 +356,15 @@ TEST(SeriesTest, RefusesWhatExcelRefuses) {
             "Series.Values");
   EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesXValues(part, 3, "'EX1'!$A$2"); }),
             "Series.XValues");
-  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesName(part, 9, Value("x")); }), "Series.Name");
-  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesName(part, 1, Value("")); }), "Series.Name");
-  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesName(part, 1, Value()); }), "Series.Name");
+  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesName(part, 9, Value("x")); }),
+            "Series.Name");
+  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesName(part, 1, Value("")); }),
+            "Series.Name");
+  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesName(part, 1, Value()); }),
+            "Series.Name");
   EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesValues(part, 1, ""); }), "Series.Values");
-  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesXValues(part, 1, ""); }), "Series.XValues");
+  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesXValues(part, 1, ""); }),
+            "Series.XValues");
   EXPECT_EQ(part.ToXml(), before);
 }
 
@@ -365,7 +372,8 @@ TEST(SeriesTest, RefusesWhatExcelRefuses) {
 
 TEST(ChartWizardTest, RemovesAndAddsTheLegend) {
   ChartPart part = LoadChartFixture("date_axis_line.xml");
-  chart_automation::ChartWizard(part, ChartWizardArgument::HasLegend, Value(true)); // keeps the template's
+  chart_automation::ChartWizard(part, ChartWizardArgument::HasLegend,
+                                Value(true)); // keeps the template's
   EXPECT_EQ(ValAt(ParseXml(part), "//c:legend/c:legendPos"), "b");
   chart_automation::ChartWizard(part, ChartWizardArgument::HasLegend, Value(false));
   EXPECT_FALSE(ChartStateOf(part.Model()).has_legend);
@@ -374,13 +382,15 @@ TEST(ChartWizardTest, RemovesAndAddsTheLegend) {
   const auto xml = ParseXml(part);
   EXPECT_EQ(ValAt(xml, "//c:chart/c:legend/c:legendPos"), "r");
   EXPECT_EQ(SchemaOrderFault(xml), "");
-  EXPECT_THROW(chart_automation::ChartWizard(part, ChartWizardArgument::HasLegend, Value("perhaps")), AutomationError);
+  EXPECT_THROW(
+      chart_automation::ChartWizard(part, ChartWizardArgument::HasLegend, Value("perhaps")),
+      AutomationError);
 }
 
 TEST(ChartWizardTest, TitlesKeepTheTemplatesFormatting) {
   ChartPart part = LoadChartFixture("date_axis_line.xml");
   chart_automation::ChartWizard(part, ChartWizardArgument::Title,
-                   Value("图6-5   混凝土坝护坦EX1测点扬压力人工测值变化过程线"));
+                                Value("图6-5   混凝土坝护坦EX1测点扬压力人工测值变化过程线"));
   const auto xml = ParseXml(part);
   EXPECT_EQ(TextAt(xml, "//c:chart/c:title/c:tx/c:rich/a:p/a:r/a:t"),
             "图6-5   混凝土坝护坦EX1测点扬压力人工测值变化过程线");

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/workbook/support/chart_test_support.h"
 #include "engine/axis_configuration.h"
+#include "tests/workbook/support/chart_test_support.h"
 #include "workbook/embedded/chart_automation.h"
 #include "workbook/embedded/chart_state.h"
 #include "workbook/model/cell_reference.h"
@@ -50,7 +50,8 @@ public:
   }
   std::unique_ptr<Axis> Axes(XlAxisType type, XlAxisGroup group, std::int32_t locale) override {
     EXPECT_EQ(locale, kLocaleEnglishUS);
-    if (!chart_automation::HasAxis(part_, type, group)) throw AutomationError("Chart.Axes", "no such axis");
+    if (!chart_automation::HasAxis(part_, type, group))
+      throw AutomationError("Chart.Axes", "no such axis");
     return std::make_unique<PartAxis>(part_, type, dates_);
   }
 
