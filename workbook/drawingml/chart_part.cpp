@@ -8,7 +8,7 @@
 #include "workbook/chart/chart_xml.h"
 #include "workbook/drawingml/chart_reader.h"
 #include "workbook/drawingml/chart_writer.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 
@@ -158,6 +158,8 @@ ChartPart::ChartPart(chart::ChartModel model, const std::string &part_name)
 }
 
 ChartPart::~ChartPart() = default;
+ChartPart::ChartPart(ChartPart &&other) noexcept = default;
+ChartPart &ChartPart::operator=(ChartPart &&other) noexcept = default;
 
 ChartPart::ChartPart(const ChartPart &other)
     : model_(other.model_), series_template_(other.series_template_),

@@ -20,6 +20,8 @@ public:
   ~ChartPart();
   ChartPart(const ChartPart &other);
   ChartPart &operator=(const ChartPart &other);
+  ChartPart(ChartPart &&other) noexcept;
+  ChartPart &operator=(ChartPart &&other) noexcept;
 
   chart::ChartModel &Model() { return model_; }
   const chart::ChartModel &Model() const { return model_; }

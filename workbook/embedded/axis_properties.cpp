@@ -5,6 +5,7 @@
 
 #include "workbook/chart/chart_xml.h"
 #include "workbook/embedded/value_conversion.h"
+#include "workbook/model/typed_entry.h"
 
 namespace trevallo::workbook::axis_properties {
 
@@ -109,6 +110,18 @@ chart::Axis &RequireCrossing(const AxisTarget &target, AxisProperty property) {
   return *target.crossing;
 }
 
+// A point of a date axis must be one of Excel's dates, 1900-01-01 to 9999-12-31: a serial beyond
+// them (a date typed as 20000101) is no date, and an axis of millions of days is one that other
+// programs fail to draw.
+void RequireDate(AxisProperty property, const Value &given, double serial, DateSystem dates) {
+  const double first = dates == DateSystem::Date1904 ? 0 : 1;
+  const double last = DateSerial(9999, 12, 31, dates).value_or(0);
+  if (serial >= first && serial < last + 1) return;
+  const std::string shown = given.IsText() ? Quoted(given.AsText()) : chart_xml::XmlNumber(serial);
+  Refuse(property, "日期轴上的日期须在 1900-1-1 至 9999-12-31 之间，" + shown + "（日期序号 " +
+                       chart_xml::XmlNumber(serial) + "）超出了这个范围");
+}
+
 // A category axis given a bound becomes a date axis.
 void SetScaleBound(const AxisTarget &target, std::optional<double> chart::Axis::*bound,
                    double value) {
@@ -202,11 +215,15 @@ void SetAxisProperty(const AxisTarget &target, AxisProperty property, const Valu
   chart::Axis &axis = target.axis;
   switch (property) {
   case AxisProperty::MinimumScale:
-    SetScaleBound(target, &chart::Axis::minimum, NumberOf(value, property, dates));
+  case AxisProperty::MaximumScale: {
+    const double bound = NumberOf(value, property, dates);
+    if (target.type == xlCategory) RequireDate(property, value, bound, dates);
+    SetScaleBound(target,
+                  property == AxisProperty::MinimumScale ? &chart::Axis::minimum
+                                                         : &chart::Axis::maximum,
+                  bound);
     return;
-  case AxisProperty::MaximumScale:
-    SetScaleBound(target, &chart::Axis::maximum, NumberOf(value, property, dates));
-    return;
+  }
   case AxisProperty::MinimumScaleIsAuto:
     // False keeps the bound Excel shows; a file holds no computed bound to fix, so nothing to do.
     if (FlagOf(value, property)) axis.minimum.reset();
@@ -251,6 +268,9 @@ void SetAxisProperty(const AxisTarget &target, AxisProperty property, const Valu
   case AxisProperty::Crosses: SetCrosses(target, CodeOf(value, property, dates)); return;
   case AxisProperty::CrossesAt: {
     const double point = NumberOf(value, property, dates);
+    if (target.type == xlCategory && axis.kind == AxisKind::Date) {
+      RequireDate(property, value, point, dates);
+    }
     RequireCrossing(target, property).crossing = chart::AxisCrossing{CrossingKind::At, point};
     return;
   }

@@ -7,7 +7,7 @@
 #include "workbook/embedded/chart_automation.h"
 #include "workbook/embedded/range_statistics.h"
 #include "workbook/model/cell_reference.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/model/sheet_name.h"
 #include "workbook/open/open_workbook.h"
 
@@ -64,7 +64,7 @@ public:
   const SheetHandle &handle() const { return handle_; }
 
   std::unique_ptr<trevallo::Range> GetRange(const std::string &address) override {
-    if (handle_.sheet->kind != SheetKind::Worksheet) {
+    if (!handle_.sheet->worksheet()) {
       throw AutomationError("Sheet.Range", "工作表“" + handle_.sheet->name + "”不是数据工作表");
     }
     try {
@@ -84,8 +84,8 @@ public:
       : chart_(std::move(chart)), type_(type), group_(group) {}
 
   void SetProperty(AxisProperty property, const Value &value) override {
-    chart_automation::SetAxisProperty(*chart_.sheet->chart->chart, type_, group_, property, value,
-                                      chart_.document->dates);
+    chart_automation::SetAxisProperty(chart_.sheet->chart_sheet()->chart, type_, group_, property,
+                                      value, chart_.document->dates);
   }
   void Select() override {} // the selection has no effect on the saved file
 
@@ -112,7 +112,7 @@ public:
   }
 
 private:
-  ChartPart &Part() { return *chart_.sheet->chart->chart; }
+  ChartPart &Part() { return chart_.sheet->chart_sheet()->chart; }
   SheetHandle chart_;
   std::size_t index_;
 };
@@ -121,9 +121,9 @@ class EmbeddedSeriesCollection : public trevallo::SeriesCollection {
 public:
   explicit EmbeddedSeriesCollection(SheetHandle chart) : chart_(std::move(chart)) {}
 
-  void NewSeries() override { chart_automation::NewSeries(*chart_.sheet->chart->chart); }
+  void NewSeries() override { chart_automation::NewSeries(chart_.sheet->chart_sheet()->chart); }
   std::unique_ptr<trevallo::Series> Item(std::int32_t index) override {
-    const std::size_t count = chart_automation::SeriesCount(*chart_.sheet->chart->chart);
+    const std::size_t count = chart_automation::SeriesCount(chart_.sheet->chart_sheet()->chart);
     if (index < 1 || static_cast<std::size_t>(index) > count) {
       throw AutomationError("SeriesCollection.Item", "图表中没有第 " + std::to_string(index) +
                                                          " 个系列（共 " + std::to_string(count) +
@@ -148,14 +148,21 @@ public:
     const SheetHandle &target = anchor->handle();
     const std::ptrdiff_t position = target.document->PositionOf(*target.sheet);
     if (position < 0) throw AutomationError("Chart.Copy", "目标工作表已不存在");
-    if (!handle_.sheet->chart || !handle_.sheet->chart->chart) {
+    // As Excel: a workbook whose structure is protected takes no new sheet.
+    if (target.document->structure_locked) {
+      throw AutomationError(
+          "Chart.Copy", "工作簿 " +
+                            std::filesystem::path(target.document->path).filename().string() +
+                            " 的结构受保护，不能在其中添加图表工作表：请在 Excel 中撤销工作簿保护"
+                            "（“审阅”→“保护工作簿”）后再绘图");
+    }
+    const ChartSheet *original = handle_.sheet->chart_sheet();
+    if (!original) {
       throw AutomationError("Chart.Copy", "图表工作表“" + handle_.sheet->name +
-                                              "”来自旧版 .xls 文件，暂不能复制");
+                                              "”来自旧版 .xls 文件或没有图表部件，暂不能复制");
     }
     auto copy = std::make_shared<SheetEntry>();
-    copy->kind = SheetKind::Chart;
-    copy->chart = std::make_shared<ChartSheet>(*handle_.sheet->chart);
-    copy->chart->chart = std::make_shared<ChartPart>(*handle_.sheet->chart->chart);
+    copy->content = *original;
     copy->name = CopiedSheetName(
         handle_.sheet->name, [&](const std::string &n) { return target.document->NameTaken(n); });
     target.document->sheets.insert(target.document->sheets.begin() + position, copy);
@@ -190,7 +197,7 @@ public:
     const SheetHandle &owner = range.owner();
     chart_automation::SetSourceData(
         Part("Chart.SetSourceData"),
-        chart::ExamineSource(owner.sheet->worksheet->cells, owner.sheet->name, area));
+        chart::ExamineSource(owner.sheet->worksheet()->cells, owner.sheet->name, area));
   }
 
   std::unique_ptr<trevallo::SeriesCollection> GetSeriesCollection() override {
@@ -214,10 +221,11 @@ public:
 
 private:
   ChartPart &Part(const char *operation) {
-    if (!handle_.sheet->chart || !handle_.sheet->chart->chart) {
+    ChartSheet *chart = handle_.sheet->chart_sheet();
+    if (!chart) {
       throw AutomationError(operation, "图表工作表“" + handle_.sheet->name + "”没有可编辑的图表");
     }
-    return *handle_.sheet->chart->chart;
+    return chart->chart;
   }
   SheetHandle handle_;
 };
@@ -256,6 +264,8 @@ public:
     return std::make_unique<EmbeddedChart>(SheetHandle{state_, document_, sheet});
   }
 
+  const std::shared_ptr<Document> &document() const { return document_; }
+
 private:
   std::string FileName() const {
     return std::filesystem::path(document_->path).filename().string();
@@ -276,15 +286,17 @@ private:
   double Extreme(trevallo::Range &range, const std::string &function) {
     const std::string operation = "WorksheetFunction." + function;
     const auto &own = OwnRange(range, *state_, operation);
-    const NumberExtremes found = FindExtremes(*own.owner().sheet->worksheet, own.area());
+    const NumberExtremes found = FindExtremes(*own.owner().sheet->worksheet(), own.area());
     if (found.first_error) {
+      // Excel's worksheet functions fail on an error value in the range, and so does this one.
       const Cell &cell = *found.first_error;
-      throw AutomationError(operation, "Unable to get the " + function +
-                                           " property of the WorksheetFunction class（单元格 " +
-                                           own.owner().sheet->name + "!" +
-                                           ColumnLetters(cell.column) +
+      const std::string column = ColumnLetters(cell.column);
+      throw AutomationError(operation, "工作表“" + own.owner().sheet->name + "”的单元格 " + column +
                                            std::to_string(cell.row + 1) + " 含错误值 " +
-                                           CellErrorText(std::get<CellError>(cell.value)) + "）");
+                                           CellErrorText(std::get<CellError>(cell.value)) +
+                                           "，无法求出 Y 值的" +
+                                           (function == "Max" ? "最大值" : "最小值") + "：请清除 " +
+                                           column + " 列中的错误值或换成数值后再绘图");
     }
     if (found.count == 0) return 0;
     return function == "Max" ? found.maximum : found.minimum;
@@ -340,7 +352,7 @@ std::unique_ptr<trevallo::Workbook> EmbeddedApplication::OpenWorkbook(const std:
   state_->workbooks.push_back(document);
   state_->active_workbook = document;
   // The opened workbook shows its first sheet.
-  if (!document->sheets.empty() && document->sheets.front()->kind == SheetKind::Chart) {
+  if (!document->sheets.empty() && document->sheets.front()->kind() == SheetKind::Chart) {
     state_->active_chart = document->sheets.front();
     state_->active_chart_workbook = document;
   }
@@ -356,30 +368,20 @@ std::optional<ResultWorkbook> EmbeddedApplication::ActiveWorkbook() const {
   return ResultWorkbook(state_->active_workbook);
 }
 
-trevallo::ApplicationFactory EmbeddedEngine::Factory() {
-  auto last = last_;
-  return [last]() -> std::unique_ptr<trevallo::Application> {
-    auto state = std::make_shared<EngineState>();
-    *last = state;
+std::vector<ResultWorkbook> EmbeddedApplication::Workbooks() const {
+  return std::vector<ResultWorkbook>(state_->workbooks.begin(), state_->workbooks.end());
+}
+
+trevallo::ApplicationFactory EmbeddedApplication::Factory() const {
+  return [state = state_]() -> std::unique_ptr<trevallo::Application> {
     return std::make_unique<EmbeddedApplication>(state);
   };
 }
 
-std::optional<ResultWorkbook> EmbeddedEngine::ActiveWorkbook() const {
-  if (!*last_ || !(*last_)->active_workbook) return std::nullopt;
-  return ResultWorkbook((*last_)->active_workbook);
-}
-
-} // namespace trevallo::workbook
-
-namespace trevallo::workbook {
-
-std::optional<ResultWorkbook> EmbeddedEngine::Workbook(const std::string &path) const {
-  if (!*last_) return std::nullopt;
-  for (const auto &document : (*last_)->workbooks) {
-    if (document->path == path) return ResultWorkbook(document);
-  }
-  return std::nullopt;
+ResultWorkbook EmbeddedApplication::ResultOf(const trevallo::Workbook &workbook) {
+  const auto *own = dynamic_cast<const EmbeddedWorkbook *>(&workbook);
+  if (!own) throw std::invalid_argument("not a workbook of the embedded engine");
+  return ResultWorkbook(own->document());
 }
 
 } // namespace trevallo::workbook

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/opc/package_path.h"
 #include "workbook/xml/xml_reader.h"
 #include "workbook/xml/xml_text.h"

@@ -1,6 +1,6 @@
 #include "workbook/xlsx/shared_strings_reader.h"
 
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/xml/xml_reader.h"
 
 namespace trevallo::workbook {

@@ -5,13 +5,23 @@
 #include <cstring>
 #include <map>
 
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/xml/xml_reader.h"
 #include "workbook/xml/xml_text.h"
 
 namespace trevallo::workbook {
 
 namespace {
+
+// The state attribute of a sheet not shown; null for a visible one.
+const char *StateAttribute(SheetVisibility visibility) {
+  switch (visibility) {
+  case SheetVisibility::Visible: return nullptr;
+  case SheetVisibility::Hidden: return "hidden";
+  case SheetVisibility::VeryHidden: return "veryHidden";
+  }
+  return nullptr;
+}
 
 constexpr const char *kRelationshipsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -99,7 +109,9 @@ std::string EditedWorkbookXml(std::string xml, const std::vector<SheetPlacement>
       node = list.append_child(element.c_str());
       node.append_attribute("name") = place.name.c_str();
       node.append_attribute("sheetId") = ++max_id;
-      if (!place.state.empty()) node.append_attribute("state") = place.state.c_str();
+      if (const char *state = StateAttribute(place.visibility)) {
+        node.append_attribute("state") = state;
+      }
       node.append_attribute((prefix + ":id").c_str()) = place.rel_id.c_str();
     }
   }
@@ -138,7 +150,9 @@ void AppendSheetElement(std::string &out, const SheetPlacement &place, std::size
   out += "<sheet name=\"";
   AppendEscaped(out, place.name);
   out += "\" sheetId=\"" + std::to_string(sheet_id) + "\"";
-  if (!place.state.empty()) out += " state=\"" + Escaped(place.state) + "\"";
+  if (const char *state = StateAttribute(place.visibility)) {
+    out += " state=\"" + std::string(state) + "\"";
+  }
   out += " r:id=\"";
   AppendEscaped(out, place.rel_id);
   out += "\"/>";
@@ -147,7 +161,7 @@ void AppendSheetElement(std::string &out, const SheetPlacement &place, std::size
 void AppendBookViews(std::string &out, const std::vector<SheetPlacement> &order) {
   // The first visible sheet is the active tab.
   std::size_t active = 0;
-  while (active < order.size() && !order[active].state.empty())
+  while (active < order.size() && order[active].visibility != SheetVisibility::Visible)
     ++active;
   if (active == order.size()) active = 0;
   out += "<bookViews><workbookView activeTab=\"" + std::to_string(active) + "\"/></bookViews>";

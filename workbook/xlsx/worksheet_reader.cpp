@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/model/typed_entry.h"
 #include "workbook/xml/xml_reader.h"
 

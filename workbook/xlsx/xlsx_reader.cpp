@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/opc/content_types.h"
 #include "workbook/opc/package_path.h"
 #include "workbook/opc/relationships.h"
@@ -41,8 +41,9 @@ private:
     std::string xml = zip_.Read(rels);
     return ParseRelationships(xml, part, path_);
   }
-  std::shared_ptr<Worksheet> ReadWorksheet(const std::string &part);
-  std::shared_ptr<ChartSheet> ReadChartSheet(const std::string &part);
+  Worksheet ReadWorksheet(const std::string &part);
+  // The chart sheet with its parts, or an opaque one when it has no chart part.
+  SheetContent ReadChartSheet(const std::string &part);
 
   ZipReader zip_;
   std::string path_;
@@ -90,6 +91,9 @@ Document PackageReader::Read() {
     dates_ = DateSystem::Date1904;
   }
   document.dates = dates_;
+  const pugi::xml_attribute lock = Child(root, "workbookProtection").attribute("lockStructure");
+  document.structure_locked =
+      lock && (std::strcmp(lock.value(), "1") == 0 || std::strcmp(lock.value(), "true") == 0);
 
   if (const Relationship *sst = FindRelationship(rels, kRelSharedStrings)) {
     if (zip_.Has(sst->target_part)) {
@@ -114,25 +118,23 @@ Document PackageReader::Read() {
       throw FileFormatError(path_, "工作表“" + entry->name + "”在工作簿关系中没有对应的部件");
     }
     if (rel->type == kRelWorksheet) {
-      entry->kind = SheetKind::Worksheet;
-      entry->worksheet = ReadWorksheet(rel->target_part);
+      entry->content = ReadWorksheet(rel->target_part);
     } else if (rel->type == kRelChartsheet) {
-      entry->kind = SheetKind::Chart;
-      entry->chart = ReadChartSheet(rel->target_part);
+      entry->content = ReadChartSheet(rel->target_part);
     } else {
-      entry->kind = SheetKind::Other; // dialog and macro sheets: kept, never counted
+      entry->content = OtherSheet{}; // dialog and macro sheets
     }
     document.sheets.push_back(std::move(entry));
   }
   return document;
 }
 
-std::shared_ptr<Worksheet> PackageReader::ReadWorksheet(const std::string &part) {
+Worksheet PackageReader::ReadWorksheet(const std::string &part) {
   std::string xml = zip_.Read(part);
-  auto sheet = std::make_shared<Worksheet>();
-  sheet->cells =
+  Worksheet sheet;
+  sheet.cells =
       ReadWorksheetCells(xml, WorksheetSource{shared_strings_, styles_, dates_, path_, part});
-  cells_read_ += sheet->cells.size();
+  cells_read_ += sheet.cells.size();
   if (cells_read_ > kMaxCellsPerWorkbook) {
     throw FileFormatError(path_, "工作簿的单元格过多（超过 " +
                                      std::to_string(kMaxCellsPerWorkbook) + " 个）");
@@ -140,69 +142,67 @@ std::shared_ptr<Worksheet> PackageReader::ReadWorksheet(const std::string &part)
   auto before = [](const Cell &a, const Cell &b) {
     return a.row != b.row ? a.row < b.row : a.column < b.column;
   };
-  if (!std::is_sorted(sheet->cells.begin(), sheet->cells.end(), before)) {
-    std::stable_sort(sheet->cells.begin(), sheet->cells.end(), before);
+  if (!std::is_sorted(sheet.cells.begin(), sheet.cells.end(), before)) {
+    std::stable_sort(sheet.cells.begin(), sheet.cells.end(), before);
   }
   // A position written twice keeps its last value, as a reader overwriting in file order would.
   auto same = [](const Cell &a, const Cell &b) { return a.row == b.row && a.column == b.column; };
-  if (std::adjacent_find(sheet->cells.begin(), sheet->cells.end(), same) != sheet->cells.end()) {
+  if (std::adjacent_find(sheet.cells.begin(), sheet.cells.end(), same) != sheet.cells.end()) {
     std::vector<Cell> unique;
-    for (auto &cell : sheet->cells) {
+    for (auto &cell : sheet.cells) {
       if (!unique.empty() && same(unique.back(), cell)) {
         unique.back() = std::move(cell);
       } else {
         unique.push_back(std::move(cell));
       }
     }
-    sheet->cells = std::move(unique);
+    sheet.cells = std::move(unique);
   }
   return sheet;
 }
 
-std::shared_ptr<ChartSheet> PackageReader::ReadChartSheet(const std::string &part) {
-  auto sheet = std::make_shared<ChartSheet>();
+SheetContent PackageReader::ReadChartSheet(const std::string &part) {
+  std::vector<PackagePart> parts;
   std::map<std::string, std::size_t> index; // part name → position in sheet->parts
   std::vector<std::string> queue{part};
   index[part] = 0;
-  sheet->parts.push_back(PackagePart{part, types_.TypeOf(part), {}, {}});
+  parts.push_back(PackagePart{part, types_.TypeOf(part), {}, {}});
   std::optional<std::size_t> chart;
   for (std::size_t next = 0; next < queue.size(); ++next) {
     const std::string name = queue[next];
     const std::size_t self = index[name];
-    sheet->parts[self].data = zip_.Read(name);
+    parts[self].data = zip_.Read(name);
     for (const Relationship &rel : RelationshipsOf(name)) {
       PartLink link{rel.id, rel.type, rel.external, rel.external ? rel.target : "", 0};
       if (!rel.external) {
         if (rel.target_part.empty() || !zip_.Has(rel.target_part)) {
           throw FileFormatError(path_, "部件 " + name + " 引用的部件“" + rel.target + "”不存在");
         }
-        auto [it, added] = index.emplace(rel.target_part, sheet->parts.size());
+        auto [it, added] = index.emplace(rel.target_part, parts.size());
         if (added) {
-          if (sheet->parts.size() >= kMaxPartsPerChartSheet) {
+          if (parts.size() >= kMaxPartsPerChartSheet) {
             throw FileFormatError(path_, "图表工作表 " + part + " 引用的部件过多");
           }
-          sheet->parts.push_back(
-              PackagePart{rel.target_part, types_.TypeOf(rel.target_part), {}, {}});
+          parts.push_back(PackagePart{rel.target_part, types_.TypeOf(rel.target_part), {}, {}});
           queue.push_back(rel.target_part);
         }
         link.part = it->second;
         if (rel.type == kRelChart && !chart) chart = it->second;
       }
-      sheet->parts[self].links.push_back(std::move(link));
+      parts[self].links.push_back(std::move(link));
     }
   }
-  if (chart) {
-    sheet->chart_index = *chart;
-    const PackagePart &chart_part = sheet->parts[*chart];
-    try {
-      sheet->chart = std::make_shared<ChartPart>(chart_part.data, chart_part.name);
-    } catch (const FileFormatError &e) {
-      throw FileFormatError(path_, "图表部件 " + chart_part.name + " 无效：" + e.problem());
-    }
-    sheet->parts[*chart].data.clear(); // written from the chart from now on
-    sheet->parts[*chart].data.shrink_to_fit();
+  if (!chart) return OpaqueChartSheet{};
+  PackagePart &chart_part = parts[*chart];
+  std::optional<ChartPart> edited;
+  try {
+    edited.emplace(chart_part.data, chart_part.name);
+  } catch (const FileFormatError &e) {
+    throw FileFormatError(path_, "图表部件 " + chart_part.name + " 无效：" + e.problem());
   }
-  return sheet;
+  chart_part.data.clear(); // written from the chart from now on
+  chart_part.data.shrink_to_fit();
+  return ChartSheet{std::move(parts), *chart, std::move(*edited)};
 }
 
 } // namespace

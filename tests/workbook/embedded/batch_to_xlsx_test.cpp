@@ -8,12 +8,12 @@
 #include <charconv>
 #include <set>
 
-#include "engine/axis_scale.h"
+#include <unistd.h>
+
 #include "engine/batch_run.h"
-#include "engine/scale_text.h"
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/model/typed_entry.h"
 #include "workbook/open/open_workbook.h"
 
@@ -35,7 +35,7 @@ std::vector<std::string> Order(const std::vector<ResultSheet> &sheets) {
 std::vector<std::string> Order(const Document &doc) {
   std::vector<std::string> names;
   for (const auto &sheet : doc.sheets) {
-    names.push_back(sheet->name + (sheet->kind == SheetKind::Chart ? "(chart)" : ""));
+    names.push_back(sheet->name + (sheet->kind() == SheetKind::Chart ? "(chart)" : ""));
   }
   return names;
 }
@@ -46,46 +46,42 @@ bool SameCells(const std::vector<Cell> &a, const std::vector<Cell> &b) {
   });
 }
 
-double Number(const std::string &text) {
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
+// A worksheet's finished chart and the value-axis scale worked out by hand from its column B.
+struct ExpectedChart {
+  std::string worksheet;
+  double maximum;
+  double minimum;
+  double major_unit;
+};
 
-// The largest and smallest number of column B below the header, read from the cells.
-std::pair<double, double> ExtremesOfColumnB(const std::vector<Cell> &cells) {
-  std::vector<double> values;
-  for (const Cell &cell : cells) {
-    if (cell.column == 1 && cell.row >= 1 && std::holds_alternative<double>(cell.value)) {
-      values.push_back(std::get<double>(cell.value));
-    }
-  }
-  return {*std::max_element(values.begin(), values.end()),
-          *std::min_element(values.begin(), values.end())};
-}
+// data3.xlsx: EX1 holds 120.75…123, EX2 9.75…12, EX3 -4.25…-2 in column B. A range of 2.25 gives
+// units of 0.75 (÷3) and 0.56 (÷4, hundredths half-even); three units of 0.75 span it exactly,
+// five of 0.56 overshoot further, so the axis goes from the minimum three units of 0.75 up.
+const std::vector<ExpectedChart> kData3Charts = {
+    {"EX1", 123, 120.75, 0.75}, {"EX2", 12, 9.75, 0.75}, {"EX3", -2, -4.25, 0.75}};
 
 struct Run {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   std::string closing;
+  std::unique_ptr<trevallo::Workbook> data; // handed back by the run
 };
 
 std::unique_ptr<Run> RunOn(const std::string &data, ChartRunSettings settings = {}) {
   auto run = std::make_unique<Run>();
   FixedChartRunFields fields(settings);
-  run->closing =
-      RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields, run->engine.Factory());
+  run->closing = RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields,
+                          run->engine.Factory(), {}, &run->data);
   return run;
 }
 
-void ExpectFinishedCharts(
-    const std::function<ChartState(const std::string &)> &chart_of,
-    const std::function<const std::vector<Cell> &(const std::string &)> &cells,
-    const std::vector<std::string> &worksheets) {
+void ExpectFinishedCharts(const std::function<ChartState(const std::string &)> &chart_of,
+                          const std::vector<ExpectedChart> &charts) {
   const ChartRunSettings defaults;
   const double start = *ReadTypedEntry(defaults.start_date, DateSystem::Date1900);
   const double end = *ReadTypedEntry(defaults.end_date, DateSystem::Date1900);
   int number = 1;
-  for (const std::string &name : worksheets) {
+  for (const ExpectedChart &expected : charts) {
+    const std::string &name = expected.worksheet;
     SCOPED_TRACE(name);
     const ChartState state = chart_of(name + "图");
     EXPECT_EQ(state.title, "图6-" + std::to_string(number++) + "   混凝土坝护坦" + name +
@@ -102,12 +98,10 @@ void ExpectFinishedCharts(
     EXPECT_EQ(state.category_axis.major_unit, 1.0);
     EXPECT_EQ(state.category_axis.major_time_unit, xlYears);
     EXPECT_EQ(state.category_axis.crosses_at, start);
-    const auto [maximum, minimum] = ExtremesOfColumnB(cells(name));
-    const auto pieces = SplitScaleText(ComputeAxisScale(maximum, minimum));
-    EXPECT_EQ(state.value_axis.maximum, Number(pieces[0]));
-    EXPECT_EQ(state.value_axis.minimum, Number(pieces[1]));
-    EXPECT_EQ(state.value_axis.major_unit, Number(pieces[2]));
-    EXPECT_EQ(state.value_axis.crosses_at, Number(pieces[1]));
+    EXPECT_EQ(state.value_axis.maximum, expected.maximum);
+    EXPECT_EQ(state.value_axis.minimum, expected.minimum);
+    EXPECT_EQ(state.value_axis.major_unit, expected.major_unit);
+    EXPECT_EQ(state.value_axis.crosses_at, expected.minimum);
   }
 }
 
@@ -120,12 +114,14 @@ TEST(BatchToXlsx, RunLeavesChartsBeforeTheirWorksheets) {
   EXPECT_EQ(Order(result->Sheets()),
             (std::vector<std::string>{"EX1图(chart)", "EX1", "EX2图(chart)", "EX2", "EX3图(chart)",
                                       "EX3"}));
-  ExpectFinishedCharts(
-      [&](const std::string &n) { return result->Chart(n); },
-      [&](const std::string &n) -> const std::vector<Cell> & { return result->Cells(n); },
-      {"EX1", "EX2", "EX3"});
-  auto templ = run->engine.Workbook(Fixture("xlsx/template.xltx"));
-  ASSERT_TRUE(templ.has_value());
+  ExpectFinishedCharts([&](const std::string &n) { return result->Chart(n); }, kData3Charts);
+  ASSERT_NE(run->data, nullptr);
+  EXPECT_EQ(EmbeddedApplication::ResultOf(*run->data).path(), Fixture("xlsx/data3.xlsx"))
+      << "the run hands back the data workbook";
+  const std::vector<ResultWorkbook> opened = run->engine.Workbooks();
+  ASSERT_EQ(opened.size(), 2u);
+  const ResultWorkbook *templ = &opened[1];
+  EXPECT_EQ(templ->path(), Fixture("xlsx/template.xltx"));
   EXPECT_EQ(Order(templ->Sheets()),
             (std::vector<std::string>{"模版图(chart)", "Data", "饼图(chart)"}))
       << "the template is unchanged";
@@ -143,20 +139,19 @@ TEST(BatchToXlsx, SavedWorkbookReadsBackWithEveryChart) {
   EXPECT_EQ(back.workbook_content_type,
             "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
   ExpectFinishedCharts(
-      [&](const std::string &n) { return ChartStateOf(back.SheetNamed(n)->chart->chart->Model()); },
-      [&](const std::string &n) -> const std::vector<Cell> & {
-        return back.SheetNamed(n)->worksheet->cells;
+      [&](const std::string &n) {
+        return ChartStateOf(back.SheetNamed(n)->chart_sheet()->chart.Model());
       },
-      {"EX1", "EX2", "EX3"});
+      kData3Charts);
   for (const auto &sheet : back.sheets) {
-    if (sheet->kind != SheetKind::Worksheet) continue;
-    EXPECT_TRUE(SameCells(sheet->worksheet->cells, result->Cells(sheet->name))) << sheet->name;
+    if (sheet->kind() != SheetKind::Worksheet) continue;
+    EXPECT_TRUE(SameCells(sheet->worksheet()->cells, result->Cells(sheet->name))) << sheet->name;
   }
   // Each copy has parts of its own.
   std::set<std::string> chart_parts;
   for (const auto &sheet : back.sheets) {
-    if (sheet->kind == SheetKind::Chart) {
-      for (const auto &part : sheet->chart->parts) {
+    if (sheet->kind() == SheetKind::Chart) {
+      for (const auto &part : sheet->chart_sheet()->parts) {
         EXPECT_TRUE(chart_parts.insert(part.name).second) << part.name << " shared";
       }
     }
@@ -215,12 +210,9 @@ TEST(BatchToXlsx, PositionsInTheWorkbookPartFollowTheirSheets) {
 }
 
 TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
-  EmbeddedEngine engine;
-  FixedChartRunFields fields(ChartRunSettings{});
   const std::string xls = Fixture("xls/lo_cells.xls"); // worksheets only
-  RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), xls}, fields, engine.Factory());
-  auto result = engine.Workbook(xls);
-  ASSERT_TRUE(result.has_value());
+  auto run = RunOn(xls);
+  const auto result = std::optional(EmbeddedApplication::ResultOf(*run->data));
   ScratchFolder folder;
   const std::string out = folder.Path("from-xls.xlsx");
   result->SaveAs(out);
@@ -231,7 +223,7 @@ TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
     SCOPED_TRACE(sheet.name);
     if (sheet.kind == SheetKind::Worksheet) {
       const auto &before = result->Cells(sheet.name);
-      const auto &after = back.SheetNamed(sheet.name)->worksheet->cells;
+      const auto &after = back.SheetNamed(sheet.name)->worksheet()->cells;
       ASSERT_EQ(after.size(), before.size());
       for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(after[i].row, before[i].row);
@@ -240,14 +232,14 @@ TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
         EXPECT_EQ(after[i].is_date, before[i].is_date) << "the number format came along";
       }
     } else if (sheet.kind == SheetKind::Chart) {
-      EXPECT_EQ(ChartStateOf(back.SheetNamed(sheet.name)->chart->chart->Model()).title,
+      EXPECT_EQ(ChartStateOf(back.SheetNamed(sheet.name)->chart_sheet()->chart.Model()).title,
                 result->Chart(sheet.name).title);
     }
   }
 }
 
 TEST(BatchToXlsx, FailedRunStopsWhereItFailed) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   EXPECT_THROW(
       RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/data_errors.xlsx")}, fields,
@@ -260,7 +252,7 @@ TEST(BatchToXlsx, FailedRunStopsWhereItFailed) {
 }
 
 TEST(BatchToXlsx, DataWorkbookWithChartSheetsIsRefusedBeforeAnyCopy) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   try {
     RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/openpyxl_cells.xlsx")},
@@ -269,7 +261,8 @@ TEST(BatchToXlsx, DataWorkbookWithChartSheetsIsRefusedBeforeAnyCopy) {
   } catch (const BatchNotice &notice) {
     EXPECT_STREQ(notice.what(), kDataHasChartsNotice);
   }
-  EXPECT_EQ(Order(engine.Workbook(Fixture("xlsx/openpyxl_cells.xlsx"))->Sheets()),
+  ASSERT_EQ(engine.Workbooks().size(), 1u) << "the template is not opened";
+  EXPECT_EQ(Order(engine.Workbooks()[0].Sheets()),
             (std::vector<std::string>{"Py", "PyChart(chart)"}));
 }
 
@@ -294,6 +287,79 @@ TEST(BatchToXlsx, FailedSaveLeavesNothingBehind) {
   EXPECT_EQ(OpenWorkbookFile(earlier).sheets.size(), 6u);
 }
 
+// A save that cannot make its file says where and the system's own reason, for both ways of
+// writing: over a copy of the source package, and a new package for a legacy workbook.
+TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
+  ScratchFolder folder;
+  const std::string file_as_folder = folder.Path("a-file");
+  core_testing::WriteFileBytes(file_as_folder, "not a folder");
+  struct Case {
+    const char *label;
+    std::string output;
+    std::string folder;               // what the message must name
+    std::vector<std::string> reasons; // one of them
+  };
+  std::vector<Case> cases = {
+      {"missing folder",
+       folder.Path("no-such-folder/out.xlsx"),
+       folder.Path("no-such-folder"),
+       {"文件夹不存在"}},
+      {"a file in the path",
+       file_as_folder + "/out.xlsx",
+       file_as_folder,
+       {"路径中有一段不是文件夹"}},
+  };
+  const std::string read_only = folder.Path("read-only");
+  std::filesystem::create_directory(read_only);
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::owner_exec);
+  if (::geteuid() != 0) {
+    cases.push_back({"read-only folder",
+                     read_only + "/out.xlsx",
+                     read_only,
+                     {"没有在该文件夹中写入的权限", "只读"}});
+  } else if (std::filesystem::is_directory("/sys/kernel")) {
+    // The superuser writes into any folder of a disk; the kernel's own folders refuse it too.
+    cases.push_back({"folder that takes no file",
+                     "/sys/kernel/out.xlsx",
+                     "/sys/kernel",
+                     {"没有在该文件夹中写入的权限", "只读"}});
+  }
+  const auto package = std::make_shared<Document>(OpenWorkbookFile(Fixture("xlsx/data3.xlsx")));
+  const auto legacy = std::make_shared<Document>(OpenWorkbookFile(Fixture("xls/lo_cells.xls")));
+  for (const auto &document : {package, legacy}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.label) + " from " + document->path);
+      try {
+        ResultWorkbook(document).SaveAs(c.output);
+        ADD_FAILURE() << "saved";
+      } catch (const SaveError &e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("目标文件夹 " + c.folder + " 中"), std::string::npos) << what;
+        EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const std::string &r) {
+          return what.find(r) != std::string::npos;
+        })) << what;
+        EXPECT_EQ(what.find("Success"), std::string::npos) << what;
+      }
+    }
+  }
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_all);
+  EXPECT_TRUE(std::filesystem::is_empty(read_only)) << "a temporary file stayed";
+}
+
+TEST(BatchToXlsx, SavingOverAFolderSaysSo) {
+  ScratchFolder folder;
+  const std::string target = folder.Path("result.xlsx");
+  std::filesystem::create_directory(target);
+  const auto document = std::make_shared<Document>(OpenWorkbookFile(Fixture("xlsx/data3.xlsx")));
+  try {
+    ResultWorkbook(document).SaveAs(target);
+    ADD_FAILURE() << "saved";
+  } catch (const SaveError &e) {
+    EXPECT_NE(std::string(e.what()).find("这是一个文件夹"), std::string::npos) << e.what();
+  }
+}
+
 } // namespace
 } // namespace trevallo::workbook
 
@@ -301,7 +367,7 @@ namespace trevallo::workbook {
 namespace {
 
 TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   RunBatch(SourcePaths{Fixture("xlsx/template_styled.xltx"), Fixture("xlsx/data3.xlsx")}, fields,
            engine.Factory());
@@ -311,9 +377,10 @@ TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
   const Document back = OpenWorkbookFile(out);
   std::set<std::string> styles, colours;
   for (const auto &sheet : back.sheets) {
-    if (sheet->kind != SheetKind::Chart) continue;
+    if (sheet->kind() != SheetKind::Chart) continue;
     SCOPED_TRACE(sheet->name);
-    const ChartSheet &chart = *sheet->chart;
+    ASSERT_NE(sheet->chart_sheet(), nullptr);
+    const ChartSheet &chart = *sheet->chart_sheet();
     ASSERT_EQ(chart.parts.size(), 5u) << "chartsheet, drawing, chart, style, colours";
     const PackagePart &chart_part = chart.parts[chart.chart_index];
     ASSERT_EQ(chart_part.links.size(), 2u);
@@ -333,7 +400,7 @@ TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
 }
 
 TEST(BatchToXlsx, MacrosGoOnlyIntoAMacroEnabledFile) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/macros.xlsm")}, fields,
            engine.Factory());
@@ -370,12 +437,13 @@ TEST(BatchToXlsx, RunsOnAnOpenpyxlWorkbookToo) {
   result->SaveAs(out);
   const Document back = OpenWorkbookFile(out);
   EXPECT_EQ(Order(back), Order(result->Sheets()));
+  // EX1 holds 50.5…52.5, EX2 60.5…62.5: a range of 2 gives units of 0.67 (÷3, spanning 2.01)
+  // and 0.5 (÷4, spanning 2 exactly), and the narrower span wins.
   ExpectFinishedCharts(
-      [&](const std::string &n) { return ChartStateOf(back.SheetNamed(n)->chart->chart->Model()); },
-      [&](const std::string &n) -> const std::vector<Cell> & {
-        return back.SheetNamed(n)->worksheet->cells;
+      [&](const std::string &n) {
+        return ChartStateOf(back.SheetNamed(n)->chart_sheet()->chart.Model());
       },
-      {"EX1", "EX2"});
+      {{"EX1", 52.5, 50.5, 0.5}, {"EX2", 62.5, 60.5, 0.5}});
   for (const char *part :
        {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/styles.xml"}) {
     EXPECT_EQ(ReadRawEntry(out, part)->compressed,

@@ -1,5 +1,8 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
+#include "tests/support/case_names.h"
 #include "tests/workbook/support/chart_test_support.h"
 #include "workbook/embedded/chart_automation.h"
 #include "workbook/embedded/chart_state.h"
@@ -30,6 +33,18 @@ struct PropertyCase {
   const char *xpath;
   const char *expected; // kAbsent: no such element
 };
+
+std::string CaseName(XlAxisType type, AxisProperty property, const Value &value) {
+  std::string name = std::string(type == C ? "category_" : "value_") + AxisPropertyName(property);
+  if (value.IsEmpty()) return name + "_empty";
+  if (value.IsBool()) return name + (value.AsBool() ? "_true" : "_false");
+  if (value.IsInt()) return name + "_int_" + trevallo::testing::CaseName(value.AsInt());
+  if (value.IsDouble()) {
+    if (std::isnan(value.AsDouble())) return name + "_nan";
+    return name + "_" + trevallo::testing::CaseName(value.AsDouble());
+  }
+  return name + "_text_" + trevallo::testing::CaseName(value.AsText());
+}
 
 void PrintTo(const PropertyCase &c, std::ostream *out) {
   *out << (c.type == C ? "category " : "value ") << AxisPropertyName(c.property) << " -> "
@@ -110,7 +125,22 @@ const std::vector<PropertyCase> kPropertyCases = {
     {V, P::DisplayUnit, Value(std::int32_t{-2}), "//c:valAx/c:dispUnits/c:builtInUnit", "hundreds"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Properties, AxisPropertyTest, ::testing::ValuesIn(kPropertyCases));
+// "category_MinimumScale_text_2000_minus_1_minus_1_dateAx_scaling_min": the axis, the property,
+// the value and the element looked at.
+INSTANTIATE_TEST_SUITE_P(Properties, AxisPropertyTest, ::testing::ValuesIn(kPropertyCases),
+                         [](const auto &info) {
+                           std::string name =
+                               CaseName(info.param.type, info.param.property, info.param.value);
+                           std::string_view path = info.param.xpath;
+                           while (!path.empty()) {
+                             const std::size_t slash = path.find('/');
+                             std::string_view step = path.substr(0, slash);
+                             if (step.substr(0, 2) == "c:") step.remove_prefix(2);
+                             if (!step.empty()) name += "_" + trevallo::testing::CaseName(step);
+                             path = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+                           }
+                           return name;
+                         });
 
 // The same properties on the other fixtures: the elements land in order whatever the template
 // holds (a date axis, no crossing set, a secondary axis).
@@ -240,7 +270,37 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{C, P::DisplayUnit, Value(std::int32_t{xlNone}), "数值轴"},
                       RefusedCase{V, P::AxisBetweenCategories, Value(true), "分类轴"},
                       RefusedCase{C, P::ReversePlotOrder, Value("maybe"), "“maybe”"},
-                      RefusedCase{V, P::MinimumScaleIsAuto, Value("2000-1-1"), "“2000-1-1”"}));
+                      RefusedCase{V, P::MinimumScaleIsAuto, Value("2000-1-1"), "“2000-1-1”"},
+                      // A date axis takes Excel's dates only, 1900-1-1 (serial 1) to 9999-12-31.
+                      RefusedCase{C, P::MinimumScale, Value("20000101"), "“20000101”"},
+                      RefusedCase{C, P::MaximumScale, Value(2958466.0), "2958466"},
+                      RefusedCase{C, P::MinimumScale, Value("0"), "1900-1-1 至 9999-12-31"},
+                      RefusedCase{C, P::MaximumScale, Value(-1.0), "-1"}),
+    [](const auto &info) {
+      return CaseName(info.param.type, info.param.property, info.param.value);
+    });
+
+TEST(AxisRefusalTest, ADateAxisCrossingTakesExcelsDatesOnly) {
+  ChartPart part = LoadChartFixture("date_axis_line.xml");
+  const std::string before = part.ToXml();
+  try {
+    chart_automation::SetAxisProperty(part, C, xlPrimary, P::CrossesAt, Value("20000101"),
+                                      DateSystem::Date1900);
+    FAIL() << "accepted";
+  } catch (const AutomationError &e) {
+    EXPECT_NE(e.message().find("“20000101”"), std::string::npos) << e.message();
+  }
+  EXPECT_EQ(part.ToXml(), before);
+  // The last day of 9999, to its last moment, and the first of 1904 in a 1904 workbook are dates.
+  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MaximumScale, Value(2958465.5),
+                                    DateSystem::Date1900);
+  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MinimumScale, Value("1904-1-1"),
+                                    DateSystem::Date1904);
+  EXPECT_EQ(ChartStateOf(part.Model()).category_axis.minimum, 0.0);
+  EXPECT_THROW(chart_automation::SetAxisProperty(part, C, xlPrimary, P::MaximumScale,
+                                                 Value(2958465.0), DateSystem::Date1904),
+               AutomationError);
+}
 
 TEST(AxisRefusalTest, AChartWithoutTheAxisRefusesEveryProperty) {
   ChartPart pie = LoadChartFixture("pie.xml");

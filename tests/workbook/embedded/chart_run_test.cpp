@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/axis_configuration.h"
+#include "tests/support/case_names.h"
 #include "tests/workbook/support/chart_test_support.h"
 #include "workbook/embedded/chart_automation.h"
 #include "workbook/embedded/chart_state.h"
@@ -226,7 +227,11 @@ TEST_P(ChartRunTest, A1904WorkbookGetsItsOwnSerials) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, ChartRunTest,
                          ::testing::Values("date_axis_line.xml", "category_axis_line.xml",
-                                           "secondary_axis_line.xml"));
+                                           "secondary_axis_line.xml"),
+                         [](const auto &info) {
+                           const std::string file = info.param;
+                           return file.substr(0, file.find('.'));
+                         });
 
 TEST(ChartRunTest, APieFailsAtItsCategoryAxis) {
   ChartPart part = LoadChartFixture("pie.xml");

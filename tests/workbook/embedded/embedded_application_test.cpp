@@ -4,6 +4,7 @@
 
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 namespace {
@@ -151,6 +152,26 @@ TEST(EmbeddedApplication, ContextBeforeAnyWorkbookFails) {
   EXPECT_FALSE(app.ActiveWorkbook().has_value());
 }
 
+// As in Excel, a workbook whose structure is protected takes no copy, and says why.
+TEST(EmbeddedApplication, AWorkbookWithAProtectedStructureTakesNoChartSheet) {
+  EmbeddedApplication app;
+  auto data = app.OpenWorkbook(Fixture("cli/openpyxl_protected.xlsx"));
+  auto templ = app.OpenWorkbook(Fixture("xlsx/template.xltx"));
+  try {
+    templ->ChartAt(1)->CopyBefore(*data->SheetByName("EX1"));
+    ADD_FAILURE() << "copied";
+  } catch (const AutomationError &e) {
+    EXPECT_EQ(e.operation(), "Chart.Copy");
+    EXPECT_NE(e.message().find("openpyxl_protected.xlsx 的结构受保护"), std::string::npos)
+        << e.message();
+  }
+  EXPECT_EQ(data->ChartCount(), 0);
+  // The same workbook unprotected takes it.
+  auto open = app.OpenWorkbook(Fixture("xlsx/data3.xlsx"));
+  templ->ChartAt(1)->CopyBefore(*open->SheetByName("EX1"));
+  EXPECT_EQ(open->ChartCount(), 1);
+}
+
 struct ExtremesCase {
   const char *address;
   double maximum; // expected
@@ -193,11 +214,78 @@ TEST(WorksheetFunction, AnErrorValueMakesThemFail) {
       ADD_FAILURE() << "Max passed over an error value";
     } catch (const AutomationError &e) {
       EXPECT_EQ(e.operation(), "WorksheetFunction.Max");
-      EXPECT_NE(e.message().find("Unable to get the Max property"), std::string::npos);
-      EXPECT_NE(e.message().find("C2"), std::string::npos) << "names the first error cell";
+      // In the user's words: which worksheet and cell, which error, what to do.
+      EXPECT_NE(e.message().find("工作表“Cells”的单元格 C2 含错误值 #"), std::string::npos)
+          << e.message();
+      EXPECT_NE(e.message().find("最大值"), std::string::npos) << e.message();
+      EXPECT_NE(e.message().find("请清除 C 列中的错误值"), std::string::npos) << e.message();
+      EXPECT_EQ(e.message().find("Unable"), std::string::npos) << e.message();
     }
-    EXPECT_THROW(function->Min(*range), AutomationError);
+    try {
+      function->Min(*range);
+      ADD_FAILURE() << "Min passed over an error value";
+    } catch (const AutomationError &e) {
+      EXPECT_NE(e.message().find("最小值"), std::string::npos) << e.message();
+    }
   }
+}
+
+} // namespace
+} // namespace trevallo::workbook
+
+namespace trevallo::workbook {
+namespace {
+
+// A legacy workbook's chart sheet has no chart part: it counts among the chart sheets and keeps
+// its place, but it is neither copied, nor edited, nor written anew.
+TEST(EmbeddedApplication, ALegacyChartSheetCountsButIsNeitherCopiedNorWritten) {
+  EmbeddedApplication app;
+  auto data = app.OpenWorkbook(Fixture("xlsx/data3.xlsx"));
+  auto legacy = app.OpenWorkbook(Fixture("xls/cells.xls"));
+  EXPECT_EQ(legacy->ChartCount(), 1);
+  EXPECT_EQ(legacy->WorksheetCount(), 5);
+  try {
+    legacy->ChartAt(1)->CopyBefore(*data->SheetByName("EX1"));
+    FAIL() << "copied";
+  } catch (const AutomationError &e) {
+    EXPECT_EQ(e.operation(), "Chart.Copy");
+    EXPECT_NE(e.message().find("图表1"), std::string::npos) << e.message();
+  }
+  EXPECT_THROW(legacy->ChartAt(1)->ChartWizard(ChartWizardArgument::Title, Value("x")),
+               AutomationError);
+  const auto result = app.ActiveWorkbook();
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->path(), Fixture("xls/cells.xls"));
+  EXPECT_THROW(result->Chart("图表1"), std::out_of_range);
+  core_testing::ScratchFolder folder;
+  try {
+    result->SaveAs(folder.Path("legacy.xlsx"));
+    FAIL() << "saved";
+  } catch (const SaveError &e) {
+    EXPECT_NE(e.problem().find("图表1"), std::string::npos) << e.problem();
+  }
+}
+
+// A run's workbook handle leads back to the workbook itself, as it stands; a handle of another
+// application is refused rather than taken for one of the engine's.
+TEST(EmbeddedApplication, AHandleGivesItsWorkbookAndOnlyItsOwn) {
+  EmbeddedApplication app;
+  auto data = app.OpenWorkbook(Fixture("xlsx/data3.xlsx"));
+  auto templ = app.OpenWorkbook(Fixture("xlsx/template.xltx"));
+  templ->ChartAt(1)->CopyBefore(*data->SheetByName("EX1"));
+  const ResultWorkbook result = EmbeddedApplication::ResultOf(*data);
+  EXPECT_EQ(result.path(), Fixture("xlsx/data3.xlsx"));
+  EXPECT_EQ(Order(result), (std::vector<std::string>{"模版图(chart)", "EX1", "EX2", "EX3"}));
+  EXPECT_EQ(EmbeddedApplication::ResultOf(*templ).path(), Fixture("xlsx/template.xltx"));
+
+  struct ForeignWorkbook : trevallo::Workbook {
+    std::int32_t WorksheetCount() override { return 0; }
+    std::string WorksheetName(std::int32_t) override { return ""; }
+    std::int32_t ChartCount() override { return 0; }
+    std::unique_ptr<Sheet> SheetByName(const std::string &) override { return nullptr; }
+    std::unique_ptr<Chart> ChartAt(std::int32_t) override { return nullptr; }
+  } foreign;
+  EXPECT_THROW(EmbeddedApplication::ResultOf(foreign), std::invalid_argument);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/open/open_workbook.h"
 
 namespace trevallo::workbook {
@@ -31,6 +31,8 @@ TEST(MalformedInput, EveryDamagedPackageIsRefusedWithItsReason) {
       {"xlsx/bad_ratio.xlsx", "压缩比"},
       {"xlsx/bad_content_type.xlsx", "application/x-nothing"},
       {"xlsx/no_such_file.xlsx", "不存在"},
+      {"cli", "这是一个文件夹"},
+      {"cli/lo_data.ods", "这是 OpenDocument 电子表格"},
   };
   for (const BadCase &c : cases) {
     SCOPED_TRACE(c.file);
@@ -46,9 +48,24 @@ TEST(MalformedInput, EveryDamagedPackageIsRefusedWithItsReason) {
   }
 }
 
+// The content decides, not the name: an OpenDocument spreadsheet renamed .xlsx is still one.
+TEST(MalformedInput, AnOpenDocumentFileIsNamedAsSuchWhateverItsName) {
+  core_testing::ScratchFolder folder;
+  const std::string renamed = folder.Path("renamed.xlsx");
+  core_testing::WriteFileBytes(renamed, core_testing::ReadFileBytes(Fixture("cli/lo_data.ods")));
+  try {
+    OpenWorkbookFile(renamed);
+    ADD_FAILURE() << "read without complaint";
+  } catch (const FileFormatError &e) {
+    EXPECT_NE(e.problem().find("OpenDocument"), std::string::npos) << e.problem();
+    EXPECT_NE(e.problem().find("另存为 Excel 工作簿（.xlsx）"), std::string::npos) << e.problem();
+    EXPECT_EQ(e.problem().find("Content_Types"), std::string::npos) << e.problem();
+  }
+}
+
 TEST(MalformedInput, DoctypeEntitiesAreNeverExpanded) {
   const Document doc = OpenWorkbookFile(Fixture("xlsx/bad_doctype.xlsx"));
-  const Cell *a1 = doc.sheets.at(0)->worksheet->Find(0, 0);
+  const Cell *a1 = doc.sheets.at(0)->worksheet()->Find(0, 0);
   ASSERT_NE(a1, nullptr);
   const std::string *text = std::get_if<std::string>(&a1->value);
   ASSERT_NE(text, nullptr);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "tests/support/case_names.h"
 #include <gtest/gtest.h>
 
 namespace trevallo::workbook {
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"$a2:b$9", 1, 0, 8, 1, false},
         AreaCase{"B9:A2", 1, 0, 8, 1, false}, // corners in any order
         AreaCase{"XFD1048576", 1048575, 16383, 1048575, 16383, false},
-        AreaCase{"AA10", 9, 26, 9, 26, false}, AreaCase{"$C:$C", 0, 2, 1048575, 2, true}));
+        AreaCase{"AA10", 9, 26, 9, 26, false}, AreaCase{"$C:$C", 0, 2, 1048575, 2, true}),
+    [](const auto &info) { return trevallo::testing::CaseName(info.param.address); });
 
 class RefusedAddressTest : public ::testing::TestWithParam<const char *> {};
 
@@ -51,7 +53,8 @@ TEST_P(RefusedAddressTest, ThrowsNamingTheAddress) {
 INSTANTIATE_TEST_SUITE_P(Addresses, RefusedAddressTest,
                          ::testing::Values("", ":", "A", "A0", "A1:", ":B2", "A1:B2:C3", "1:2",
                                            "XFE1", "A1048577", "AAAA1", "A1B", "$", "$$A1", "A$",
-                                           "A1:B", "A-1", " A1", "A1 ", "A12345678"));
+                                           "A1:B", "A-1", " A1", "A1 ", "A12345678"),
+                         [](const auto &info) { return trevallo::testing::CaseName(info.param); });
 
 TEST(ColumnLettersTest, CountsInBijectiveBase26) {
   const std::pair<std::uint32_t, const char *> cases[] = {
