@@ -1,14 +1,15 @@
 #include "workbook/drawingml/chart_part.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include <pugixml.hpp>
 
-#include "workbook/chart/chart_xml.h"
 #include "workbook/drawingml/chart_reader.h"
 #include "workbook/drawingml/chart_writer.h"
+#include "workbook/drawingml/chart_xml.h"
 #include "workbook/model/errors.h"
+#include "workbook/xml/xml_reader.h"
+#include "workbook/xml/xml_writer.h"
 
 namespace trevallo::workbook {
 
@@ -25,27 +26,6 @@ constexpr const char *kDrawingNamespace = "http://schemas.openxmlformats.org/dra
 constexpr std::string_view kSeriesFormatting[] = {"spPr",   "invertIfNegative", "pictureOptions",
                                                   "marker", "explosion",        "dLbls",
                                                   "shape",  "bubble3D",         "smooth"};
-
-// Chart parts nest some 20 elements deep; far more is a damaged or hostile part.
-constexpr std::size_t kMaxElementDepth = 256;
-
-std::size_t ElementDepth(const pugi::xml_document &document) {
-  std::size_t depth = 0, deepest = 0;
-  pugi::xml_node current = document.first_child();
-  while (current) {
-    if (current.first_child()) {
-      current = current.first_child();
-      deepest = std::max(deepest, ++depth);
-      continue;
-    }
-    while (current && !current.next_sibling()) {
-      current = current.parent();
-      if (depth > 0) --depth;
-    }
-    if (current) current = current.next_sibling();
-  }
-  return deepest;
-}
 
 // The prefix (with its colon) that `element` declares for `uri`, or nullopt.
 std::optional<std::string> DeclaredPrefix(const pugi::xml_node &element, std::string_view uri) {
@@ -70,6 +50,7 @@ pugi::xml_node FirstSeries(const pugi::xml_node &plot_area) {
 struct ChartPart::Xml {
   // The part's XML as the model was last written into it. `mutable`: writing the model is what
   // reading the part out means, and it changes nothing the model says.
+  std::string source; // the part's text, which the parsed tree points into
   mutable pugi::xml_document document;
   chart_xml::Prefixes names;
   pugi::xml_document series_template; // c:ser with the template's first series' formatting
@@ -79,19 +60,9 @@ struct ChartPart::Xml {
 };
 
 void ChartPart::Xml::Parse(std::string_view xml, const std::string &part_name) {
-  const unsigned flags =
-      pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
-  const pugi::xml_parse_result parsed =
-      document.load_buffer(xml.data(), xml.size(), flags, pugi::encoding_auto);
-  if (!parsed) {
-    throw FileFormatError(part_name, std::string("图表 XML 无法解析（第 ") +
-                                         std::to_string(parsed.offset) + " 字节：" +
-                                         parsed.description() + "）");
-  }
-  if (ElementDepth(document) > kMaxElementDepth) {
-    throw FileFormatError(part_name,
-                          "图表 XML 的元素嵌套超过 " + std::to_string(kMaxElementDepth) + " 层");
-  }
+  // Parsed in place, so the tree points into a copy of its own.
+  source.assign(xml);
+  ParseXmlPart(document, source, part_name, part_name);
   pugi::xml_node root = document.document_element();
   const auto chart_prefix = DeclaredPrefix(root, kChartNamespace);
   if (!root || LocalName(root) != "chartSpace" || !chart_prefix ||
@@ -112,20 +83,6 @@ void ChartPart::Xml::Parse(std::string_view xml, const std::string &part_name) {
     root.append_attribute(("xmlns:" + prefix).c_str()) = kDrawingNamespace;
     names.drawing = prefix + ":";
   }
-  pugi::xml_node declaration = document.first_child();
-  if (declaration.type() != pugi::node_declaration) {
-    declaration = document.prepend_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("standalone") = "yes";
-  }
-  // Whatever the template was encoded in, the part is written back as UTF-8.
-  pugi::xml_attribute encoding = declaration.attribute("encoding");
-  if (!encoding) {
-    const pugi::xml_attribute version = declaration.attribute("version");
-    encoding = version ? declaration.insert_attribute_after("encoding", version)
-                       : declaration.append_attribute("encoding");
-  }
-  encoding.set_value("UTF-8");
 }
 
 void ChartPart::Xml::KeepSeriesTemplate() {
@@ -182,9 +139,8 @@ ChartPart &ChartPart::operator=(const ChartPart &other) {
 std::string ChartPart::ToXml() const {
   drawingml::WriteChart(model_, xml_->document.document_element(),
                         {xml_->names, xml_->series_template.first_child()});
-  std::ostringstream out;
-  xml_->document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return out.str();
+  // Whatever the template was encoded in, the part is written back as UTF-8.
+  return WrittenXml(xml_->document);
 }
 
 } // namespace trevallo::workbook

@@ -30,7 +30,7 @@ public:
   // of every series made later. A series of default look when the template has none.
   const chart::Series &SeriesTemplate() const { return series_template_; }
 
-  // The part as UTF-8 XML without declaration.
+  // The part as UTF-8 XML under its declaration (made to say UTF-8).
   std::string ToXml() const;
 
 private:

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "workbook/chart/chart_xml.h"
 #include "workbook/drawingml/chart_schema.h"
+#include "workbook/drawingml/chart_xml.h"
 
 namespace trevallo::workbook::drawingml {
 

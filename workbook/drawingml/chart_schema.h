@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "workbook/chart/chart_model.h"
-#include "workbook/chart/chart_xml.h"
+#include "workbook/drawingml/chart_xml.h"
 
 namespace trevallo::workbook::drawingml {
 

@@ -57,10 +57,7 @@ private:
     return chart_xml::EnsureChild(parent, names(), local, order);
   }
   pugi::xml_node EnsureA(pugi::xml_node parent, std::string_view local, ChildOrder order) {
-    if (pugi::xml_node existing = Child(parent, local)) return existing;
-    pugi::xml_node made = parent.append_child(names().Drawing(local).c_str());
-    chart_xml::PlaceChild(parent, made, order);
-    return made;
+    return workbook::EnsureChild(parent, names().Drawing(local), order);
   }
   void SetVal(pugi::xml_node parent, std::string_view local, ChildOrder order,
               const std::string &value) {

@@ -16,7 +16,7 @@
 #include <pugixml.hpp>
 
 #include "workbook/chart/chart_model.h"
-#include "workbook/chart/chart_xml.h"
+#include "workbook/drawingml/chart_xml.h"
 
 namespace trevallo::workbook::drawingml {
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "workbook/drawingml/chart_schema.h"
+
 namespace trevallo::workbook::chart_text {
 
 using chart_xml::Child;
@@ -72,7 +74,7 @@ void WriteParagraph(pugi::xml_node rich, const chart_xml::Prefixes &names, const
 // The c:rich of the title's c:tx, made from the title's c:txPr formatting (which a title without
 // text of its own carries) or new.
 pugi::xml_node RichOf(pugi::xml_node title, const chart_xml::Prefixes &names, bool vertical) {
-  pugi::xml_node tx = chart_xml::EnsureChild(title, names, "tx", chart_xml::kTitleOrder);
+  pugi::xml_node tx = chart_xml::EnsureChild(title, names, "tx", drawingml::kTitleOrder);
   if (pugi::xml_node rich = Child(tx, "rich")) return rich;
   chart_xml::RemoveChildren(tx, "strRef"); // a title taken from a cell becomes typed text
   pugi::xml_node rich = tx.append_child(names.Chart("rich").c_str());

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "workbook/chart/chart_xml.h"
+#include "workbook/drawingml/chart_xml.h"
 
 namespace trevallo::workbook::chart_text {
 

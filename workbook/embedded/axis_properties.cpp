@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "workbook/chart/chart_xml.h"
+#include "workbook/drawingml/chart_xml.h"
 #include "workbook/embedded/value_conversion.h"
 #include "workbook/model/typed_entry.h"
 

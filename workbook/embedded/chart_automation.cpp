@@ -1,6 +1,6 @@
 #include "workbook/embedded/chart_automation.h"
 
-#include "workbook/chart/chart_xml.h"
+#include "workbook/drawingml/chart_xml.h"
 #include "workbook/embedded/axis_properties.h"
 #include "workbook/embedded/value_conversion.h"
 
