@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "workbook/content_types.h"
-#include "workbook/embedded_application.h"
+#include "workbook/embedded/embedded_application.h"
+#include "workbook/embedded/result_workbook.h"
+#include "workbook/opc/content_types.h"
 
 namespace trevallo::ui {
 
@@ -163,14 +164,12 @@ class EmbeddedSpreadsheetEngine : public SpreadsheetEngine {
 public:
   std::string Name() const override { return "内置表格引擎（本机没有 Excel）"; }
   trevallo::ApplicationFactory Factory() override { return engine_.Factory(); }
-  std::shared_ptr<ResultDocument> Result(const trevallo::SourcePaths &paths) override {
-    auto workbook = engine_.Workbook(paths.wenjian);
-    if (!workbook) throw std::runtime_error("数据文件未打开，没有可显示的结果");
-    return std::make_shared<EmbeddedResult>(std::move(*workbook));
+  std::shared_ptr<ResultDocument> Result(const trevallo::Workbook &data_workbook) override {
+    return std::make_shared<EmbeddedResult>(wb::EmbeddedApplication::ResultOf(data_workbook));
   }
 
 private:
-  wb::EmbeddedEngine engine_;
+  wb::EmbeddedApplication engine_;
 };
 
 } // namespace

@@ -48,9 +48,9 @@ public:
   // Named in the log, so the user knows which application drew the charts.
   virtual std::string Name() const = 0;
   virtual trevallo::ApplicationFactory Factory() = 0;
-  // The data workbook of `paths` as the run left it; throws std::runtime_error when the run
-  // opened none.
-  virtual std::shared_ptr<ResultDocument> Result(const trevallo::SourcePaths &paths) = 0;
+  // The data workbook as the run handed it back; throws std::runtime_error when it is not one of
+  // this engine's workbooks.
+  virtual std::shared_ptr<ResultDocument> Result(const trevallo::Workbook &data_workbook) = 0;
 };
 
 using EngineFactory = std::function<std::unique_ptr<SpreadsheetEngine>()>;

@@ -37,8 +37,8 @@ public:
       return inner_->Factory()();
     };
   }
-  std::shared_ptr<ResultDocument> Result(const SourcePaths &paths) override {
-    return inner_->Result(paths);
+  std::shared_ptr<ResultDocument> Result(const trevallo::Workbook &data_workbook) override {
+    return inner_->Result(data_workbook);
   }
 
 private:
