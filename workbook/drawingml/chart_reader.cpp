@@ -16,9 +16,6 @@ using chart_xml::LocalName;
 
 namespace {
 
-constexpr double kEmuPerPoint = 12700;
-constexpr double kAngleUnitsPerDegree = 60000;
-
 std::optional<double> NumberAttribute(const pugi::xml_node &node, const char *name) {
   const pugi::xml_attribute attribute = node.attribute(name);
   if (!attribute) return std::nullopt;
@@ -75,24 +72,6 @@ std::string ReferenceFormula(const pugi::xml_node &data) {
     if (pugi::xml_node reference = Child(data, kind)) return Child(reference, "f").text().get();
   }
   return "";
-}
-
-// The first element named `local` under `node` at any depth, walked without recursion so a
-// deeply nested part cannot exhaust the stack.
-pugi::xml_node FirstDescendant(const pugi::xml_node &node, std::string_view local) {
-  pugi::xml_node current = node.first_child();
-  while (current) {
-    if (current.type() == pugi::node_element && LocalName(current) == local) return current;
-    if (current.first_child()) {
-      current = current.first_child();
-      continue;
-    }
-    while (current && current != node && !current.next_sibling())
-      current = current.parent();
-    if (!current || current == node) return {};
-    current = current.next_sibling();
-  }
-  return {};
 }
 
 // The first a:rPr of a paragraph's runs or fields.
@@ -212,7 +191,7 @@ std::string ReadTitleText(const pugi::xml_node &title) {
     return text;
   }
   if (pugi::xml_node reference = Child(tx, "strRef")) {
-    return FirstDescendant(Child(reference, "strCache"), "v").text().get();
+    return chart_xml::FirstDescendant(Child(reference, "strCache"), "v").text().get();
   }
   return "";
 }

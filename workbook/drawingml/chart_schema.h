@@ -14,6 +14,10 @@ namespace trevallo::workbook::drawingml {
 
 using chart_xml::ChildOrder;
 
+// DrawingML's units: widths in EMU (12700 a point), angles in 60000ths of a degree.
+inline constexpr double kEmuPerPoint = 12700;
+inline constexpr double kAngleUnitsPerDegree = 60000;
+
 // Children of the chart namespace's elements, in schema order.
 extern const ChildOrder kChartSpaceOrder;
 extern const ChildOrder kChartOrder;

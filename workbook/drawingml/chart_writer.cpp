@@ -20,9 +20,6 @@ using chart_xml::XmlNumber;
 
 namespace {
 
-constexpr double kEmuPerPoint = 12700;
-constexpr double kAngleUnitsPerDegree = 60000;
-
 std::string Hex(const Rgb &color) {
   char text[8];
   std::snprintf(text, sizeof text, "%02X%02X%02X", color.red, color.green, color.blue);

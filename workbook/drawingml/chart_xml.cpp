@@ -29,6 +29,22 @@ std::vector<pugi::xml_node> ChartGroups(const pugi::xml_node &plot_area) {
   return groups;
 }
 
+pugi::xml_node FirstDescendant(const pugi::xml_node &node, std::string_view local) {
+  pugi::xml_node current = node.first_child();
+  while (current) {
+    if (current.type() == pugi::node_element && LocalName(current) == local) return current;
+    if (current.first_child()) {
+      current = current.first_child();
+      continue;
+    }
+    while (current && current != node && !current.next_sibling())
+      current = current.parent();
+    if (!current || current == node) return {};
+    current = current.next_sibling();
+  }
+  return {};
+}
+
 std::string XmlNumber(double value) {
   if (value == 0) return "0"; // also -0
   char buffer[32];

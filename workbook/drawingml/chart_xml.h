@@ -43,6 +43,10 @@ pugi::xml_node SetVal(pugi::xml_node parent, const Prefixes &names, std::string_
 // The chart groups of a c:plotArea (c:lineChart, c:barChart, …), in document order.
 std::vector<pugi::xml_node> ChartGroups(const pugi::xml_node &plot_area);
 
+// The first element named `local` under `node` at any depth, walked without recursion so that a
+// deeply nested part cannot exhaust the stack.
+pugi::xml_node FirstDescendant(const pugi::xml_node &node, std::string_view local);
+
 // A double as an xsd:double text, the shortest that reads back as the same number.
 std::string XmlNumber(double value);
 

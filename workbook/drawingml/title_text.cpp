@@ -24,26 +24,6 @@ std::vector<std::string> Lines(const std::string &text) {
   }
 }
 
-// The first element named `local` under `node` at any depth (a:rPr of the first paragraph…),
-// walked without recursion so a deeply nested part cannot exhaust the stack.
-pugi::xml_node FirstDescendant(const pugi::xml_node &node, std::string_view local) {
-  pugi::xml_node current = node.first_child();
-  while (current) {
-    if (current.type() == pugi::node_element && chart_xml::LocalName(current) == local) {
-      return current;
-    }
-    if (current.first_child()) {
-      current = current.first_child();
-      continue;
-    }
-    while (current && current != node && !current.next_sibling())
-      current = current.parent();
-    if (!current || current == node) return {};
-    current = current.next_sibling();
-  }
-  return {};
-}
-
 // <a:bodyPr/><a:lstStyle/> of a new rich text; a vertical axis title is turned as Excel turns it.
 void WriteTextBody(pugi::xml_node rich, const chart_xml::Prefixes &names, bool vertical) {
   pugi::xml_node body = rich.append_child(names.Drawing("bodyPr").c_str());
@@ -99,7 +79,8 @@ void WriteTitleText(pugi::xml_node title, const chart_xml::Prefixes &names, cons
   pugi::xml_node paragraph_properties, run_properties;
   if (pugi::xml_node first = Child(rich, "p")) {
     if (pugi::xml_node p = Child(first, "pPr")) paragraph_properties = kept.append_copy(p);
-    if (pugi::xml_node r = FirstDescendant(first, "rPr")) run_properties = kept.append_copy(r);
+    if (pugi::xml_node r = chart_xml::FirstDescendant(first, "rPr"))
+      run_properties = kept.append_copy(r);
   }
   chart_xml::RemoveChildren(rich, "p");
   for (const std::string &line : Lines(text)) {
