@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tests/workbook/support/chart_test_support.h"
+#include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/drawingml/chart_reader.h"
 #include "workbook/drawingml/chart_writer.h"
 
@@ -59,6 +60,78 @@ TEST(ChartReaderWriterTest, ReadsTheFormatsTheTemplateStates) {
   EXPECT_EQ(x->kind, AxisKind::Date);
   EXPECT_EQ(x->number_format, (NumberFormat{"yyyy", false}));
   EXPECT_EQ(x->crossing, (AxisCrossing{CrossingKind::AutoZero, 0}));
+}
+
+// The chart parts of templates written by other programs (XlsxWriter, LibreOffice, openpyxl).
+std::vector<std::pair<std::string, std::string>> ForeignChartParts() {
+  std::vector<std::pair<std::string, std::string>> parts;
+  for (const char *package : {"xlsx/template.xltx", "xlsx/template_styled.xltx",
+                              "cli/lo_template.xlsx", "cli/openpyxl_scatter_template.xlsx"}) {
+    const std::string path = core_testing::Fixture(package);
+    for (const std::string &name : core_testing::EntryNames(path)) {
+      if (name.rfind("xl/charts/chart", 0) != 0) continue;
+      parts.emplace_back(std::string(package) + ":" + name,
+                         core_testing::ReadRawEntry(path, name)->data);
+    }
+  }
+  return parts;
+}
+
+// Changing the first series' values and the first value axis' minimum changes those two
+// elements and nothing else: the expected part is the original edited by hand here.
+TEST(ChartReaderWriterTest, ForeignTemplatesKeepAllButWhatWasChanged) {
+  const auto parts = ForeignChartParts();
+  ASSERT_GE(parts.size(), 5u);
+  for (const auto &[label, xml] : parts) {
+    SCOPED_TRACE(label);
+    pugi::xml_document document = Parse(xml);
+    const pugi::xml_node root = document.document_element();
+    // openpyxl writes the chart namespace as the default one.
+    const std::string c = std::string(root.name()) == "c:chartSpace" ? "c:" : "";
+    const ChartWriteContext context{{c, "a:"}, {}};
+    const std::string before = Text(document);
+    ChartModel model = ReadChart(root);
+    WriteChart(model, root, context);
+    EXPECT_EQ(Text(document), before) << "written back unchanged";
+
+    ASSERT_GT(model.SeriesCount(), 0u);
+    model.SeriesAt(0).values = {"'EX1'!$B$2:$B$9", false};
+    Axis *value_axis = nullptr; // none in a pie
+    for (Axis &axis : model.axes) {
+      if (!value_axis && axis.kind == AxisKind::Value) value_axis = &axis;
+    }
+    if (value_axis) value_axis->minimum = 3.5;
+    WriteChart(model, root, context);
+
+    pugi::xml_document expected = Parse(xml);
+    pugi::xml_node values =
+        expected
+            .select_node(
+                ("(//" + c + "ser)[1]/" + c + "val | (//" + c + "ser)[1]/" + c + "yVal").c_str())
+            .node();
+    ASSERT_TRUE(values);
+    values.remove_children();
+    values.append_child((c + "numRef").c_str())
+        .append_child((c + "f").c_str())
+        .text()
+        .set("'EX1'!$B$2:$B$9");
+    if (value_axis) {
+      pugi::xml_node scaling =
+          expected.select_node(("(//" + c + "plotArea/" + c + "valAx)[1]/" + c + "scaling").c_str())
+              .node();
+      ASSERT_TRUE(scaling);
+      pugi::xml_node minimum = scaling.child((c + "min").c_str());
+      if (!minimum) {
+        const pugi::xml_node extensions = scaling.child((c + "extLst").c_str());
+        minimum = extensions ? scaling.insert_child_before((c + "min").c_str(), extensions)
+                             : scaling.append_child((c + "min").c_str());
+      }
+      minimum.remove_attribute("val");
+      minimum.append_attribute("val") = "3.5";
+    }
+    EXPECT_EQ(Text(document), Text(expected));
+    if (!c.empty()) EXPECT_EQ(SchemaOrderFault(document), ""); // the checker reads "c:" names
+  }
 }
 
 // A template with what the model does not hold: a layout, data labels, an effect, an extension,
