@@ -1,5 +1,7 @@
 #include "workbook/embedded/chart_state.h"
 
+#include "workbook/drawingml/chart_schema.h"
+
 namespace trevallo::workbook {
 
 namespace {
@@ -14,31 +16,15 @@ std::optional<int> TimeUnitCode(const std::optional<chart::TimeUnit> &unit) {
   return std::nullopt;
 }
 
+// The crossing and the display unit as the chart part's tokens name them.
 std::string CrossesName(chart::CrossingKind kind) {
-  switch (kind) {
-  case chart::CrossingKind::AutoZero: return "autoZero";
-  case chart::CrossingKind::Minimum: return "min";
-  case chart::CrossingKind::Maximum: return "max";
-  case chart::CrossingKind::At: return "";
-  }
-  return "";
+  return std::string(drawingml::ToToken(drawingml::kCrossesTokens, kind)); // "" for At
 }
 
 std::string DisplayUnitName(const std::optional<chart::DisplayUnits> &units) {
   if (!units) return "";
-  switch (units->unit) {
-  case chart::DisplayUnit::Hundreds: return "hundreds";
-  case chart::DisplayUnit::Thousands: return "thousands";
-  case chart::DisplayUnit::TenThousands: return "tenThousands";
-  case chart::DisplayUnit::HundredThousands: return "hundredThousands";
-  case chart::DisplayUnit::Millions: return "millions";
-  case chart::DisplayUnit::TenMillions: return "tenMillions";
-  case chart::DisplayUnit::HundredMillions: return "hundredMillions";
-  case chart::DisplayUnit::Billions: return "billions";
-  case chart::DisplayUnit::Trillions: return "trillions";
-  case chart::DisplayUnit::Custom: return "custom";
-  }
-  return "";
+  if (units->unit == chart::DisplayUnit::Custom) return "custom";
+  return std::string(drawingml::ToToken(drawingml::kDisplayUnitTokens, units->unit));
 }
 
 AxisState AxisStateOf(const chart::ChartModel &chart, const chart::Axis *axis, bool category) {
