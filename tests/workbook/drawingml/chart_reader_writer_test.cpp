@@ -6,6 +6,7 @@
 
 #include "tests/workbook/support/chart_test_support.h"
 #include "tests/workbook/support/workbook_test_support.h"
+#include "workbook/drawingml/chart_part.h"
 #include "workbook/drawingml/chart_reader.h"
 #include "workbook/drawingml/chart_writer.h"
 
@@ -304,6 +305,13 @@ TEST(ChartReaderWriterTest, AModelWithoutTemplateIsWrittenWholeInSchemaOrder) {
   EXPECT_EQ(ReadChart(document.document_element()), model);
   // The second group is plotted after the first: the order of the groups is the plot order.
   EXPECT_TRUE(document.select_node("//c:lineChart/following-sibling::c:barChart"));
+}
+
+// A chart read from a legacy file has no template part: its part is written from the model.
+TEST(ChartReaderWriterTest, APartMadeFromAModelAloneReadsBackAsThatModel) {
+  const ChartPart part(FullModel(), "xl/charts/chart1.xml");
+  EXPECT_EQ(part.Model(), FullModel());
+  EXPECT_EQ(ChartPart(part.ToXml(), "xl/charts/chart1.xml").Model(), FullModel());
 }
 
 TEST(ChartReaderWriterTest, UnsettingWhatTheTemplateStatesRemovesIt) {
