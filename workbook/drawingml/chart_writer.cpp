@@ -110,6 +110,11 @@ private:
   void TitleText(pugi::xml_node title, const chart::Title &model, bool vertical);
   void Legend(pugi::xml_node chart, const std::optional<chart::Legend> &legend);
   void PlotArea(pugi::xml_node plot_area, const ChartModel &model);
+  pugi::xml_node InsertInPlotArea(pugi::xml_node plot_area, pugi::xml_node after,
+                                  std::string_view local);
+  pugi::xml_node ChartGroups(pugi::xml_node plot_area, const std::vector<chart::ChartGroup> &model);
+  void Axes(pugi::xml_node plot_area, pugi::xml_node last_group,
+            const std::vector<chart::Axis> &model);
   void ChartGroup(pugi::xml_node group, const chart::ChartGroup &model);
   pugi::xml_node NewSeries(pugi::xml_node group, const chart::Series &model);
   void Series(pugi::xml_node series, const chart::Series &model);
@@ -367,33 +372,42 @@ void Writer::Legend(pugi::xml_node chart, const std::optional<chart::Legend> &le
   TextProperties(element, kLegendOrder, legend->font, std::nullopt);
 }
 
+// c:layout, the chart groups, the axes, c:spPr: the groups and the axes each in the model's order.
 void Writer::PlotArea(pugi::xml_node plot_area, const ChartModel &model) {
-  std::vector<pugi::xml_node> groups, axes;
-  for (pugi::xml_node child = plot_area.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    if (GroupType(LocalName(child))) groups.push_back(child);
-    if (AxisKindOf(LocalName(child))) axes.push_back(child);
-  }
-  // New groups and axes go after the last of their kind (or what comes before them): the order
-  // of the groups is the plot order.
-  const auto insert_after = [&](pugi::xml_node after, std::string_view local) {
-    const std::string name = names().Chart(local);
-    if (after) return plot_area.insert_child_after(name.c_str(), after);
-    if (pugi::xml_node layout = Child(plot_area, "layout")) {
-      return plot_area.insert_child_after(name.c_str(), layout);
-    }
-    return plot_area.prepend_child(name.c_str());
-  };
+  const pugi::xml_node last_group = ChartGroups(plot_area, model.groups);
+  Axes(plot_area, last_group, model.axes);
+  ShapeProperties(plot_area, kPlotAreaOrder, model.plot_area);
+}
 
-  for (std::size_t g = 0; g < model.groups.size(); ++g) {
-    const chart::ChartGroup &group = model.groups[g];
+// A new group or axis after `after` (the last of its kind), else after c:layout: the order of the
+// groups is the plot order.
+pugi::xml_node Writer::InsertInPlotArea(pugi::xml_node plot_area, pugi::xml_node after,
+                                        std::string_view local) {
+  const std::string name = names().Chart(local);
+  if (after) return plot_area.insert_child_after(name.c_str(), after);
+  if (pugi::xml_node layout = Child(plot_area, "layout")) {
+    return plot_area.insert_child_after(name.c_str(), layout);
+  }
+  return plot_area.prepend_child(name.c_str());
+}
+
+// The part's groups matched to the model's in order; one of another type is made anew in its
+// place, surplus ones go. Returns the last group.
+pugi::xml_node Writer::ChartGroups(pugi::xml_node plot_area,
+                                   const std::vector<chart::ChartGroup> &model) {
+  std::vector<pugi::xml_node> groups;
+  for (pugi::xml_node child = plot_area.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element && GroupType(LocalName(child))) groups.push_back(child);
+  }
+  for (std::size_t g = 0; g < model.size(); ++g) {
+    const chart::ChartGroup &group = model[g];
     pugi::xml_node element = g < groups.size() ? groups[g] : pugi::xml_node();
     const bool same_type =
         element && (group.type == ChartType::Other ||
                     GroupType(LocalName(element)) == std::optional<ChartType>(group.type));
     if (!same_type) {
       const pugi::xml_node after = g == 0 ? pugi::xml_node() : groups[g - 1];
-      pugi::xml_node made = insert_after(after, GroupElement(group.type));
+      pugi::xml_node made = InsertInPlotArea(plot_area, after, GroupElement(group.type));
       if (element) plot_area.remove_child(element);
       element = made;
       if (g < groups.size()) {
@@ -404,31 +418,38 @@ void Writer::PlotArea(pugi::xml_node plot_area, const ChartModel &model) {
     }
     ChartGroup(element, group);
   }
-  for (std::size_t g = model.groups.size(); g < groups.size(); ++g) {
+  for (std::size_t g = model.size(); g < groups.size(); ++g)
     plot_area.remove_child(groups[g]);
-  }
-  groups.resize(std::min(groups.size(), model.groups.size()));
+  return model.empty() ? pugi::xml_node() : groups[model.size() - 1];
+}
 
-  for (const pugi::xml_node &axis : axes) {
-    const auto id = chart_xml::ChildNumber(axis, "axId");
-    const bool kept = id && std::any_of(model.axes.begin(), model.axes.end(),
-                                        [&](const chart::Axis &a) { return a.id == *id; });
-    if (!kept) plot_area.remove_child(axis);
-  }
-  pugi::xml_node last = groups.empty() ? pugi::xml_node() : groups.back();
-  for (pugi::xml_node child = plot_area.first_child(); child; child = child.next_sibling()) {
-    if (AxisKindOf(LocalName(child))) last = child;
-  }
-  for (const chart::Axis &axis : model.axes) {
-    pugi::xml_node element;
-    for (pugi::xml_node child = plot_area.first_child(); child && !element;
-         child = child.next_sibling()) {
-      if (AxisKindOf(LocalName(child)) && chart_xml::ChildNumber(child, "axId") == axis.id) {
-        element = child;
-      }
+// The part's axes matched to the model's by id: those the model lacks go, new ones are made
+// after the last axis (or `last_group`) with the children every axis must have.
+void Writer::Axes(pugi::xml_node plot_area, pugi::xml_node last_group,
+                  const std::vector<chart::Axis> &model) {
+  const auto axis_with_id = [&](double id) {
+    for (pugi::xml_node child = plot_area.first_child(); child; child = child.next_sibling()) {
+      if (AxisKindOf(LocalName(child)) && chart_xml::ChildNumber(child, "axId") == id) return child;
     }
+    return pugi::xml_node();
+  };
+  pugi::xml_node last = last_group;
+  for (pugi::xml_node child = plot_area.first_child(), next; child; child = next) {
+    next = child.next_sibling();
+    if (!AxisKindOf(LocalName(child))) continue;
+    const auto id = chart_xml::ChildNumber(child, "axId");
+    const bool kept = id && std::any_of(model.begin(), model.end(),
+                                        [&](const chart::Axis &a) { return a.id == *id; });
+    if (kept) {
+      last = child;
+    } else {
+      plot_area.remove_child(child);
+    }
+  }
+  for (const chart::Axis &axis : model) {
+    pugi::xml_node element = axis_with_id(axis.id);
     if (!element) {
-      element = insert_after(last, AxisElement(axis.kind));
+      element = InsertInPlotArea(plot_area, last, AxisElement(axis.kind));
       last = element;
       SetVal(element, "axId", kAxisOrder, std::to_string(axis.id));
       EnsureC(element, "scaling", kAxisOrder);
@@ -439,7 +460,6 @@ void Writer::PlotArea(pugi::xml_node plot_area, const ChartModel &model) {
     }
     Axis(element, axis);
   }
-  ShapeProperties(plot_area, kPlotAreaOrder, model.plot_area);
 }
 
 void Writer::ChartGroup(pugi::xml_node group, const chart::ChartGroup &model) {
