@@ -142,9 +142,12 @@ void SetAxisProperty(ChartPart &part, XlAxisType type, XlAxisGroup group, AxisPr
                      const Value &value, DateSystem dates) {
   chart::ChartModel &chart = part.Model();
   chart::Axis *axis = AxisOf(chart, type, group);
+  // An axis taken from Chart.Axes may have gone since (with an emptied secondary plot): the
+  // property set on it is what fails.
   if (!IsShown(axis)) {
-    throw AutomationError("Chart.Axes", "图表没有该坐标轴（类型 " + std::to_string(type) +
-                                            "，坐标轴组 " + std::to_string(group) + "）");
+    throw AutomationError(std::string("Axis.") + AxisPropertyName(property),
+                          "图表没有该坐标轴（类型 " + std::to_string(type) + "，坐标轴组 " +
+                              std::to_string(group) + "）");
   }
   axis_properties::SetAxisProperty({type, *axis, chart::CrossingAxis(chart, *axis)}, property,
                                    value, dates);

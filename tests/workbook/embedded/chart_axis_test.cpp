@@ -309,12 +309,17 @@ TEST(AxisRefusalTest, AChartWithoutTheAxisRefusesEveryProperty) {
                                       DateSystem::Date1900);
     FAIL() << "accepted";
   } catch (const AutomationError &e) {
-    EXPECT_EQ(e.operation(), "Chart.Axes");
+    EXPECT_EQ(e.operation(), "Axis.MinimumScale");
+    EXPECT_NE(e.message().find("没有该坐标轴"), std::string::npos) << e.message();
   }
   ChartPart secondary = LoadChartFixture("secondary_axis_line.xml");
-  EXPECT_THROW(chart_automation::SetAxisProperty(secondary, C, static_cast<XlAxisGroup>(2),
-                                                 P::MinimumScale, Value("1"), DateSystem::Date1900),
-               AutomationError); // deleted
+  try {
+    chart_automation::SetAxisProperty(secondary, C, static_cast<XlAxisGroup>(2),
+                                      P::MaximumScaleIsAuto, Value(true), DateSystem::Date1900);
+    FAIL() << "accepted on a deleted axis";
+  } catch (const AutomationError &e) {
+    EXPECT_EQ(e.operation(), "Axis.MaximumScaleIsAuto");
+  }
 }
 
 // The values Excel takes as booleans.
