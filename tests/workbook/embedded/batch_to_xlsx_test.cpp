@@ -142,7 +142,9 @@ TEST(BatchToXlsx, SavedWorkbookReadsBackWithEveryChart) {
   EXPECT_EQ(back.workbook_content_type,
             "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
   ExpectFinishedCharts(
-      [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
+      [&](const std::string &n) {
+        return ChartStateOf(back.SheetNamed(n)->chart_sheet()->chart.Model());
+      },
       kData3Charts);
   for (const auto &sheet : back.sheets) {
     if (sheet->kind() != SheetKind::Worksheet) continue;
@@ -233,7 +235,7 @@ TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
         EXPECT_EQ(after[i].is_date, before[i].is_date) << "the number format came along";
       }
     } else if (sheet.kind == SheetKind::Chart) {
-      EXPECT_EQ(back.SheetNamed(sheet.name)->chart_sheet()->chart.State().title,
+      EXPECT_EQ(ChartStateOf(back.SheetNamed(sheet.name)->chart_sheet()->chart.Model()).title,
                 result->Chart(sheet.name).title);
     }
   }
@@ -453,7 +455,9 @@ TEST(BatchToXlsx, RunsOnAnOpenpyxlWorkbookToo) {
   // EX1 holds 50.5…52.5, EX2 60.5…62.5: a range of 2 gives units of 0.67 (÷3, spanning 2.01)
   // and 0.5 (÷4, spanning 2 exactly), and the narrower span wins.
   ExpectFinishedCharts(
-      [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
+      [&](const std::string &n) {
+        return ChartStateOf(back.SheetNamed(n)->chart_sheet()->chart.Model());
+      },
       {{"EX1", 52.5, 50.5, 0.5}, {"EX2", 62.5, 60.5, 0.5}});
   for (const char *part :
        {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/styles.xml"}) {
