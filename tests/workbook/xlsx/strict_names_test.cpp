@@ -102,7 +102,9 @@ TEST(StrictPackage, ReadsAsTheTransitionalPackageItWasMadeFrom) {
   }
   const Document strict_template = OpenWorkbookFile(Fixture("cli/strict_template.xltx"));
   ASSERT_NE(strict_template.ChartAt(0), nullptr);
-  EXPECT_EQ(strict_template.ChartAt(0)->chart_sheet()->chart.State().title, "模版标题");
+  const auto &model = strict_template.ChartAt(0)->chart_sheet()->chart.Model();
+  ASSERT_TRUE(model.title.has_value()) << "the chart part was not read as a chart";
+  EXPECT_EQ(model.title->text, "模版标题");
 }
 
 } // namespace
