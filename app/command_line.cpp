@@ -74,7 +74,7 @@ std::string UsageText() {
          "完整运行后把结果保存为 .xlsx 文件；失败时不写结果文件。\n"
          "\n"
          "必需的选项：\n"
-         "  --template 路径      图表模版（.xltx、.xltm、.xlsx、.xlsm）\n"
+         "  --template 路径      图表模版（.xlt、.xltx、.xltm、.xls、.xlsx、.xlsm）\n"
          "  --data 路径          数据文件（.xlsx、.xlsm、.xls），每个测点一个工作表\n"
          "  --output 路径        结果文件（.xlsx；要保留数据文件中的宏时用 .xlsm）\n"
          "\n"

@@ -41,10 +41,15 @@ int Run(const trevallo::app::BatchOptions &options) {
       return 1;
     }
     result->SaveAs(options.output);
+    for (const std::string &note : engine.Notes())
+      std::cout << note << "\n";
     std::cout << closing << std::endl;
     return 0;
   } catch (const std::exception &e) {
     end_progress();
+    // What the template did not carry over often explains the failure (a pie chart has no axes).
+    for (const std::string &note : engine.Notes())
+      std::cerr << note << "\n";
     std::cerr << e.what() << std::endl;
     return 1;
   }

@@ -51,7 +51,13 @@ struct PackagePart {
 struct ChartSheet {
   std::vector<PackagePart> parts;
   std::size_t chart_index = 0;      // the part holding the chart; written from `chart`
-  std::shared_ptr<ChartPart> chart; // null for a chart sheet the engine cannot copy (legacy)
+  std::shared_ptr<ChartPart> chart; // null for a chart sheet the engine cannot copy
+  // Why `chart` is null, in words for the user; empty when it is not.
+  std::string problem;
+  // What a copy of this chart does not carry over from the file it was read from, for the log.
+  std::vector<std::string> notes;
+  // The worksheet that held the chart, for a chart that was embedded in one; empty otherwise.
+  std::string embedded_in;
 };
 
 struct SheetEntry {
@@ -77,6 +83,10 @@ struct Document {
   // Of a package: the workbook part and its content type (workbook, template, macro-enabled).
   std::string workbook_part;
   std::string workbook_content_type;
+  // The first chart embedded in a worksheet (the first worksheet holding one), made a chart sheet
+  // of its own that is not among `sheets`: what Charts(1) gives for a workbook without chart
+  // sheets. Null when no worksheet holds a chart.
+  std::shared_ptr<SheetEntry> embedded_chart;
 
   std::size_t WorksheetCount() const;
   std::size_t ChartCount() const;

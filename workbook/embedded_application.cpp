@@ -1,5 +1,6 @@
 #include "embedded_application.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -19,6 +20,8 @@ struct EngineState {
   std::shared_ptr<Document> active_workbook;
   std::shared_ptr<SheetEntry> active_chart;
   std::shared_ptr<Document> active_chart_workbook;
+  // What the copies made so far do not carry over from their templates, each said once.
+  std::vector<std::string> notes;
 };
 
 namespace {
@@ -170,9 +173,11 @@ public:
     const std::ptrdiff_t position = target.document->PositionOf(*target.sheet);
     if (position < 0) throw AutomationError("Chart.Copy", "目标工作表已不存在");
     if (!handle_.sheet->chart || !handle_.sheet->chart->chart) {
-      throw AutomationError("Chart.Copy", "图表工作表“" + handle_.sheet->name +
-                                              "”来自旧版 .xls 文件，暂不能复制");
+      const std::string problem = handle_.sheet->chart ? handle_.sheet->chart->problem : "";
+      throw AutomationError("Chart.Copy", "图表工作表“" + handle_.sheet->name + "”不能复制" +
+                                              (problem.empty() ? "" : "：" + problem));
     }
+    NoteCopy();
     auto copy = std::make_shared<SheetEntry>();
     copy->kind = SheetKind::Chart;
     copy->chart = std::make_shared<ChartSheet>(*handle_.sheet->chart);
@@ -231,6 +236,24 @@ public:
   }
 
 private:
+  // The log's notes on what this copy's template gives: where the chart came from, what of it
+  // is not carried over.
+  void NoteCopy() {
+    const ChartSheet &source = *handle_.sheet->chart;
+    const std::string file = std::filesystem::path(handle_.document->path).filename().string();
+    std::vector<std::string> notes;
+    if (!source.embedded_in.empty()) {
+      notes.push_back("图表模版 " + file + " 中没有图表工作表，以工作表“" + source.embedded_in +
+                      "”中的第一个嵌入图表为模版");
+    }
+    for (const std::string &note : source.notes)
+      notes.push_back("图表模版 " + file + "：" + note);
+    for (std::string &note : notes) {
+      auto &all = handle_.state->notes;
+      if (std::find(all.begin(), all.end(), note) == all.end()) all.push_back(std::move(note));
+    }
+  }
+
   ChartPart &Part(const char *operation) {
     if (!handle_.sheet->chart || !handle_.sheet->chart->chart) {
       throw AutomationError(operation, "图表工作表“" + handle_.sheet->name + "”没有可编辑的图表");
@@ -266,6 +289,14 @@ public:
   }
   std::unique_ptr<trevallo::Chart> ChartAt(std::int32_t index) override {
     auto sheet = index >= 1 ? document_->ChartAt(static_cast<std::size_t>(index - 1)) : nullptr;
+    // A workbook without chart sheets gives the first chart embedded in a worksheet instead, as
+    // templates made by programs without chart sheets hold their chart.
+    if (!sheet && index == 1 && document_->ChartCount() == 0) sheet = document_->embedded_chart;
+    if (!sheet && document_->ChartCount() == 0) {
+      throw AutomationError("Charts.Item", FileName() +
+                                               " 中没有图表：既没有图表工作表，工作表中也没有嵌入"
+                                               "的图表");
+    }
     if (!sheet) {
       throw AutomationError("Charts.Item", FileName() + " 中没有第 " + std::to_string(index) +
                                                " 张图表工作表（共 " +
@@ -381,6 +412,12 @@ trevallo::ApplicationFactory EmbeddedEngine::Factory() {
     *last = state;
     return std::make_unique<EmbeddedApplication>(state);
   };
+}
+
+std::vector<std::string> EmbeddedApplication::Notes() const { return state_->notes; }
+
+std::vector<std::string> EmbeddedEngine::Notes() const {
+  return *last_ ? (*last_)->notes : std::vector<std::string>{};
 }
 
 std::optional<ResultWorkbook> EmbeddedEngine::ActiveWorkbook() const {

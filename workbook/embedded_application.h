@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/spreadsheet_automation.h"
 #include "result_workbook.h"
@@ -29,6 +31,9 @@ public:
   bool display_alerts() const;
   // The active workbook, as it stands now; nullopt before any workbook is open.
   std::optional<ResultWorkbook> ActiveWorkbook() const;
+  // What the chart copies made so far do not carry over from their template, and where a
+  // template's chart came from when it was not a chart sheet: lines for the activity log.
+  std::vector<std::string> Notes() const;
 
 private:
   std::shared_ptr<EngineState> state_;
@@ -43,6 +48,8 @@ public:
   std::optional<ResultWorkbook> ActiveWorkbook() const;
   // The workbook that the application started last opened first from `path`; nullopt if none.
   std::optional<ResultWorkbook> Workbook(const std::string &path) const;
+  // The notes of the application started last (EmbeddedApplication::Notes); empty before any.
+  std::vector<std::string> Notes() const;
 
 private:
   std::shared_ptr<std::shared_ptr<EngineState>> last_ =

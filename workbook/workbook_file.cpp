@@ -5,22 +5,12 @@
 #include <cstring>
 #include <fstream>
 
-#include "ascii_case.h"
 #include "file_format_error.h"
+#include "legacy_chart_sheet.h"
 #include "xlsx_reader.h"
 
 namespace trevallo::workbook {
 
-namespace {
-
-std::string LowerExtension(const std::string &path) {
-  const auto dot = path.rfind('.');
-  const auto slash = path.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  return AsciiLower(path.substr(dot));
-}
-
-} // namespace
 
 Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
   Document document;
@@ -57,11 +47,19 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
         }
       }
       entry->worksheet = std::move(ws);
+      if (!document.embedded_chart && !sheet.chart_records.empty()) {
+        auto chart = std::make_shared<SheetEntry>();
+        chart->name = "Chart 1";
+        chart->kind = SheetKind::Chart;
+        chart->chart = LegacyChartSheet(sheet.chart_records, legacy.chart_globals, path);
+        chart->chart->embedded_in = entry->name;
+        document.embedded_chart = std::move(chart);
+      }
       break;
     }
     case LegacySheetKind::Chart:
       entry->kind = SheetKind::Chart;
-      entry->chart = std::make_shared<ChartSheet>(); // no chart part: cannot be copied or written
+      entry->chart = LegacyChartSheet(sheet.chart_records, legacy.chart_globals, path);
       break;
     case LegacySheetKind::Other: entry->kind = SheetKind::Other; break;
     }
@@ -84,10 +82,6 @@ Document OpenWorkbookFile(const std::string &path) {
   static const char kCompoundFile[8] = {'\xD0', '\xCF', '\x11', '\xE0',
                                         '\xA1', '\xB1', '\x1A', '\xE1'};
   if (std::memcmp(magic, kCompoundFile, 8) == 0) {
-    if (LowerExtension(path) == ".xlt") {
-      throw FileFormatError(path, "这是旧版 Excel 97-2003 图表模版（.xlt），暂不支持；请在 Excel "
-                                  "中将它另存为 Excel 模板（.xltx）后再选用");
-    }
     return DocumentFromLegacy(ReadXlsFile(path), path);
   }
   throw FileFormatError(path,

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cell_styles.h"
+#include "chart_sheet_from_chart.h"
 #include "content_types.h"
 #include "file_format_error.h"
 #include "package_path.h"
@@ -43,6 +44,14 @@ private:
   }
   std::shared_ptr<Worksheet> ReadWorksheet(const std::string &part);
   std::shared_ptr<ChartSheet> ReadChartSheet(const std::string &part);
+  // `first` and every part it links to, directly or not, their links indexing the result.
+  std::vector<PackagePart> ReadLinkedParts(const std::string &first, const std::string &owner);
+  // The chart part the first graphic frame of a worksheet's drawing shows; empty when none.
+  std::string FirstEmbeddedChart(const std::string &worksheet_part);
+  // The chart sheet made of `chart_part`, or one without a chart that says `problem`.
+  std::shared_ptr<SheetEntry> EmbeddedChartSheet(const std::string &worksheet_name,
+                                                 const std::string &chart_part,
+                                                 const std::string &problem = "");
 
   ZipReader zip_;
   std::string path_;
@@ -116,6 +125,15 @@ Document PackageReader::Read() {
     if (rel->type == kRelWorksheet) {
       entry->kind = SheetKind::Worksheet;
       entry->worksheet = ReadWorksheet(rel->target_part);
+      if (!document.embedded_chart) {
+        try {
+          const std::string chart = FirstEmbeddedChart(rel->target_part);
+          if (!chart.empty()) document.embedded_chart = EmbeddedChartSheet(entry->name, chart);
+        } catch (const FileFormatError &e) {
+          // A damaged drawing fails only a copy of its chart, never the reading of the cells.
+          document.embedded_chart = EmbeddedChartSheet(entry->name, "", e.what());
+        }
+      }
     } else if (rel->type == kRelChartsheet) {
       entry->kind = SheetKind::Chart;
       entry->chart = ReadChartSheet(rel->target_part);
@@ -159,36 +177,47 @@ std::shared_ptr<Worksheet> PackageReader::ReadWorksheet(const std::string &part)
   return sheet;
 }
 
-std::shared_ptr<ChartSheet> PackageReader::ReadChartSheet(const std::string &part) {
-  auto sheet = std::make_shared<ChartSheet>();
-  std::map<std::string, std::size_t> index; // part name → position in sheet->parts
-  std::vector<std::string> queue{part};
-  index[part] = 0;
-  sheet->parts.push_back(PackagePart{part, types_.TypeOf(part), {}, {}});
-  std::optional<std::size_t> chart;
+std::vector<PackagePart> PackageReader::ReadLinkedParts(const std::string &first,
+                                                        const std::string &owner) {
+  std::vector<PackagePart> parts;
+  std::map<std::string, std::size_t> index; // part name → position in parts
+  std::vector<std::string> queue{first};
+  index[first] = 0;
+  parts.push_back(PackagePart{first, types_.TypeOf(first), {}, {}});
   for (std::size_t next = 0; next < queue.size(); ++next) {
     const std::string name = queue[next];
     const std::size_t self = index[name];
-    sheet->parts[self].data = zip_.Read(name);
+    parts[self].data = zip_.Read(name);
     for (const Relationship &rel : RelationshipsOf(name)) {
       PartLink link{rel.id, rel.type, rel.external, rel.external ? rel.target : "", 0};
       if (!rel.external) {
         if (rel.target_part.empty() || !zip_.Has(rel.target_part)) {
           throw FileFormatError(path_, "部件 " + name + " 引用的部件“" + rel.target + "”不存在");
         }
-        auto [it, added] = index.emplace(rel.target_part, sheet->parts.size());
+        auto [it, added] = index.emplace(rel.target_part, parts.size());
         if (added) {
-          if (sheet->parts.size() >= kMaxPartsPerChartSheet) {
-            throw FileFormatError(path_, "图表工作表 " + part + " 引用的部件过多");
+          if (parts.size() >= kMaxPartsPerChartSheet) {
+            throw FileFormatError(path_, owner + " 引用的部件过多");
           }
-          sheet->parts.push_back(
-              PackagePart{rel.target_part, types_.TypeOf(rel.target_part), {}, {}});
+          parts.push_back(PackagePart{rel.target_part, types_.TypeOf(rel.target_part), {}, {}});
           queue.push_back(rel.target_part);
         }
         link.part = it->second;
-        if (rel.type == kRelChart && !chart) chart = it->second;
       }
-      sheet->parts[self].links.push_back(std::move(link));
+      parts[self].links.push_back(std::move(link));
+    }
+  }
+  return parts;
+}
+
+std::shared_ptr<ChartSheet> PackageReader::ReadChartSheet(const std::string &part) {
+  auto sheet = std::make_shared<ChartSheet>();
+  sheet->parts = ReadLinkedParts(part, "图表工作表 " + part);
+  std::optional<std::size_t> chart;
+  // The first chart linked, in the order the parts were reached: the one of the sheet's drawing.
+  for (const PackagePart &p : sheet->parts) {
+    for (const PartLink &link : p.links) {
+      if (!link.external && link.type == kRelChart && !chart) chart = link.part;
     }
   }
   if (chart) {
@@ -203,6 +232,68 @@ std::shared_ptr<ChartSheet> PackageReader::ReadChartSheet(const std::string &par
     sheet->parts[*chart].data.shrink_to_fit();
   }
   return sheet;
+}
+
+std::string PackageReader::FirstEmbeddedChart(const std::string &worksheet_part) {
+  const std::vector<Relationship> rels = RelationshipsOf(worksheet_part);
+  const Relationship *drawing = FindRelationship(rels, kRelDrawing);
+  if (!drawing || drawing->external || !zip_.Has(drawing->target_part)) return "";
+  std::string xml = zip_.Read(drawing->target_part);
+  pugi::xml_document document;
+  ParseXmlPart(document, xml, path_, drawing->target_part);
+  // The graphic frames in drawing order, those inside groups included, walked without recursion.
+  const std::vector<Relationship> drawing_rels = RelationshipsOf(drawing->target_part);
+  const pugi::xml_node root = document.document_element();
+  for (pugi::xml_node node = root.first_child(); node;) {
+    if (std::strcmp(LocalName(node), "chart") == 0 &&
+        std::strcmp(LocalName(node.parent()), "graphicData") == 0) {
+      const Relationship *chart = FindRelationshipById(drawing_rels, Attribute(node, "id").value());
+      if (chart && !chart->external && chart->type == kRelChart && zip_.Has(chart->target_part)) {
+        return chart->target_part;
+      }
+    }
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node && node != root && !node.next_sibling())
+      node = node.parent();
+    if (!node || node == root) break;
+    node = node.next_sibling();
+  }
+  return "";
+}
+
+std::shared_ptr<SheetEntry> PackageReader::EmbeddedChartSheet(const std::string &worksheet_name,
+                                                              const std::string &chart_part,
+                                                              const std::string &problem) {
+  auto entry = std::make_shared<SheetEntry>();
+  entry->name = "Chart 1";
+  entry->kind = SheetKind::Chart;
+  if (!problem.empty()) {
+    entry->chart = std::make_shared<ChartSheet>();
+    entry->chart->problem = problem;
+    entry->chart->embedded_in = worksheet_name;
+    return entry;
+  }
+  try {
+    std::vector<PackagePart> parts = ReadLinkedParts(chart_part, "图表部件 " + chart_part);
+    std::shared_ptr<ChartPart> chart;
+    try {
+      chart = std::make_shared<ChartPart>(parts.front().data, chart_part);
+    } catch (const FileFormatError &e) {
+      throw FileFormatError(path_, "图表部件 " + chart_part + " 无效：" + e.problem());
+    }
+    parts.front().data.clear(); // written from the chart from now on
+    entry->chart = ChartSheetShowing(std::move(parts), std::move(chart));
+  } catch (const FileFormatError &e) {
+    // A workbook is still read when a chart in one of its worksheets is damaged; only a copy of
+    // that chart fails.
+    entry->chart = std::make_shared<ChartSheet>();
+    entry->chart->problem = e.what();
+  }
+  entry->chart->embedded_in = worksheet_name;
+  return entry;
 }
 
 } // namespace
