@@ -9,9 +9,9 @@
 #include <iostream>
 
 #include "command_line.h"
-#include "workbook/embedded_application.h"
-#include "workbook/file_format_error.h"
-#include "workbook/save_error.h"
+#include "workbook/embedded/embedded_application.h"
+#include "workbook/model/file_format_error.h"
+#include "workbook/model/save_error.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/batch_run.h"
-#include "workbook/embedded_application.h"
+#include "workbook/embedded/embedded_application.h"
 
 namespace {
 

@@ -30,6 +30,8 @@ double Step(double scaled_range, double divisor) {
 } // namespace
 
 std::string FormatGeneralNumber(double value) {
+  // No sign is shown for zero: negative zero (a cell may hold "-0") is written "0".
+  if (value == 0) value = 0;
   char buffer[64];
   auto result =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);

@@ -17,7 +17,8 @@ public:
 // is the range divided by 3 or 4, in whole hundredths; the maximum is 3, 4 or 5 units above.
 std::string ComputeAxisScale(double maximum, double minimum);
 
-// A double as text in general form, at most 15 significant digits, "." as decimal separator.
+// A double as text in general form, at most 15 significant digits, "." as decimal separator;
+// zero is "0" whatever its sign.
 std::string FormatGeneralNumber(double value);
 
 } // namespace trevallo

@@ -61,6 +61,7 @@ BatchRunError::BatchRunError(RunStep step, std::string worksheet, std::string de
     : std::runtime_error(DescribeFailure(step, worksheet, detail)), step_(step),
       worksheet_(std::move(worksheet)), detail_(std::move(detail)), cause_(std::move(cause)) {}
 
+// Excel parity rests on this call-for-call sequence (ChartAt, SheetByName anew each time): keep it.
 std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
                      const ApplicationFactory &start_application, const RunProgress &progress) {
   if (paths.wenjian.empty()) throw BatchNotice(kNoDataFileNotice);

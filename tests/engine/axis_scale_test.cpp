@@ -31,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{0.02, 0, "0|||0|||0"}, ScaleCase{983, 0, "983|||0|||245.75"},
         // Edges: flat data, the first non-zero steps, maxima below the data's.
         ScaleCase{0, 0, "0|||0|||0"}, ScaleCase{0.021, 0, "0.03|||0|||0.01"},
+        // A minimum of negative zero (a cell holding "-0") shows no sign.
+        ScaleCase{0, -0.0, "0|||0|||0"}, ScaleCase{1.2, -0.0, "1.2|||0|||0.3"},
         ScaleCase{0.042, 0, "0.04|||0|||0.01"}, ScaleCase{0.055, 0, "0.05|||0|||0.01"},
         // Wide hundredths: no overflow from 983.025 on.
         ScaleCase{983.025, 0, "983.04|||0|||327.68"}, ScaleCase{1000, 0, "1000|||0|||250"},
@@ -49,6 +51,7 @@ TEST(FormatGeneralNumber, FifteenSignificantDigitsNoResidue) {
   EXPECT_EQ(FormatGeneralNumber(245.750), "245.75");
   EXPECT_EQ(FormatGeneralNumber(123456789012.5), "123456789012.5");
   EXPECT_EQ(FormatGeneralNumber(0.00001), "1E-05");
+  EXPECT_EQ(FormatGeneralNumber(-0.0), "0");
 }
 
 } // namespace

@@ -1,0 +1,398 @@
+// The whole batch run on the embedded engine, over workbooks written by XlsxWriter, saved as .xlsx
+// and read back; what a save keeps of the source; that a failed run or save writes nothing.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+#include "engine/axis_scale.h"
+#include "engine/batch_run.h"
+#include "engine/scale_text.h"
+#include "tests/workbook/support/workbook_test_support.h"
+#include "workbook/embedded/embedded_application.h"
+#include "workbook/model/save_error.h"
+#include "workbook/model/typed_entry.h"
+#include "workbook/open/open_workbook.h"
+
+namespace trevallo::workbook {
+namespace {
+
+using core_testing::Fixture;
+using core_testing::ReadRawEntry;
+using core_testing::ScratchFolder;
+
+std::vector<std::string> Order(const std::vector<ResultSheet> &sheets) {
+  std::vector<std::string> names;
+  for (const auto &sheet : sheets) {
+    names.push_back(sheet.name + (sheet.kind == SheetKind::Chart ? "(chart)" : ""));
+  }
+  return names;
+}
+
+std::vector<std::string> Order(const Document &doc) {
+  std::vector<std::string> names;
+  for (const auto &sheet : doc.sheets) {
+    names.push_back(sheet->name + (sheet->kind == SheetKind::Chart ? "(chart)" : ""));
+  }
+  return names;
+}
+
+bool SameCells(const std::vector<Cell> &a, const std::vector<Cell> &b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Cell &x, const Cell &y) {
+    return x.row == y.row && x.column == y.column && x.value == y.value && x.is_date == y.is_date;
+  });
+}
+
+double Number(const std::string &text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// The largest and smallest number of column B below the header, read from the cells.
+std::pair<double, double> ExtremesOfColumnB(const std::vector<Cell> &cells) {
+  std::vector<double> values;
+  for (const Cell &cell : cells) {
+    if (cell.column == 1 && cell.row >= 1 && std::holds_alternative<double>(cell.value)) {
+      values.push_back(std::get<double>(cell.value));
+    }
+  }
+  return {*std::max_element(values.begin(), values.end()),
+          *std::min_element(values.begin(), values.end())};
+}
+
+struct Run {
+  EmbeddedEngine engine;
+  std::string closing;
+};
+
+std::unique_ptr<Run> RunOn(const std::string &data, ChartRunSettings settings = {}) {
+  auto run = std::make_unique<Run>();
+  FixedChartRunFields fields(settings);
+  run->closing =
+      RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields, run->engine.Factory());
+  return run;
+}
+
+void ExpectFinishedCharts(
+    const std::function<ChartState(const std::string &)> &chart_of,
+    const std::function<const std::vector<Cell> &(const std::string &)> &cells,
+    const std::vector<std::string> &worksheets) {
+  const ChartRunSettings defaults;
+  const double start = *ReadTypedEntry(defaults.start_date, DateSystem::Date1900);
+  const double end = *ReadTypedEntry(defaults.end_date, DateSystem::Date1900);
+  int number = 1;
+  for (const std::string &name : worksheets) {
+    SCOPED_TRACE(name);
+    const ChartState state = chart_of(name + "图");
+    EXPECT_EQ(state.title, "图6-" + std::to_string(number++) + "   混凝土坝护坦" + name +
+                               "测点扬压力人工测值变化过程线");
+    EXPECT_FALSE(state.has_legend);
+    ASSERT_FALSE(state.series.empty());
+    EXPECT_EQ(state.series[0].categories, "'" + name + "'!$A$2:$A$8000");
+    EXPECT_EQ(state.series[0].values, "'" + name + "'!$B$2:$B$8000");
+    EXPECT_EQ(state.series[0].name, defaults.y_axis_title);
+    EXPECT_EQ(state.category_axis.title, defaults.x_axis_title);
+    EXPECT_EQ(state.value_axis.title, defaults.y_axis_title);
+    EXPECT_EQ(state.category_axis.minimum, start);
+    EXPECT_EQ(state.category_axis.maximum, end);
+    EXPECT_EQ(state.category_axis.major_unit, 1.0);
+    EXPECT_EQ(state.category_axis.major_time_unit, xlYears);
+    EXPECT_EQ(state.category_axis.crosses_at, start);
+    const auto [maximum, minimum] = ExtremesOfColumnB(cells(name));
+    const auto pieces = SplitScaleText(ComputeAxisScale(maximum, minimum));
+    EXPECT_EQ(state.value_axis.maximum, Number(pieces[0]));
+    EXPECT_EQ(state.value_axis.minimum, Number(pieces[1]));
+    EXPECT_EQ(state.value_axis.major_unit, Number(pieces[2]));
+    EXPECT_EQ(state.value_axis.crosses_at, Number(pieces[1]));
+  }
+}
+
+TEST(BatchToXlsx, RunLeavesChartsBeforeTheirWorksheets) {
+  auto run = RunOn(Fixture("xlsx/data3.xlsx"));
+  EXPECT_EQ(run->closing, kClosingLine);
+  auto result = run->engine.ActiveWorkbook();
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->path(), Fixture("xlsx/data3.xlsx"));
+  EXPECT_EQ(Order(result->Sheets()),
+            (std::vector<std::string>{"EX1图(chart)", "EX1", "EX2图(chart)", "EX2", "EX3图(chart)",
+                                      "EX3"}));
+  ExpectFinishedCharts(
+      [&](const std::string &n) { return result->Chart(n); },
+      [&](const std::string &n) -> const std::vector<Cell> & { return result->Cells(n); },
+      {"EX1", "EX2", "EX3"});
+  auto templ = run->engine.Workbook(Fixture("xlsx/template.xltx"));
+  ASSERT_TRUE(templ.has_value());
+  EXPECT_EQ(Order(templ->Sheets()),
+            (std::vector<std::string>{"模版图(chart)", "Data", "饼图(chart)"}))
+      << "the template is unchanged";
+  EXPECT_EQ(templ->Chart("模版图").title, "模版标题");
+}
+
+TEST(BatchToXlsx, SavedWorkbookReadsBackWithEveryChart) {
+  auto run = RunOn(Fixture("xlsx/data3.xlsx"));
+  auto result = run->engine.ActiveWorkbook();
+  ScratchFolder folder;
+  const std::string out = folder.Path("结果.xlsx");
+  result->SaveAs(out);
+  const Document back = OpenWorkbookFile(out);
+  EXPECT_EQ(Order(back), Order(result->Sheets()));
+  EXPECT_EQ(back.workbook_content_type,
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
+  ExpectFinishedCharts(
+      [&](const std::string &n) { return back.SheetNamed(n)->chart->chart->State(); },
+      [&](const std::string &n) -> const std::vector<Cell> & {
+        return back.SheetNamed(n)->worksheet->cells;
+      },
+      {"EX1", "EX2", "EX3"});
+  for (const auto &sheet : back.sheets) {
+    if (sheet->kind != SheetKind::Worksheet) continue;
+    EXPECT_TRUE(SameCells(sheet->worksheet->cells, result->Cells(sheet->name))) << sheet->name;
+  }
+  // Each copy has parts of its own.
+  std::set<std::string> chart_parts;
+  for (const auto &sheet : back.sheets) {
+    if (sheet->kind == SheetKind::Chart) {
+      for (const auto &part : sheet->chart->parts) {
+        EXPECT_TRUE(chart_parts.insert(part.name).second) << part.name << " shared";
+      }
+    }
+  }
+  EXPECT_EQ(chart_parts.size(), 9u);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"结果.xlsx"}) << "no temporary file left";
+}
+
+TEST(BatchToXlsx, UnchangedPartsKeepTheirStoredBytes) {
+  auto run = RunOn(Fixture("xlsx/data3.xlsx"));
+  ScratchFolder folder;
+  const std::string out = folder.Path("out.xlsx");
+  run->engine.ActiveWorkbook()->SaveAs(out);
+  const std::set<std::string> changed = {"[Content_Types].xml", "xl/workbook.xml",
+                                         "xl/_rels/workbook.xml.rels", "docProps/app.xml"};
+  const auto source_names = core_testing::EntryNames(Fixture("xlsx/data3.xlsx"));
+  for (const std::string &name : source_names) {
+    SCOPED_TRACE(name);
+    const auto before = ReadRawEntry(Fixture("xlsx/data3.xlsx"), name);
+    const auto after = ReadRawEntry(out, name);
+    ASSERT_TRUE(after.has_value()) << "part lost";
+    if (changed.count(name)) continue;
+    EXPECT_EQ(after->compressed, before->compressed) << "stored bytes differ";
+    EXPECT_EQ(after->compression, before->compression);
+    EXPECT_EQ(after->crc, before->crc);
+  }
+  EXPECT_EQ(core_testing::EntryNames(out).size(), source_names.size() + 5 * 3)
+      << "three chart sheets, each with a chartsheet, drawing and chart part and two rels parts";
+}
+
+TEST(BatchToXlsx, PositionsInTheWorkbookPartFollowTheirSheets) {
+  auto run = RunOn(Fixture("xlsx/data3.xlsx"));
+  ScratchFolder folder;
+  const std::string out = folder.Path("out.xlsx");
+  run->engine.ActiveWorkbook()->SaveAs(out);
+  pugi::xml_document workbook;
+  ASSERT_TRUE(workbook.load_string(ReadRawEntry(out, "xl/workbook.xml")->data.c_str()));
+  const auto peak = workbook.select_node("//definedName[@name='Peak']").node();
+  ASSERT_TRUE(peak);
+  EXPECT_STREQ(peak.attribute("localSheetId").value(), "3") << "EX2 moved from 1 to 3";
+  std::set<std::string> ids;
+  for (auto sheet : workbook.select_nodes("//sheets/sheet")) {
+    EXPECT_TRUE(ids.insert(sheet.node().attribute("sheetId").value()).second);
+  }
+  EXPECT_EQ(ids.size(), 6u);
+
+  pugi::xml_document app;
+  ASSERT_TRUE(app.load_string(ReadRawEntry(out, "docProps/app.xml")->data.c_str()));
+  std::vector<std::string> titles;
+  for (auto t : app.select_nodes("//*[local-name()='TitlesOfParts']//*[local-name()='lpstr']")) {
+    titles.push_back(t.node().text().get());
+  }
+  for (const char *expected : {"EX1", "EX2", "EX3", "EX1图", "EX2图", "EX3图"}) {
+    EXPECT_NE(std::find(titles.begin(), titles.end(), expected), titles.end()) << expected;
+  }
+}
+
+TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
+  EmbeddedEngine engine;
+  FixedChartRunFields fields(ChartRunSettings{});
+  const std::string xls = Fixture("xls/lo_cells.xls"); // worksheets only
+  RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), xls}, fields, engine.Factory());
+  auto result = engine.Workbook(xls);
+  ASSERT_TRUE(result.has_value());
+  ScratchFolder folder;
+  const std::string out = folder.Path("from-xls.xlsx");
+  result->SaveAs(out);
+  const Document back = OpenWorkbookFile(out);
+  EXPECT_EQ(back.origin, DocumentOrigin::Ooxml);
+  EXPECT_EQ(Order(back), Order(result->Sheets()));
+  for (const auto &sheet : result->Sheets()) {
+    SCOPED_TRACE(sheet.name);
+    if (sheet.kind == SheetKind::Worksheet) {
+      const auto &before = result->Cells(sheet.name);
+      const auto &after = back.SheetNamed(sheet.name)->worksheet->cells;
+      ASSERT_EQ(after.size(), before.size());
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].row, before[i].row);
+        EXPECT_EQ(after[i].column, before[i].column);
+        EXPECT_EQ(after[i].value, before[i].value);
+        EXPECT_EQ(after[i].is_date, before[i].is_date) << "the number format came along";
+      }
+    } else if (sheet.kind == SheetKind::Chart) {
+      EXPECT_EQ(back.SheetNamed(sheet.name)->chart->chart->State().title,
+                result->Chart(sheet.name).title);
+    }
+  }
+}
+
+TEST(BatchToXlsx, FailedRunStopsWhereItFailed) {
+  EmbeddedEngine engine;
+  FixedChartRunFields fields(ChartRunSettings{});
+  EXPECT_THROW(
+      RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/data_errors.xlsx")}, fields,
+               engine.Factory()),
+      BatchRunError);
+  // The copy was made and named, its value axis not set.
+  auto result = engine.ActiveWorkbook();
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(Order(result->Sheets()), (std::vector<std::string>{"EX1图(chart)", "EX1"}));
+}
+
+TEST(BatchToXlsx, DataWorkbookWithChartSheetsIsRefusedBeforeAnyCopy) {
+  EmbeddedEngine engine;
+  FixedChartRunFields fields(ChartRunSettings{});
+  try {
+    RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/openpyxl_cells.xlsx")},
+             fields, engine.Factory());
+    FAIL() << "ran";
+  } catch (const BatchNotice &notice) {
+    EXPECT_STREQ(notice.what(), kDataHasChartsNotice);
+  }
+  EXPECT_EQ(Order(engine.Workbook(Fixture("xlsx/openpyxl_cells.xlsx"))->Sheets()),
+            (std::vector<std::string>{"Py", "PyChart(chart)"}));
+}
+
+TEST(BatchToXlsx, FailedSaveLeavesNothingBehind) {
+  auto run = RunOn(Fixture("xlsx/data3.xlsx"));
+  auto result = run->engine.ActiveWorkbook();
+  ScratchFolder folder;
+  // A folder where the file should go: the rename fails after everything was written.
+  const std::string blocked = folder.Path("blocked.xlsx");
+  std::filesystem::create_directory(blocked);
+  std::filesystem::create_directory(blocked + "/inside");
+  EXPECT_THROW(result->SaveAs(blocked), SaveError);
+  EXPECT_TRUE(std::filesystem::is_directory(blocked + "/inside"));
+  EXPECT_THROW(result->SaveAs(folder.Path("no-such-folder/out.xlsx")), SaveError);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"blocked.xlsx"})
+      << "a temporary file stayed";
+
+  // An earlier result is replaced only by a complete one.
+  const std::string earlier = folder.Path("earlier.xlsx");
+  core_testing::WriteFileBytes(earlier, "earlier result");
+  result->SaveAs(earlier);
+  EXPECT_EQ(OpenWorkbookFile(earlier).sheets.size(), 6u);
+}
+
+} // namespace
+} // namespace trevallo::workbook
+
+namespace trevallo::workbook {
+namespace {
+
+TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
+  EmbeddedEngine engine;
+  FixedChartRunFields fields(ChartRunSettings{});
+  RunBatch(SourcePaths{Fixture("xlsx/template_styled.xltx"), Fixture("xlsx/data3.xlsx")}, fields,
+           engine.Factory());
+  ScratchFolder folder;
+  const std::string out = folder.Path("styled.xlsx");
+  engine.ActiveWorkbook()->SaveAs(out);
+  const Document back = OpenWorkbookFile(out);
+  std::set<std::string> styles, colours;
+  for (const auto &sheet : back.sheets) {
+    if (sheet->kind != SheetKind::Chart) continue;
+    SCOPED_TRACE(sheet->name);
+    const ChartSheet &chart = *sheet->chart;
+    ASSERT_EQ(chart.parts.size(), 5u) << "chartsheet, drawing, chart, style, colours";
+    const PackagePart &chart_part = chart.parts[chart.chart_index];
+    ASSERT_EQ(chart_part.links.size(), 2u);
+    for (const PartLink &link : chart_part.links) {
+      const PackagePart &target = chart.parts[link.part];
+      if (target.content_type == "application/vnd.ms-office.chartstyle+xml") {
+        styles.insert(target.name);
+        EXPECT_NE(target.data.find("id=\"227\""), std::string::npos) << "carried as it was";
+      } else {
+        EXPECT_EQ(target.content_type, "application/vnd.ms-office.chartcolorstyle+xml");
+        colours.insert(target.name);
+      }
+    }
+  }
+  EXPECT_EQ(styles.size(), 3u) << "one style part per copy";
+  EXPECT_EQ(colours.size(), 3u);
+}
+
+TEST(BatchToXlsx, MacrosGoOnlyIntoAMacroEnabledFile) {
+  EmbeddedEngine engine;
+  FixedChartRunFields fields(ChartRunSettings{});
+  RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/macros.xlsm")}, fields,
+           engine.Factory());
+  ScratchFolder folder;
+  const std::string plain = folder.Path("plain.xlsx");
+  const std::string macro = folder.Path("kept.xlsm");
+  engine.ActiveWorkbook()->SaveAs(plain);
+  engine.ActiveWorkbook()->SaveAs(macro);
+  EXPECT_FALSE(ReadRawEntry(plain, "xl/vbaProject.bin").has_value());
+  EXPECT_EQ(OpenWorkbookFile(plain).workbook_content_type,
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
+  EXPECT_EQ(ReadRawEntry(plain, "xl/_rels/workbook.xml.rels")->data.find("vbaProject"),
+            std::string::npos);
+  EXPECT_TRUE(ReadRawEntry(macro, "xl/vbaProject.bin").has_value());
+  EXPECT_EQ(OpenWorkbookFile(macro).workbook_content_type,
+            "application/vnd.ms-excel.sheet.macroEnabled.main+xml");
+  EXPECT_EQ(OpenWorkbookFile(plain).sheets.size(), 4u);
+}
+
+} // namespace
+} // namespace trevallo::workbook
+
+namespace trevallo::workbook {
+namespace {
+
+TEST(BatchToXlsx, RunsOnAnOpenpyxlWorkbookToo) {
+  auto run = RunOn(Fixture("xlsx/openpyxl_data.xlsx"));
+  auto result = run->engine.ActiveWorkbook();
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(Order(result->Sheets()),
+            (std::vector<std::string>{"EX1图(chart)", "EX1", "EX2图(chart)", "EX2"}));
+  ScratchFolder folder;
+  const std::string out = folder.Path("openpyxl-result.xlsx");
+  result->SaveAs(out);
+  const Document back = OpenWorkbookFile(out);
+  EXPECT_EQ(Order(back), Order(result->Sheets()));
+  ExpectFinishedCharts(
+      [&](const std::string &n) { return back.SheetNamed(n)->chart->chart->State(); },
+      [&](const std::string &n) -> const std::vector<Cell> & {
+        return back.SheetNamed(n)->worksheet->cells;
+      },
+      {"EX1", "EX2"});
+  for (const char *part :
+       {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/styles.xml"}) {
+    EXPECT_EQ(ReadRawEntry(out, part)->compressed,
+              ReadRawEntry(Fixture("xlsx/openpyxl_data.xlsx"), part)->compressed)
+        << part;
+  }
+}
+
+TEST(ResultWorkbook, NamesThatAreNoSheetOfTheirKindAreRefused) {
+  auto run = RunOn(Fixture("xlsx/data3.xlsx"));
+  auto result = run->engine.ActiveWorkbook();
+  EXPECT_THROW(result->Cells("EX1图"), std::out_of_range);
+  EXPECT_THROW(result->Cells("EX9"), std::out_of_range);
+  EXPECT_THROW(result->Chart("EX1"), std::out_of_range);
+  EXPECT_NO_THROW(result->Chart("ex1图")) << "names compare ignoring case";
+  EXPECT_EQ(result->Cells("EX2").size(), 14u) << "a header and six readings in two columns";
+}
+
+} // namespace
+} // namespace trevallo::workbook

@@ -1,0 +1,204 @@
+// The embedded engine through the spreadsheet interface: copying and naming chart sheets, the
+// active context of each application, the worksheet functions, axes.
+#include <gtest/gtest.h>
+
+#include "tests/workbook/support/workbook_test_support.h"
+#include "workbook/embedded/embedded_application.h"
+
+namespace trevallo::workbook {
+namespace {
+
+using core_testing::Fixture;
+
+std::vector<std::string> Order(const ResultWorkbook &workbook) {
+  std::vector<std::string> names;
+  for (const auto &sheet : workbook.Sheets()) {
+    names.push_back(sheet.name + (sheet.kind == SheetKind::Chart ? "(chart)" : ""));
+  }
+  return names;
+}
+
+class EmbeddedApplicationTest : public ::testing::Test {
+protected:
+  EmbeddedApplication app;
+  std::unique_ptr<trevallo::Workbook> data = app.OpenWorkbook(Fixture("xlsx/data3.xlsx"));
+  std::unique_ptr<trevallo::Workbook> templ = app.OpenWorkbook(Fixture("xlsx/template.xltx"));
+  std::unique_ptr<ApplicationContext> context = app.Context();
+};
+
+TEST_F(EmbeddedApplicationTest, CopyGoesBeforeTheSheetAndMakesTargetActive) {
+  EXPECT_EQ(context->ActiveWorkbook()->WorksheetName(1), "Data") << "the last opened is active";
+  templ->ChartAt(1)->CopyBefore(*data->SheetByName("EX2"));
+  EXPECT_EQ(Order(*app.ActiveWorkbook()),
+            (std::vector<std::string>{"EX1", "模版图(chart)", "EX2", "EX3"}));
+  EXPECT_EQ(context->ActiveWorkbook()->WorksheetName(1), "EX1");
+  EXPECT_EQ(context->ActiveWorkbook()->ChartCount(), 1);
+  EXPECT_EQ(data->WorksheetCount(), 3) << "chart sheets are not worksheets";
+  // The active chart is the copy: setting its title shows on the data workbook's chart.
+  context->ActiveChart()->ChartWizard(ChartWizardArgument::Title, Value("新标题"));
+  EXPECT_EQ(app.ActiveWorkbook()->Chart("模版图").title, "新标题");
+  EXPECT_EQ(templ->ChartCount(), 2) << "the template keeps its chart sheets";
+
+  // A second copy of the same chart gets Excel's " (2)".
+  templ->ChartAt(1)->CopyBefore(*data->SheetByName("ex3"));
+  EXPECT_EQ(Order(*app.ActiveWorkbook()),
+            (std::vector<std::string>{"EX1", "模版图(chart)", "EX2", "模版图 (2)(chart)", "EX3"}));
+  EXPECT_EQ(app.ActiveWorkbook()->Chart("模版图").title, "新标题") << "copies are independent";
+  EXPECT_EQ(app.ActiveWorkbook()->Chart("模版图 (2)").title, "模版标题");
+}
+
+TEST_F(EmbeddedApplicationTest, RenamingFollowsExcelsRules) {
+  templ->ChartAt(1)->CopyBefore(*data->SheetByName("EX1"));
+  auto chart = context->ActiveWorkbook()->ChartAt(1);
+  chart->SetName("EX1图");
+  EXPECT_EQ(Order(*app.ActiveWorkbook())[0], "EX1图(chart)");
+  chart->SetName("ex1图"); // its own name in another case
+  const std::string refused[] = {"ex2", "EX3", "", "a/b", "'x", std::string(32, 'n')};
+  for (const std::string &name : refused) {
+    SCOPED_TRACE(name);
+    try {
+      chart->SetName(name);
+      ADD_FAILURE() << "accepted";
+    } catch (const AutomationError &e) {
+      EXPECT_EQ(e.operation(), "Chart.Name");
+      EXPECT_FALSE(e.message().empty());
+    }
+  }
+  EXPECT_EQ(Order(*app.ActiveWorkbook())[0], "ex1图(chart)") << "a refused name changes nothing";
+}
+
+TEST_F(EmbeddedApplicationTest, LookupsOutsideTheWorkbookFail) {
+  EXPECT_THROW(data->WorksheetName(4), AutomationError);
+  EXPECT_THROW(data->WorksheetName(0), AutomationError);
+  EXPECT_THROW(data->ChartAt(1), AutomationError);
+  EXPECT_THROW(data->SheetByName("EX4"), AutomationError);
+  EXPECT_THROW(data->SheetByName("EX1")->GetRange("A0:B2"), AutomationError);
+  EXPECT_THROW(templ->SheetByName("模版图")->GetRange("A1"), AutomationError);
+  try {
+    data->ChartAt(1);
+  } catch (const AutomationError &e) {
+    EXPECT_NE(e.message().find("data3.xlsx"), std::string::npos) << "names the workbook";
+  }
+}
+
+TEST_F(EmbeddedApplicationTest, AxesOfAChartWithoutThemFail) {
+  auto line = templ->ChartAt(1);
+  EXPECT_NO_THROW(line->Axes(xlCategory, xlPrimary, kLocaleEnglishUS)->Select());
+  EXPECT_NO_THROW(line->Axes(xlValue, xlPrimary, kLocaleEnglishUS));
+  auto pie = templ->ChartAt(2);
+  EXPECT_THROW(pie->Axes(xlCategory, xlPrimary, kLocaleEnglishUS), AutomationError);
+  EXPECT_THROW(pie->Axes(xlValue, xlPrimary, kLocaleEnglishUS), AutomationError);
+}
+
+TEST_F(EmbeddedApplicationTest, SeriesOperationsGoToTheChart) {
+  templ->ChartAt(1)->CopyBefore(*data->SheetByName("EX2"));
+  auto chart = context->ActiveWorkbook()->ChartAt(1);
+  auto sheet = context->ActiveWorkbook()->SheetByName("EX2");
+  chart->SetSourceData(*sheet->GetRange("a:b"), xlColumns);
+  auto series = chart->GetSeriesCollection();
+  ASSERT_NO_THROW(series->Item(1));
+  EXPECT_THROW(series->Item(99), AutomationError);
+  auto first = series->Item(1);
+  first->SetXValues(*sheet->GetRange("A2:A8000"));
+  first->SetValues(*sheet->GetRange("B2:B8000"));
+  first->SetName(Value("测值"));
+  const ChartState state = app.ActiveWorkbook()->Chart("模版图");
+  ASSERT_FALSE(state.series.empty());
+  EXPECT_EQ(state.series[0].categories, "'EX2'!$A$2:$A$8000");
+  EXPECT_EQ(state.series[0].values, "'EX2'!$B$2:$B$8000");
+  EXPECT_EQ(state.series[0].name, "测值");
+  // Ranges of another application are not ours.
+  EmbeddedApplication other;
+  auto foreign = other.OpenWorkbook(Fixture("xlsx/data3.xlsx"));
+  EXPECT_THROW(chart->SetSourceData(*foreign->SheetByName("EX1")->GetRange("a:b"), xlColumns),
+               AutomationError);
+  EXPECT_THROW(first->SetValues(*foreign->SheetByName("EX1")->GetRange("B2:B9")), AutomationError);
+}
+
+TEST_F(EmbeddedApplicationTest, WholeColumnSourceIsClippedToTheUsedRows) {
+  templ->ChartAt(1)->CopyBefore(*data->SheetByName("EX2"));
+  auto chart = context->ActiveWorkbook()->ChartAt(1);
+  chart->SetSourceData(*context->ActiveWorkbook()->SheetByName("EX2")->GetRange("a:b"), xlColumns);
+  const ChartState state = app.ActiveWorkbook()->Chart("模版图");
+  ASSERT_EQ(state.series.size(), 1u) << "dates in A give categories, B the one series";
+  EXPECT_EQ(state.series[0].categories, "'EX2'!$A$2:$A$7") << "header and six readings";
+  EXPECT_EQ(state.series[0].values, "'EX2'!$B$2:$B$7");
+  EXPECT_EQ(state.series[0].name_reference, "'EX2'!$B$1");
+  EXPECT_THROW(chart->SetSourceData(*context->ActiveWorkbook()->SheetByName("EX2")->GetRange("a:c"),
+                                    xlColumns),
+               AutomationError);
+}
+
+TEST(EmbeddedApplication, EachContextSpeaksToItsOwnApplication) {
+  EmbeddedApplication first, second;
+  auto first_context = first.Context();
+  first.OpenWorkbook(Fixture("xlsx/data3.xlsx"));
+  second.OpenWorkbook(Fixture("xlsx/template.xltx"));
+  auto second_context = second.Context();
+  EXPECT_EQ(first_context->ActiveWorkbook()->WorksheetName(1), "EX1");
+  EXPECT_EQ(second_context->ActiveWorkbook()->WorksheetName(1), "Data");
+  EXPECT_THROW(first_context->ActiveChart(), AutomationError) << "no chart is active in it";
+  EXPECT_NO_THROW(second_context->ActiveChart());
+  first.SetVisible(true);
+  first.SetDisplayAlerts(false);
+  EXPECT_TRUE(first.visible());
+  EXPECT_FALSE(first.display_alerts());
+}
+
+TEST(EmbeddedApplication, ContextBeforeAnyWorkbookFails) {
+  EmbeddedApplication app;
+  EXPECT_THROW(app.Context()->ActiveWorkbook(), AutomationError);
+  EXPECT_FALSE(app.ActiveWorkbook().has_value());
+}
+
+struct ExtremesCase {
+  const char *address;
+  double maximum; // expected
+  double minimum;
+};
+
+TEST(WorksheetFunction, MaxAndMinSeeOnlyNumbers) {
+  EmbeddedApplication app;
+  auto workbook = app.OpenWorkbook(Fixture("xlsx/cells.xlsx"));
+  auto sheet = workbook->SheetByName("Cells");
+  auto function = app.Context()->GetWorksheetFunction();
+  const ExtremesCase cases[] = {
+      {"A1:E1", 5.17, 5.17}, // text and logical values skipped
+      {"A1", 0, 0},          // text only: no number
+      {"E3", 0, 0},          // empty
+      {"C1:D1", 0, 0},       // logical values only
+      {"A1:B3", 39813.5, 2}, // dates are numbers; cached results count
+      {"A3:D3", 39813.5, 1234.5},
+      {"a:a", 36526, 2}, // whole column: the used cells only
+      {"XFD:XFD", -1.5, -1.5},
+      {"F1:H9", 0, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.address);
+    auto range = sheet->GetRange(c.address);
+    EXPECT_EQ(function->Max(*range), c.maximum);
+    EXPECT_EQ(function->Min(*range), c.minimum);
+  }
+}
+
+TEST(WorksheetFunction, AnErrorValueMakesThemFail) {
+  EmbeddedApplication app;
+  auto workbook = app.OpenWorkbook(Fixture("xlsx/cells.xlsx"));
+  auto function = app.Context()->GetWorksheetFunction();
+  for (const char *address : {"C2", "A2:D2", "A:D", "A1:XFD1048576"}) {
+    SCOPED_TRACE(address);
+    auto range = workbook->SheetByName("Cells")->GetRange(address);
+    try {
+      function->Max(*range);
+      ADD_FAILURE() << "Max passed over an error value";
+    } catch (const AutomationError &e) {
+      EXPECT_EQ(e.operation(), "WorksheetFunction.Max");
+      EXPECT_NE(e.message().find("Unable to get the Max property"), std::string::npos);
+      EXPECT_NE(e.message().find("C2"), std::string::npos) << "names the first error cell";
+    }
+    EXPECT_THROW(function->Min(*range), AutomationError);
+  }
+}
+
+} // namespace
+} // namespace trevallo::workbook

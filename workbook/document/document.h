@@ -1,0 +1,112 @@
+// A workbook in memory: its sheets in order (worksheets with their cells, chart sheets with every
+// part they use) and what is needed to write it again.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "workbook/chart/chart_part.h"
+#include "workbook/model/cell_value.h"
+
+namespace trevallo::workbook {
+
+enum class SheetKind { Worksheet, Chart, Other };
+
+struct Worksheet {
+  std::vector<Cell> cells; // sorted by row, then column; one per position
+  // Number format code of each cell (parallel to `cells`, "" for General); kept only for a
+  // workbook read from a legacy file, whose formats are written again from it.
+  std::vector<std::string> number_formats;
+
+  // The cells inside rows first_row..last_row (0-based, inclusive) and the column range.
+  template <class Visit>
+  void ForEachIn(std::uint32_t first_row, std::uint32_t last_row, std::uint32_t first_column,
+                 std::uint32_t last_column, Visit &&visit) const;
+  // The last row (0-based) holding a value in the columns, or -1 when they are empty.
+  std::int64_t LastRowOf(std::uint32_t first_column, std::uint32_t last_column) const;
+  const Cell *Find(std::uint32_t row, std::uint32_t column) const;
+};
+
+// One part of a package and the relationships it holds.
+struct PartLink {
+  std::string id;
+  std::string type;
+  bool external = false;
+  std::string external_target; // for external links
+  std::size_t part = 0;        // index into ChartSheet::parts for internal links
+};
+
+struct PackagePart {
+  std::string name; // its name where it was read
+  std::string content_type;
+  std::string data;
+  std::vector<PartLink> links;
+};
+
+// A chart sheet with every part it uses, as read from its package: parts[0] is the chartsheet
+// part, then its drawing, the chart, the chart's style and colour parts, and so on.
+struct ChartSheet {
+  std::vector<PackagePart> parts;
+  std::size_t chart_index = 0;      // the part holding the chart; written from `chart`
+  std::shared_ptr<ChartPart> chart; // null for a chart sheet the engine cannot copy
+  // Why `chart` is null, in words for the user; empty when it is not.
+  std::string problem;
+  // What a copy of this chart does not carry over from the file it was read from, for the log.
+  std::vector<std::string> notes;
+  // The worksheet that held the chart, for a chart that was embedded in one; empty otherwise.
+  std::string embedded_in;
+};
+
+struct SheetEntry {
+  std::string name;
+  SheetKind kind = SheetKind::Worksheet;
+  std::shared_ptr<Worksheet> worksheet; // for worksheets
+  std::shared_ptr<ChartSheet> chart;    // for chart sheets
+  // The sheet's relationship id in the workbook part it was read from; empty for a sheet added
+  // since, or for a workbook read from a legacy file.
+  std::string source_rel_id;
+  // "hidden" or "veryHidden" for a sheet not shown; written for sheets of a legacy workbook (the
+  // sheets of a package keep their own entry).
+  std::string state;
+};
+
+enum class DocumentOrigin { Ooxml, Legacy };
+
+struct Document {
+  std::string path;
+  DocumentOrigin origin = DocumentOrigin::Ooxml;
+  DateSystem dates = DateSystem::Date1900;
+  std::vector<std::shared_ptr<SheetEntry>> sheets;
+  // Of a package: the workbook part and its content type (workbook, template, macro-enabled).
+  std::string workbook_part;
+  std::string workbook_content_type;
+  // The first chart embedded in a worksheet (the first worksheet holding one), made a chart sheet
+  // of its own that is not among `sheets`: what Charts(1) gives for a workbook without chart
+  // sheets. Null when no worksheet holds a chart.
+  std::shared_ptr<SheetEntry> embedded_chart;
+
+  std::size_t WorksheetCount() const;
+  std::size_t ChartCount() const;
+  std::shared_ptr<SheetEntry> WorksheetAt(std::size_t index) const; // from 0
+  std::shared_ptr<SheetEntry> ChartAt(std::size_t index) const;     // from 0, among chart sheets
+  std::shared_ptr<SheetEntry> SheetNamed(const std::string &name) const; // case ignored
+  std::ptrdiff_t PositionOf(const SheetEntry &sheet) const;              // -1 when not here
+  bool NameTaken(const std::string &name, const SheetEntry *except = nullptr) const;
+};
+
+// ---- inline template
+template <class Visit>
+void Worksheet::ForEachIn(std::uint32_t first_row, std::uint32_t last_row,
+                          std::uint32_t first_column, std::uint32_t last_column,
+                          Visit &&visit) const {
+  auto it = std::lower_bound(cells.begin(), cells.end(), first_row,
+                             [](const Cell &c, std::uint32_t row) { return c.row < row; });
+  for (; it != cells.end() && it->row <= last_row; ++it) {
+    if (it->column >= first_column && it->column <= last_column) visit(*it);
+  }
+}
+
+} // namespace trevallo::workbook

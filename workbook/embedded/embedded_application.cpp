@@ -1,0 +1,440 @@
+#include "workbook/embedded/embedded_application.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "workbook/embedded/range_statistics.h"
+#include "workbook/model/cell_reference.h"
+#include "workbook/model/file_format_error.h"
+#include "workbook/model/sheet_name.h"
+#include "workbook/open/open_workbook.h"
+
+namespace trevallo::workbook {
+
+// What one application holds: its open workbooks and what is active in it.
+struct EngineState {
+  bool visible = false;
+  bool display_alerts = true;
+  std::vector<std::shared_ptr<Document>> workbooks;
+  std::shared_ptr<Document> active_workbook;
+  std::shared_ptr<SheetEntry> active_chart;
+  std::shared_ptr<Document> active_chart_workbook;
+  // What the copies made so far do not carry over from their templates, each said once.
+  std::vector<std::string> notes;
+};
+
+namespace {
+
+using trevallo::AutomationError;
+
+// A sheet of a workbook of this application.
+struct SheetHandle {
+  std::shared_ptr<EngineState> state;
+  std::shared_ptr<Document> document;
+  std::shared_ptr<SheetEntry> sheet;
+};
+
+class EmbeddedRange : public trevallo::Range {
+public:
+  EmbeddedRange(SheetHandle owner, CellArea area) : owner_(std::move(owner)), area_(area) {}
+  const SheetHandle &owner() const { return owner_; }
+  const CellArea &area() const { return area_; }
+  std::string Reference() const { return AbsoluteReference(owner_.sheet->name, area_); }
+
+private:
+  SheetHandle owner_;
+  CellArea area_;
+};
+
+const EmbeddedRange &OwnRange(trevallo::Range &range, const EngineState &state,
+                              const std::string &operation) {
+  const auto *own = dynamic_cast<const EmbeddedRange *>(&range);
+  if (!own || own->owner().state.get() != &state) {
+    throw AutomationError(operation, "该区域不属于本应用程序");
+  }
+  if (own->owner().document->PositionOf(*own->owner().sheet) < 0) {
+    throw AutomationError(operation, "该区域所在的工作表已不存在");
+  }
+  return *own;
+}
+
+class EmbeddedSheet : public trevallo::Sheet {
+public:
+  explicit EmbeddedSheet(SheetHandle handle) : handle_(std::move(handle)) {}
+  const SheetHandle &handle() const { return handle_; }
+
+  std::unique_ptr<trevallo::Range> GetRange(const std::string &address) override {
+    if (handle_.sheet->kind != SheetKind::Worksheet) {
+      throw AutomationError("Sheet.Range", "工作表“" + handle_.sheet->name + "”不是数据工作表");
+    }
+    try {
+      return std::make_unique<EmbeddedRange>(handle_, ParseA1Area(address));
+    } catch (const std::invalid_argument &) {
+      throw AutomationError("Sheet.Range", "无效的单元格地址“" + address + "”");
+    }
+  }
+
+private:
+  SheetHandle handle_;
+};
+
+class EmbeddedAxis : public trevallo::Axis {
+public:
+  EmbeddedAxis(SheetHandle chart, XlAxisType type, XlAxisGroup group)
+      : chart_(std::move(chart)), type_(type), group_(group) {}
+
+  void SetProperty(AxisProperty property, const Value &value) override {
+    chart_.sheet->chart->chart->SetAxisProperty(type_, group_, property, value,
+                                                chart_.document->dates);
+  }
+  void Select() override {} // the selection has no effect on the saved file
+
+private:
+  SheetHandle chart_;
+  XlAxisType type_;
+  XlAxisGroup group_;
+};
+
+class EmbeddedSeries : public trevallo::Series {
+public:
+  EmbeddedSeries(SheetHandle chart, std::size_t index) : chart_(std::move(chart)), index_(index) {}
+
+  void SetXValues(trevallo::Range &range) override {
+    const auto &own = OwnRange(range, *chart_.state, "Series.XValues");
+    Part().SetSeriesXValues(index_, own.Reference());
+  }
+  void SetValues(trevallo::Range &range) override {
+    const auto &own = OwnRange(range, *chart_.state, "Series.Values");
+    Part().SetSeriesValues(index_, own.Reference());
+  }
+  void SetName(const Value &name) override { Part().SetSeriesName(index_, name); }
+
+private:
+  ChartPart &Part() { return *chart_.sheet->chart->chart; }
+  SheetHandle chart_;
+  std::size_t index_;
+};
+
+class EmbeddedSeriesCollection : public trevallo::SeriesCollection {
+public:
+  explicit EmbeddedSeriesCollection(SheetHandle chart) : chart_(std::move(chart)) {}
+
+  void NewSeries() override { chart_.sheet->chart->chart->NewSeries(); }
+  std::unique_ptr<trevallo::Series> Item(std::int32_t index) override {
+    const std::size_t count = chart_.sheet->chart->chart->SeriesCount();
+    if (index < 1 || static_cast<std::size_t>(index) > count) {
+      throw AutomationError("SeriesCollection.Item", "图表中没有第 " + std::to_string(index) +
+                                                         " 个系列（共 " + std::to_string(count) +
+                                                         " 个）");
+    }
+    return std::make_unique<EmbeddedSeries>(chart_, static_cast<std::size_t>(index));
+  }
+
+private:
+  SheetHandle chart_;
+};
+
+// What SetSourceData sees of a two-column source: the used rows only.
+SourceColumns SourceOf(const EmbeddedRange &range) {
+  const CellArea &area = range.area();
+  const Worksheet &sheet = *range.owner().sheet->worksheet;
+  SourceColumns source;
+  source.sheet_name = range.owner().sheet->name;
+  const std::int64_t used = sheet.LastRowOf(area.first_column, area.last_column);
+  const std::int64_t last = area.whole_columns ? used : std::min<std::int64_t>(used, area.last_row);
+  source.last_row = last < 0 ? 0 : static_cast<std::uint32_t>(last + 1);
+  auto is_text = [](const Cell *c) { return c && std::holds_alternative<std::string>(c->value); };
+  auto is_number = [](const Cell *c) { return c && std::holds_alternative<double>(c->value); };
+  const Cell *a1 = sheet.Find(0, area.first_column), *b1 = sheet.Find(0, area.last_column);
+  source.header_row = (is_text(a1) || is_text(b1)) && !is_number(a1) && !is_number(b1);
+  // The first value of the first column below the header decides whether it holds categories.
+  const std::uint32_t first_data = source.header_row ? 1 : 0;
+  sheet.ForEachIn(first_data, kMaxRows - 1, area.first_column, area.first_column,
+                  [&, decided = false](const Cell &cell) mutable {
+                    if (decided || std::holds_alternative<std::monostate>(cell.value)) return;
+                    decided = true;
+                    source.text_categories = std::holds_alternative<std::string>(cell.value);
+                    source.category_column = cell.is_date || source.text_categories;
+                  });
+  return source;
+}
+
+class EmbeddedChart : public trevallo::Chart {
+public:
+  explicit EmbeddedChart(SheetHandle handle) : handle_(std::move(handle)) {}
+
+  void CopyBefore(trevallo::Sheet &before) override {
+    auto *anchor = dynamic_cast<EmbeddedSheet *>(&before);
+    if (!anchor || anchor->handle().state != handle_.state) {
+      throw AutomationError("Chart.Copy", "目标工作表不属于本应用程序");
+    }
+    const SheetHandle &target = anchor->handle();
+    const std::ptrdiff_t position = target.document->PositionOf(*target.sheet);
+    if (position < 0) throw AutomationError("Chart.Copy", "目标工作表已不存在");
+    if (!handle_.sheet->chart || !handle_.sheet->chart->chart) {
+      const std::string problem = handle_.sheet->chart ? handle_.sheet->chart->problem : "";
+      throw AutomationError("Chart.Copy", "图表工作表“" + handle_.sheet->name + "”不能复制" +
+                                              (problem.empty() ? "" : "：" + problem));
+    }
+    NoteCopy();
+    auto copy = std::make_shared<SheetEntry>();
+    copy->kind = SheetKind::Chart;
+    copy->chart = std::make_shared<ChartSheet>(*handle_.sheet->chart);
+    copy->chart->chart = std::make_shared<ChartPart>(*handle_.sheet->chart->chart);
+    copy->name = CopiedSheetName(
+        handle_.sheet->name, [&](const std::string &n) { return target.document->NameTaken(n); });
+    target.document->sheets.insert(target.document->sheets.begin() + position, copy);
+    // As in Excel, the workbook that receives the copy becomes active, with the copy active in it.
+    handle_.state->active_workbook = target.document;
+    handle_.state->active_chart = copy;
+    handle_.state->active_chart_workbook = target.document;
+  }
+
+  void SetName(const std::string &name) override {
+    if (auto problem = SheetNameProblem(name)) throw AutomationError("Chart.Name", *problem);
+    if (handle_.document->NameTaken(name, handle_.sheet.get())) {
+      throw AutomationError("Chart.Name",
+                            "工作簿中已有名为“" + name + "”的工作表（名称不区分大小写）");
+    }
+    handle_.sheet->name = name;
+  }
+
+  void Activate() override {
+    handle_.state->active_workbook = handle_.document;
+    handle_.state->active_chart = handle_.sheet;
+    handle_.state->active_chart_workbook = handle_.document;
+  }
+
+  void SetSourceData(trevallo::Range &source, XlRowCol plot_by) override {
+    const auto &range = OwnRange(source, *handle_.state, "Chart.SetSourceData");
+    if (plot_by != xlColumns) throw AutomationError("Chart.SetSourceData", "只支持按列绘制系列");
+    const CellArea &area = range.area();
+    if (area.last_column != area.first_column + 1) {
+      throw AutomationError("Chart.SetSourceData", "数据区域须为相邻的两列");
+    }
+    Part("Chart.SetSourceData").SetSourceData(SourceOf(range));
+  }
+
+  std::unique_ptr<trevallo::SeriesCollection> GetSeriesCollection() override {
+    Part("Chart.SeriesCollection");
+    return std::make_unique<EmbeddedSeriesCollection>(handle_);
+  }
+
+  void ChartWizard(ChartWizardArgument argument, const Value &value) override {
+    Part("Chart.ChartWizard").ChartWizard(argument, value);
+  }
+
+  std::unique_ptr<trevallo::Axis> Axes(XlAxisType type, XlAxisGroup group, std::int32_t) override {
+    // Texts are always read under English (United States); the locale changes nothing here.
+    if (!Part("Chart.Axes").HasAxis(type, group)) {
+      throw AutomationError("Chart.Axes", std::string("图表“") + handle_.sheet->name + "”没有" +
+                                              (type == xlCategory ? "分类（X）" : "数值（Y）") +
+                                              "主坐标轴");
+    }
+    return std::make_unique<EmbeddedAxis>(handle_, type, group);
+  }
+
+private:
+  // The log's notes on what this copy's template gives: where the chart came from, what of it
+  // is not carried over.
+  void NoteCopy() {
+    const ChartSheet &source = *handle_.sheet->chart;
+    const std::string file = std::filesystem::path(handle_.document->path).filename().string();
+    std::vector<std::string> notes;
+    if (!source.embedded_in.empty()) {
+      notes.push_back("图表模版 " + file + " 中没有图表工作表，以工作表“" + source.embedded_in +
+                      "”中的第一个嵌入图表为模版");
+    }
+    for (const std::string &note : source.notes)
+      notes.push_back("图表模版 " + file + "：" + note);
+    for (std::string &note : notes) {
+      auto &all = handle_.state->notes;
+      if (std::find(all.begin(), all.end(), note) == all.end()) all.push_back(std::move(note));
+    }
+  }
+
+  ChartPart &Part(const char *operation) {
+    if (!handle_.sheet->chart || !handle_.sheet->chart->chart) {
+      throw AutomationError(operation, "图表工作表“" + handle_.sheet->name + "”没有可编辑的图表");
+    }
+    return *handle_.sheet->chart->chart;
+  }
+  SheetHandle handle_;
+};
+
+class EmbeddedWorkbook : public trevallo::Workbook {
+public:
+  EmbeddedWorkbook(std::shared_ptr<EngineState> state, std::shared_ptr<Document> document)
+      : state_(std::move(state)), document_(std::move(document)) {}
+
+  std::int32_t WorksheetCount() override {
+    return static_cast<std::int32_t>(document_->WorksheetCount());
+  }
+  std::string WorksheetName(std::int32_t index) override {
+    auto sheet = index >= 1 ? document_->WorksheetAt(static_cast<std::size_t>(index - 1)) : nullptr;
+    if (!sheet) {
+      throw AutomationError("Worksheets.Item",
+                            FileName() + " 中没有第 " + std::to_string(index) + " 张数据工作表");
+    }
+    return sheet->name;
+  }
+  std::int32_t ChartCount() override { return static_cast<std::int32_t>(document_->ChartCount()); }
+  std::unique_ptr<trevallo::Sheet> SheetByName(const std::string &name) override {
+    auto sheet = document_->SheetNamed(name);
+    if (!sheet) {
+      throw AutomationError("Sheets.Item", FileName() + " 中找不到工作表“" + name + "”");
+    }
+    return std::make_unique<EmbeddedSheet>(SheetHandle{state_, document_, sheet});
+  }
+  std::unique_ptr<trevallo::Chart> ChartAt(std::int32_t index) override {
+    auto sheet = index >= 1 ? document_->ChartAt(static_cast<std::size_t>(index - 1)) : nullptr;
+    // A workbook without chart sheets gives the first chart embedded in a worksheet instead, as
+    // templates made by programs without chart sheets hold their chart.
+    if (!sheet && index == 1 && document_->ChartCount() == 0) sheet = document_->embedded_chart;
+    if (!sheet && document_->ChartCount() == 0) {
+      throw AutomationError("Charts.Item", FileName() +
+                                               " 中没有图表：既没有图表工作表，工作表中也没有嵌入"
+                                               "的图表");
+    }
+    if (!sheet) {
+      throw AutomationError("Charts.Item", FileName() + " 中没有第 " + std::to_string(index) +
+                                               " 张图表工作表（共 " +
+                                               std::to_string(document_->ChartCount()) + " 张）");
+    }
+    return std::make_unique<EmbeddedChart>(SheetHandle{state_, document_, sheet});
+  }
+
+private:
+  std::string FileName() const {
+    return std::filesystem::path(document_->path).filename().string();
+  }
+  std::shared_ptr<EngineState> state_;
+  std::shared_ptr<Document> document_;
+};
+
+class EmbeddedWorksheetFunction : public trevallo::WorksheetFunction {
+public:
+  explicit EmbeddedWorksheetFunction(std::shared_ptr<EngineState> state)
+      : state_(std::move(state)) {}
+
+  double Max(trevallo::Range &range) override { return Extreme(range, "Max"); }
+  double Min(trevallo::Range &range) override { return Extreme(range, "Min"); }
+
+private:
+  double Extreme(trevallo::Range &range, const std::string &function) {
+    const std::string operation = "WorksheetFunction." + function;
+    const auto &own = OwnRange(range, *state_, operation);
+    const NumberExtremes found = FindExtremes(*own.owner().sheet->worksheet, own.area());
+    if (found.first_error) {
+      const Cell &cell = *found.first_error;
+      throw AutomationError(operation, "Unable to get the " + function +
+                                           " property of the WorksheetFunction class（单元格 " +
+                                           own.owner().sheet->name + "!" +
+                                           ColumnLetters(cell.column) +
+                                           std::to_string(cell.row + 1) + " 含错误值 " +
+                                           CellErrorText(std::get<CellError>(cell.value)) + "）");
+    }
+    if (found.count == 0) return 0;
+    return function == "Max" ? found.maximum : found.minimum;
+  }
+  std::shared_ptr<EngineState> state_;
+};
+
+class EmbeddedContext : public trevallo::ApplicationContext {
+public:
+  explicit EmbeddedContext(std::shared_ptr<EngineState> state) : state_(std::move(state)) {}
+
+  std::unique_ptr<trevallo::Workbook> ActiveWorkbook() override {
+    if (!state_->active_workbook)
+      throw AutomationError("Application.ActiveWorkbook", "没有活动工作簿");
+    return std::make_unique<EmbeddedWorkbook>(state_, state_->active_workbook);
+  }
+  std::unique_ptr<trevallo::Chart> ActiveChart() override {
+    if (!state_->active_chart || state_->active_chart_workbook != state_->active_workbook) {
+      throw AutomationError("Application.ActiveChart", "没有活动图表");
+    }
+    return std::make_unique<EmbeddedChart>(
+        SheetHandle{state_, state_->active_chart_workbook, state_->active_chart});
+  }
+  std::unique_ptr<trevallo::WorksheetFunction> GetWorksheetFunction() override {
+    return std::make_unique<EmbeddedWorksheetFunction>(state_);
+  }
+
+private:
+  std::shared_ptr<EngineState> state_;
+};
+
+} // namespace
+
+EmbeddedApplication::EmbeddedApplication() : state_(std::make_shared<EngineState>()) {}
+EmbeddedApplication::EmbeddedApplication(std::shared_ptr<EngineState> state)
+    : state_(state ? std::move(state) : std::make_shared<EngineState>()) {}
+EmbeddedApplication::~EmbeddedApplication() = default;
+
+void EmbeddedApplication::SetVisible(bool visible) { state_->visible = visible; }
+void EmbeddedApplication::SetDisplayAlerts(bool display) { state_->display_alerts = display; }
+bool EmbeddedApplication::visible() const { return state_->visible; }
+bool EmbeddedApplication::display_alerts() const { return state_->display_alerts; }
+
+std::unique_ptr<trevallo::Workbook> EmbeddedApplication::OpenWorkbook(const std::string &path) {
+  std::shared_ptr<Document> document;
+  try {
+    document = std::make_shared<Document>(OpenWorkbookFile(path));
+  } catch (const FileFormatError &e) {
+    throw AutomationError("Workbooks.Open", e.what());
+  } catch (const std::bad_alloc &) {
+    throw AutomationError("Workbooks.Open", "内存不足，无法打开 " + path);
+  }
+  state_->workbooks.push_back(document);
+  state_->active_workbook = document;
+  // The opened workbook shows its first sheet.
+  if (!document->sheets.empty() && document->sheets.front()->kind == SheetKind::Chart) {
+    state_->active_chart = document->sheets.front();
+    state_->active_chart_workbook = document;
+  }
+  return std::make_unique<EmbeddedWorkbook>(state_, document);
+}
+
+std::unique_ptr<trevallo::ApplicationContext> EmbeddedApplication::Context() {
+  return std::make_unique<EmbeddedContext>(state_);
+}
+
+std::optional<ResultWorkbook> EmbeddedApplication::ActiveWorkbook() const {
+  if (!state_->active_workbook) return std::nullopt;
+  return ResultWorkbook(state_->active_workbook);
+}
+
+trevallo::ApplicationFactory EmbeddedEngine::Factory() {
+  auto last = last_;
+  return [last]() -> std::unique_ptr<trevallo::Application> {
+    auto state = std::make_shared<EngineState>();
+    *last = state;
+    return std::make_unique<EmbeddedApplication>(state);
+  };
+}
+
+std::vector<std::string> EmbeddedApplication::Notes() const { return state_->notes; }
+
+std::vector<std::string> EmbeddedEngine::Notes() const {
+  return *last_ ? (*last_)->notes : std::vector<std::string>{};
+}
+
+std::optional<ResultWorkbook> EmbeddedEngine::ActiveWorkbook() const {
+  if (!*last_ || !(*last_)->active_workbook) return std::nullopt;
+  return ResultWorkbook((*last_)->active_workbook);
+}
+
+} // namespace trevallo::workbook
+
+namespace trevallo::workbook {
+
+std::optional<ResultWorkbook> EmbeddedEngine::Workbook(const std::string &path) const {
+  if (!*last_) return std::nullopt;
+  for (const auto &document : (*last_)->workbooks) {
+    if (document->path == path) return ResultWorkbook(document);
+  }
+  return std::nullopt;
+}
+
+} // namespace trevallo::workbook

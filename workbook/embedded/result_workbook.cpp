@@ -1,0 +1,40 @@
+#include "workbook/embedded/result_workbook.h"
+
+#include <stdexcept>
+
+#include "workbook/model/sheet_name.h"
+#include "workbook/xlsx/xlsx_writer.h"
+
+namespace trevallo::workbook {
+
+ResultWorkbook::ResultWorkbook(std::shared_ptr<const Document> document)
+    : document_(std::move(document)) {}
+
+const std::string &ResultWorkbook::path() const { return document_->path; }
+
+std::vector<ResultSheet> ResultWorkbook::Sheets() const {
+  std::vector<ResultSheet> out;
+  for (const auto &sheet : document_->sheets)
+    out.push_back(ResultSheet{sheet->name, sheet->kind});
+  return out;
+}
+
+const std::vector<Cell> &ResultWorkbook::Cells(const std::string &worksheet) const {
+  auto sheet = document_->SheetNamed(worksheet);
+  if (!sheet || sheet->kind != SheetKind::Worksheet) {
+    throw std::out_of_range("no worksheet named " + worksheet);
+  }
+  return sheet->worksheet->cells;
+}
+
+ChartState ResultWorkbook::Chart(const std::string &chart_sheet) const {
+  auto sheet = document_->SheetNamed(chart_sheet);
+  if (!sheet || sheet->kind != SheetKind::Chart || !sheet->chart || !sheet->chart->chart) {
+    throw std::out_of_range("no chart sheet named " + chart_sheet);
+  }
+  return sheet->chart->chart->State();
+}
+
+void ResultWorkbook::SaveAs(const std::string &path) const { WriteXlsxFile(*document_, path); }
+
+} // namespace trevallo::workbook

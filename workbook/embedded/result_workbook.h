@@ -1,0 +1,40 @@
+// A workbook as a run left it in the embedded engine: its sheets in order, the cells of its
+// worksheets, each chart's settings, and saving it as .xlsx.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "workbook/chart/chart_part.h"
+#include "workbook/document/document.h"
+
+namespace trevallo::workbook {
+
+struct ResultSheet {
+  std::string name;
+  SheetKind kind = SheetKind::Worksheet;
+};
+
+class ResultWorkbook {
+public:
+  explicit ResultWorkbook(std::shared_ptr<const Document> document);
+
+  const std::string &path() const; // the file it was opened from
+  std::vector<ResultSheet> Sheets() const;
+  // The cells of a worksheet, sorted by row then column. Throws std::out_of_range for a name
+  // that is no worksheet of the workbook.
+  const std::vector<Cell> &Cells(const std::string &worksheet) const;
+  // The settings of a chart sheet's chart. Throws std::out_of_range like Cells.
+  ChartState Chart(const std::string &chart_sheet) const;
+  // Writes the workbook as .xlsx to `path`, through a temporary file beside it: `path` is either
+  // the complete workbook or left as it was. Throws std::runtime_error (SaveError) on failure.
+  void SaveAs(const std::string &path) const;
+
+  const Document &document() const { return *document_; }
+
+private:
+  std::shared_ptr<const Document> document_;
+};
+
+} // namespace trevallo::workbook

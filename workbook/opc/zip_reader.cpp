@@ -1,0 +1,105 @@
+#include "workbook/opc/zip_reader.h"
+
+#include <zip.h>
+
+#include <algorithm>
+
+#include "workbook/model/file_format_error.h"
+
+namespace trevallo::workbook {
+
+namespace {
+
+std::string ZipErrorText(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+} // namespace
+
+ZipReader::ZipReader(const std::string &path, ZipLimits limits) : path_(path), limits_(limits) {
+  int code = 0;
+  archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  if (!archive_) {
+    if (code == ZIP_ER_NOZIP) throw FileFormatError(path, "不是 zip 格式的 Excel 工作簿");
+    if (code == ZIP_ER_OPEN || code == ZIP_ER_READ) {
+      throw FileFormatError(path, "文件无法打开：" + ZipErrorText(code));
+    }
+    throw FileFormatError(path, "zip 容器已损坏：" + ZipErrorText(code));
+  }
+  const zip_int64_t count = zip_get_num_entries(archive_, 0);
+  if (count < 0 || static_cast<std::uint64_t>(count) > limits_.max_entries) {
+    zip_discard(archive_);
+    archive_ = nullptr;
+    throw FileFormatError(path, "zip 容器中的条目过多（" + std::to_string(count) + "）");
+  }
+  names_.reserve(static_cast<std::size_t>(count));
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char *name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+    names_.push_back(name ? name : "");
+  }
+}
+
+ZipReader::~ZipReader() {
+  if (archive_) zip_discard(archive_);
+}
+
+bool ZipReader::Has(const std::string &name) const {
+  return zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE) >= 0;
+}
+
+std::string ZipReader::Read(const std::string &name) {
+  const zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
+  if (index < 0) throw FileFormatError(path_, "缺少部件 " + name);
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
+      !(st.valid & ZIP_STAT_SIZE)) {
+    throw FileFormatError(path_, "无法读取部件 " + name + " 的大小");
+  }
+  if (st.size > limits_.max_entry_size) {
+    throw FileFormatError(path_, "部件 " + name + " 过大（" + std::to_string(st.size) + " 字节）");
+  }
+  if ((st.valid & ZIP_STAT_COMP_SIZE) && st.size > (1u << 20) &&
+      st.size / std::max<zip_uint64_t>(st.comp_size, 1) > limits_.max_ratio) {
+    throw FileFormatError(path_, "部件 " + name + " 的压缩比异常（疑似压缩炸弹）");
+  }
+  if (total_read_ + st.size > limits_.max_total_size) {
+    throw FileFormatError(path_, "文件解压后的总大小超出限制");
+  }
+  zip_file_t *file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+  if (!file) {
+    throw FileFormatError(path_, "无法打开部件 " + name + "：" + zip_strerror(archive_));
+  }
+  // Grown as data arrives, so a size declared larger than the data costs nothing.
+  std::string data;
+  data.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(st.size, 16u << 20)));
+  std::uint64_t done = 0;
+  while (done < st.size) {
+    const std::size_t chunk =
+        static_cast<std::size_t>(std::min<std::uint64_t>(st.size - done, 1u << 20));
+    data.resize(static_cast<std::size_t>(done) + chunk);
+    const zip_int64_t n = zip_fread(file, data.data() + done, chunk);
+    if (n < 0) {
+      const std::string why = zip_file_strerror(file);
+      zip_fclose(file);
+      throw FileFormatError(path_, "部件 " + name + " 已损坏：" + why);
+    }
+    done += static_cast<std::uint64_t>(n);
+    data.resize(static_cast<std::size_t>(done));
+    if (n == 0) break;
+  }
+  char extra;
+  const bool more = done == st.size && zip_fread(file, &extra, 1) > 0;
+  zip_fclose(file);
+  if (done != st.size || more) {
+    throw FileFormatError(path_, "部件 " + name + " 的实际大小与声明不符");
+  }
+  total_read_ += st.size;
+  return data;
+}
+
+} // namespace trevallo::workbook

@@ -1,0 +1,28 @@
+#include "workbook/open/legacy_chart_sheet.h"
+
+#include "workbook/biff/chart_reader.h"
+#include "workbook/xlsx/chart_sheet_from_chart.h"
+#include "workbook/opc/content_types.h"
+#include "workbook/model/file_format_error.h"
+#include "workbook/biff/chart_xml_writer.h"
+
+namespace trevallo::workbook {
+
+std::shared_ptr<ChartSheet> LegacyChartSheet(const std::string &records,
+                                             const biff::ChartGlobals &globals,
+                                             const std::string &path) {
+  constexpr const char *kPartName = "xl/charts/chart1.xml";
+  try {
+    const legacy::Chart chart = ReadBiffChart(records, globals, path);
+    auto part = std::make_shared<ChartPart>(LegacyChartXml(chart), kPartName);
+    auto sheet = ChartSheetShowing({PackagePart{kPartName, kTypeChart, {}, {}}}, std::move(part));
+    sheet->notes = chart.notes;
+    return sheet;
+  } catch (const FileFormatError &e) {
+    auto sheet = std::make_shared<ChartSheet>();
+    sheet->problem = e.what();
+    return sheet;
+  }
+}
+
+} // namespace trevallo::workbook

@@ -1,0 +1,21 @@
+// The chart sheet that a chart substream of an Excel 97–2003 file becomes: its chart read into
+// the engine's chart (biff_chart_reader), written as DrawingML (legacy_chart_xml_writer) and
+// held in the parts of a chart sheet, so that copies are edited and saved like those of any
+// .xlsx template.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "workbook/biff/chart_records.h"
+#include "workbook/document/document.h"
+
+namespace trevallo::workbook {
+
+// Never throws for a damaged chart: the sheet then has no chart, and `problem` says why (naming
+// `path`), for the copy that is refused.
+std::shared_ptr<ChartSheet> LegacyChartSheet(const std::string &records,
+                                             const biff::ChartGlobals &globals,
+                                             const std::string &path);
+
+} // namespace trevallo::workbook

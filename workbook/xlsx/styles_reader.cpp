@@ -1,0 +1,31 @@
+#include "workbook/xlsx/styles_reader.h"
+
+#include <map>
+
+#include "workbook/model/number_format.h"
+#include "workbook/xml/xml_reader.h"
+
+namespace trevallo::workbook {
+
+CellStyles ParseCellStyles(std::string &xml, const std::string &path,
+                           const std::string &part_name) {
+  pugi::xml_document doc;
+  ParseXmlPart(doc, xml, path, part_name);
+  const pugi::xml_node root = doc.document_element();
+  std::map<unsigned, bool> custom; // numFmtId → shows a date
+  for (pugi::xml_node fmt : Child(root, "numFmts").children()) {
+    if (std::string_view(LocalName(fmt)) != "numFmt") continue;
+    custom[fmt.attribute("numFmtId").as_uint()] =
+        IsDateFormatCode(fmt.attribute("formatCode").value());
+  }
+  CellStyles styles;
+  for (pugi::xml_node xf : Child(root, "cellXfs").children()) {
+    if (std::string_view(LocalName(xf)) != "xf") continue;
+    const unsigned id = xf.attribute("numFmtId").as_uint();
+    auto it = custom.find(id);
+    styles.date_styles.push_back(it != custom.end() ? it->second : IsBuiltInDateFormat(id));
+  }
+  return styles;
+}
+
+} // namespace trevallo::workbook

@@ -1,0 +1,28 @@
+// The cells of one worksheet part (xl/worksheets/sheetN.xml).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "workbook/model/cell_value.h"
+#include "workbook/xlsx/styles_reader.h"
+
+namespace trevallo::workbook {
+
+struct WorksheetSource {
+  const std::vector<std::string> &shared_strings;
+  const CellStyles &styles;
+  DateSystem dates;
+  const std::string &path;
+  const std::string &part_name;
+};
+
+// Every cell that holds a value, in file order (rows ascending, columns ascending within a row as
+// Excel writes them). Formula cells give their cached result. Throws FileFormatError for bad XML,
+// a cell beyond XFD1048576, an unknown shared-string index or error code.
+std::vector<Cell> ReadWorksheetCells(std::string &xml, const WorksheetSource &source);
+
+// "B12" → row 11, column 1. False for anything else or beyond the sheet.
+bool ParseCellName(const char *text, std::uint32_t &row, std::uint32_t &column);
+
+} // namespace trevallo::workbook

@@ -1,0 +1,303 @@
+#include "workbook/xlsx/xlsx_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include "workbook/model/file_format_error.h"
+#include "workbook/opc/content_types.h"
+#include "workbook/opc/package_path.h"
+#include "workbook/opc/relationships.h"
+#include "workbook/opc/zip_reader.h"
+#include "workbook/xlsx/chart_sheet_from_chart.h"
+#include "workbook/xlsx/shared_strings_reader.h"
+#include "workbook/xlsx/styles_reader.h"
+#include "workbook/xlsx/worksheet_reader.h"
+#include "workbook/xml/xml_reader.h"
+
+namespace trevallo::workbook {
+
+namespace {
+
+inline constexpr std::size_t kMaxPartsPerChartSheet = 64;
+// Cells of all worksheets of one workbook (some 2 GB in memory): far beyond any data workbook.
+inline constexpr std::size_t kMaxCellsPerWorkbook = 32u << 20;
+
+bool IsWorkbookType(const std::string &type) {
+  return type == kTypeWorkbook || type == kTypeMacroWorkbook || type == kTypeTemplate ||
+         type == kTypeMacroTemplate;
+}
+
+class PackageReader {
+public:
+  explicit PackageReader(const std::string &path) : zip_(path), path_(path) {}
+
+  Document Read();
+
+private:
+  std::vector<Relationship> RelationshipsOf(const std::string &part) {
+    const std::string rels = RelationshipsPartName(part);
+    if (!zip_.Has(rels)) return {};
+    std::string xml = zip_.Read(rels);
+    return ParseRelationships(xml, part, path_);
+  }
+  std::shared_ptr<Worksheet> ReadWorksheet(const std::string &part);
+  std::shared_ptr<ChartSheet> ReadChartSheet(const std::string &part);
+  // `first` and every part it links to, directly or not, their links indexing the result.
+  std::vector<PackagePart> ReadLinkedParts(const std::string &first, const std::string &owner);
+  // The chart part the first graphic frame of a worksheet's drawing shows; empty when none.
+  std::string FirstEmbeddedChart(const std::string &worksheet_part);
+  // The chart sheet made of `chart_part`, or one without a chart that says `problem`.
+  std::shared_ptr<SheetEntry> EmbeddedChartSheet(const std::string &worksheet_name,
+                                                 const std::string &chart_part,
+                                                 const std::string &problem = "");
+
+  ZipReader zip_;
+  std::string path_;
+  ContentTypes types_;
+  std::vector<std::string> shared_strings_;
+  CellStyles styles_;
+  DateSystem dates_ = DateSystem::Date1900;
+  std::size_t cells_read_ = 0;
+};
+
+Document PackageReader::Read() {
+  if (!zip_.Has("[Content_Types].xml")) {
+    throw FileFormatError(path_, "缺少 [Content_Types].xml，不是 Office Open XML 工作簿");
+  }
+  {
+    std::string xml = zip_.Read("[Content_Types].xml");
+    types_ = ContentTypes(xml, path_);
+  }
+  std::string workbook_part;
+  const std::vector<Relationship> package_rels = RelationshipsOf("");
+  if (const Relationship *main = FindRelationship(package_rels, kRelOfficeDocument)) {
+    workbook_part = main->target_part;
+  }
+  if (workbook_part.empty()) workbook_part = "xl/workbook.xml";
+  if (!zip_.Has(workbook_part)) throw FileFormatError(path_, "缺少工作簿部件 " + workbook_part);
+  const std::string type = types_.TypeOf(workbook_part);
+  if (!IsWorkbookType(type)) {
+    throw FileFormatError(path_, "不是 Excel 工作簿或模版（主部件的内容类型为“" + type + "”）");
+  }
+
+  Document document;
+  document.path = path_;
+  document.origin = DocumentOrigin::Ooxml;
+  document.workbook_part = workbook_part;
+  document.workbook_content_type = type;
+
+  const std::vector<Relationship> rels = RelationshipsOf(workbook_part);
+  std::string workbook_xml = zip_.Read(workbook_part);
+  pugi::xml_document workbook;
+  ParseXmlPart(workbook, workbook_xml, path_, workbook_part);
+  const pugi::xml_node root = workbook.document_element();
+  const pugi::xml_attribute date1904 = Child(root, "workbookPr").attribute("date1904");
+  if (date1904 &&
+      (std::strcmp(date1904.value(), "1") == 0 || std::strcmp(date1904.value(), "true") == 0)) {
+    dates_ = DateSystem::Date1904;
+  }
+  document.dates = dates_;
+
+  if (const Relationship *sst = FindRelationship(rels, kRelSharedStrings)) {
+    if (zip_.Has(sst->target_part)) {
+      std::string xml = zip_.Read(sst->target_part);
+      shared_strings_ = ParseSharedStrings(xml, path_, sst->target_part);
+    }
+  }
+  if (const Relationship *styles = FindRelationship(rels, kRelStyles)) {
+    if (zip_.Has(styles->target_part)) {
+      std::string xml = zip_.Read(styles->target_part);
+      styles_ = ParseCellStyles(xml, path_, styles->target_part);
+    }
+  }
+
+  for (pugi::xml_node sheet : Child(root, "sheets").children()) {
+    if (std::strcmp(LocalName(sheet), "sheet") != 0) continue;
+    auto entry = std::make_shared<SheetEntry>();
+    entry->name = sheet.attribute("name").value();
+    entry->source_rel_id = Attribute(sheet, "id").value();
+    const Relationship *rel = FindRelationshipById(rels, entry->source_rel_id);
+    if (!rel || rel->external) {
+      throw FileFormatError(path_, "工作表“" + entry->name + "”在工作簿关系中没有对应的部件");
+    }
+    if (rel->type == kRelWorksheet) {
+      entry->kind = SheetKind::Worksheet;
+      entry->worksheet = ReadWorksheet(rel->target_part);
+      if (!document.embedded_chart) {
+        try {
+          const std::string chart = FirstEmbeddedChart(rel->target_part);
+          if (!chart.empty()) document.embedded_chart = EmbeddedChartSheet(entry->name, chart);
+        } catch (const FileFormatError &e) {
+          // A damaged drawing fails only a copy of its chart, never the reading of the cells.
+          document.embedded_chart = EmbeddedChartSheet(entry->name, "", e.what());
+        }
+      }
+    } else if (rel->type == kRelChartsheet) {
+      entry->kind = SheetKind::Chart;
+      entry->chart = ReadChartSheet(rel->target_part);
+    } else {
+      entry->kind = SheetKind::Other; // dialog and macro sheets: kept, never counted
+    }
+    document.sheets.push_back(std::move(entry));
+  }
+  return document;
+}
+
+std::shared_ptr<Worksheet> PackageReader::ReadWorksheet(const std::string &part) {
+  std::string xml = zip_.Read(part);
+  auto sheet = std::make_shared<Worksheet>();
+  sheet->cells =
+      ReadWorksheetCells(xml, WorksheetSource{shared_strings_, styles_, dates_, path_, part});
+  cells_read_ += sheet->cells.size();
+  if (cells_read_ > kMaxCellsPerWorkbook) {
+    throw FileFormatError(path_, "工作簿的单元格过多（超过 " +
+                                     std::to_string(kMaxCellsPerWorkbook) + " 个）");
+  }
+  auto before = [](const Cell &a, const Cell &b) {
+    return a.row != b.row ? a.row < b.row : a.column < b.column;
+  };
+  if (!std::is_sorted(sheet->cells.begin(), sheet->cells.end(), before)) {
+    std::stable_sort(sheet->cells.begin(), sheet->cells.end(), before);
+  }
+  // A position written twice keeps its last value, as a reader overwriting in file order would.
+  auto same = [](const Cell &a, const Cell &b) { return a.row == b.row && a.column == b.column; };
+  if (std::adjacent_find(sheet->cells.begin(), sheet->cells.end(), same) != sheet->cells.end()) {
+    std::vector<Cell> unique;
+    for (auto &cell : sheet->cells) {
+      if (!unique.empty() && same(unique.back(), cell)) {
+        unique.back() = std::move(cell);
+      } else {
+        unique.push_back(std::move(cell));
+      }
+    }
+    sheet->cells = std::move(unique);
+  }
+  return sheet;
+}
+
+std::vector<PackagePart> PackageReader::ReadLinkedParts(const std::string &first,
+                                                        const std::string &owner) {
+  std::vector<PackagePart> parts;
+  std::map<std::string, std::size_t> index; // part name → position in parts
+  std::vector<std::string> queue{first};
+  index[first] = 0;
+  parts.push_back(PackagePart{first, types_.TypeOf(first), {}, {}});
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    const std::string name = queue[next];
+    const std::size_t self = index[name];
+    parts[self].data = zip_.Read(name);
+    for (const Relationship &rel : RelationshipsOf(name)) {
+      PartLink link{rel.id, rel.type, rel.external, rel.external ? rel.target : "", 0};
+      if (!rel.external) {
+        if (rel.target_part.empty() || !zip_.Has(rel.target_part)) {
+          throw FileFormatError(path_, "部件 " + name + " 引用的部件“" + rel.target + "”不存在");
+        }
+        auto [it, added] = index.emplace(rel.target_part, parts.size());
+        if (added) {
+          if (parts.size() >= kMaxPartsPerChartSheet) {
+            throw FileFormatError(path_, owner + " 引用的部件过多");
+          }
+          parts.push_back(PackagePart{rel.target_part, types_.TypeOf(rel.target_part), {}, {}});
+          queue.push_back(rel.target_part);
+        }
+        link.part = it->second;
+      }
+      parts[self].links.push_back(std::move(link));
+    }
+  }
+  return parts;
+}
+
+std::shared_ptr<ChartSheet> PackageReader::ReadChartSheet(const std::string &part) {
+  auto sheet = std::make_shared<ChartSheet>();
+  sheet->parts = ReadLinkedParts(part, "图表工作表 " + part);
+  std::optional<std::size_t> chart;
+  // The first chart linked, in the order the parts were reached: the one of the sheet's drawing.
+  for (const PackagePart &p : sheet->parts) {
+    for (const PartLink &link : p.links) {
+      if (!link.external && link.type == kRelChart && !chart) chart = link.part;
+    }
+  }
+  if (chart) {
+    sheet->chart_index = *chart;
+    const PackagePart &chart_part = sheet->parts[*chart];
+    try {
+      sheet->chart = std::make_shared<ChartPart>(chart_part.data, chart_part.name);
+    } catch (const FileFormatError &e) {
+      throw FileFormatError(path_, "图表部件 " + chart_part.name + " 无效：" + e.problem());
+    }
+    sheet->parts[*chart].data.clear(); // written from the chart from now on
+    sheet->parts[*chart].data.shrink_to_fit();
+  }
+  return sheet;
+}
+
+std::string PackageReader::FirstEmbeddedChart(const std::string &worksheet_part) {
+  const std::vector<Relationship> rels = RelationshipsOf(worksheet_part);
+  const Relationship *drawing = FindRelationship(rels, kRelDrawing);
+  if (!drawing || drawing->external || !zip_.Has(drawing->target_part)) return "";
+  std::string xml = zip_.Read(drawing->target_part);
+  pugi::xml_document document;
+  ParseXmlPart(document, xml, path_, drawing->target_part);
+  // The graphic frames in drawing order, those inside groups included, walked without recursion.
+  const std::vector<Relationship> drawing_rels = RelationshipsOf(drawing->target_part);
+  const pugi::xml_node root = document.document_element();
+  for (pugi::xml_node node = root.first_child(); node;) {
+    if (std::strcmp(LocalName(node), "chart") == 0 &&
+        std::strcmp(LocalName(node.parent()), "graphicData") == 0) {
+      const Relationship *chart = FindRelationshipById(drawing_rels, Attribute(node, "id").value());
+      if (chart && !chart->external && chart->type == kRelChart && zip_.Has(chart->target_part)) {
+        return chart->target_part;
+      }
+    }
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node && node != root && !node.next_sibling())
+      node = node.parent();
+    if (!node || node == root) break;
+    node = node.next_sibling();
+  }
+  return "";
+}
+
+std::shared_ptr<SheetEntry> PackageReader::EmbeddedChartSheet(const std::string &worksheet_name,
+                                                              const std::string &chart_part,
+                                                              const std::string &problem) {
+  auto entry = std::make_shared<SheetEntry>();
+  entry->name = "Chart 1";
+  entry->kind = SheetKind::Chart;
+  if (!problem.empty()) {
+    entry->chart = std::make_shared<ChartSheet>();
+    entry->chart->problem = problem;
+    entry->chart->embedded_in = worksheet_name;
+    return entry;
+  }
+  try {
+    std::vector<PackagePart> parts = ReadLinkedParts(chart_part, "图表部件 " + chart_part);
+    std::shared_ptr<ChartPart> chart;
+    try {
+      chart = std::make_shared<ChartPart>(parts.front().data, chart_part);
+    } catch (const FileFormatError &e) {
+      throw FileFormatError(path_, "图表部件 " + chart_part + " 无效：" + e.problem());
+    }
+    parts.front().data.clear(); // written from the chart from now on
+    entry->chart = ChartSheetShowing(std::move(parts), std::move(chart));
+  } catch (const FileFormatError &e) {
+    // A workbook is still read when a chart in one of its worksheets is damaged; only a copy of
+    // that chart fails.
+    entry->chart = std::make_shared<ChartSheet>();
+    entry->chart->problem = e.what();
+  }
+  entry->chart->embedded_in = worksheet_name;
+  return entry;
+}
+
+} // namespace
+
+Document ReadXlsxFile(const std::string &path) { return PackageReader(path).Read(); }
+
+} // namespace trevallo::workbook

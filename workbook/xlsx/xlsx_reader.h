@@ -1,0 +1,14 @@
+// Reading an OOXML workbook or template (.xlsx, .xlsm, .xltx, .xltm) into a Document.
+#pragma once
+
+#include <string>
+
+#include "workbook/document/document.h"
+
+namespace trevallo::workbook {
+
+// Reads the sheet list, every worksheet's cells, the date system, and every chart sheet with the
+// parts it uses. Throws FileFormatError naming `path` and what is wrong.
+Document ReadXlsxFile(const std::string &path);
+
+} // namespace trevallo::workbook

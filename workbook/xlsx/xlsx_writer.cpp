@@ -1,0 +1,230 @@
+#include "workbook/xlsx/xlsx_writer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+
+#include "workbook/model/file_format_error.h"
+#include "workbook/model/save_error.h"
+#include "workbook/opc/content_types.h"
+#include "workbook/opc/package_path.h"
+#include "workbook/opc/package_writer.h"
+#include "workbook/opc/relationships.h"
+#include "workbook/opc/zip_reader.h"
+#include "workbook/text/ascii_case.h"
+#include "workbook/xlsx/app_properties_writer.h"
+#include "workbook/xlsx/chart_sheet_writer.h"
+#include "workbook/xlsx/workbook_part_writer.h"
+#include "workbook/xlsx/worksheet_writer.h"
+
+namespace trevallo::workbook {
+
+namespace {
+
+inline constexpr const char *kRelVbaProject =
+    "http://schemas.microsoft.com/office/2006/relationships/vbaProject";
+
+// The type of the workbook part follows the file's extension: Excel refuses to open an .xlsm
+// whose workbook part is not macro-enabled, with or without macros in it.
+const char *MainContentType(const std::string &path) {
+  return EndsWithIgnoringAsciiCase(path, ".xlsm") ? kTypeMacroWorkbook : kTypeWorkbook;
+}
+
+void CheckWritable(const Document &document, const std::string &path) {
+  for (const auto &sheet : document.sheets) {
+    if (sheet->kind == SheetKind::Chart && (!sheet->chart || !sheet->chart->chart)) {
+      throw SaveError(path, "图表工作表“" + sheet->name + "”来自旧版 .xls 文件，无法写入 .xlsx");
+    }
+    if (sheet->kind == SheetKind::Other && sheet->source_rel_id.empty()) {
+      throw SaveError(path, "工作表“" + sheet->name + "”的类型无法写入 .xlsx");
+    }
+  }
+}
+
+// Adds the parts of a new chart sheet, with its workbook relationship and content types.
+std::string AddChartSheet(const ChartSheet &chart, const std::string &workbook_part,
+                          PartNames &names, std::vector<Relationship> &workbook_rels,
+                          ContentTypes &types, PackageWriter &package) {
+  std::vector<OutputPart> parts = ChartSheetOutput(chart, names);
+  Relationship rel;
+  rel.id = FreeRelationshipId(workbook_rels);
+  rel.type = kRelChartsheet;
+  rel.target = RelativeTarget(workbook_part, parts.front().name);
+  workbook_rels.push_back(rel);
+  for (OutputPart &part : parts) {
+    if (!part.content_type.empty()) types.SetOverride(part.name, part.content_type);
+    package.Put(part.name, std::move(part.data));
+  }
+  return rel.id;
+}
+
+std::vector<std::string> NamesOf(const Document &document, SheetKind kind) {
+  std::vector<std::string> names;
+  for (const auto &sheet : document.sheets) {
+    if (sheet->kind == kind) names.push_back(sheet->name);
+  }
+  return names;
+}
+
+void WriteEditedPackage(const Document &document, const std::string &path) {
+  // The source package again, for the few parts that change.
+  std::optional<ZipReader> source;
+  try {
+    source.emplace(document.path);
+  } catch (const FileFormatError &e) {
+    throw SaveError(path, "无法再次读取源文件：" + e.problem());
+  }
+  auto read = [&](const std::string &name) {
+    try {
+      return source->Read(name);
+    } catch (const FileFormatError &e) {
+      throw SaveError(path, "无法再次读取源文件：" + e.problem());
+    }
+  };
+  std::string types_xml = read("[Content_Types].xml");
+  ContentTypes types(types_xml, document.path);
+  // The relationships parts of the new chart sheets are typed by their extension, which a package
+  // that types each of its own by an override may not declare.
+  if (!types.HasDefault("rels")) types.SetDefault("rels", kTypeRelationships);
+  const std::string workbook_rels_part = RelationshipsPartName(document.workbook_part);
+  std::vector<Relationship> workbook_rels;
+  if (source->Has(workbook_rels_part)) {
+    std::string xml = read(workbook_rels_part);
+    workbook_rels = ParseRelationships(xml, document.workbook_part, document.path);
+  }
+
+  PackageWriter package(path, document.path);
+  PartNames names;
+  for (const std::string &name : source->names())
+    names.Reserve(name);
+
+  // A workbook is written as a workbook, never as a template; macros only into .xlsm.
+  const bool macros = document.workbook_content_type == kTypeMacroWorkbook ||
+                      document.workbook_content_type == kTypeMacroTemplate;
+  const bool keep_macros = macros && EndsWithIgnoringAsciiCase(path, ".xlsm");
+  types.SetOverride(document.workbook_part, MainContentType(path));
+  if (macros && !keep_macros) {
+    for (auto it = workbook_rels.begin(); it != workbook_rels.end();) {
+      if (it->type == kRelVbaProject) {
+        package.Remove(it->target_part);
+        types.RemoveOverride(it->target_part);
+        it = workbook_rels.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  std::vector<SheetPlacement> order;
+  for (const auto &sheet : document.sheets) {
+    SheetPlacement place;
+    place.name = sheet->name;
+    if (!sheet->source_rel_id.empty()) {
+      place.existing = true;
+      place.rel_id = sheet->source_rel_id;
+    } else {
+      place.rel_id = AddChartSheet(*sheet->chart, document.workbook_part, names, workbook_rels,
+                                   types, package);
+    }
+    order.push_back(std::move(place));
+  }
+  package.Put(document.workbook_part,
+              EditedWorkbookXml(read(document.workbook_part), order, document.path));
+  package.Put(workbook_rels_part, RelationshipsXml(workbook_rels));
+
+  // The titles of the extended properties follow the sheets.
+  std::string package_rels_xml = source->Has("_rels/.rels") ? read("_rels/.rels") : "";
+  if (!package_rels_xml.empty()) {
+    const auto rels = ParseRelationships(package_rels_xml, "", document.path);
+    const Relationship *app = FindRelationship(rels, kRelExtendedProperties);
+    if (app && !app->external && source->Has(app->target_part)) {
+      auto updated =
+          UpdatedAppProperties(read(app->target_part), NamesOf(document, SheetKind::Worksheet),
+                               NamesOf(document, SheetKind::Chart));
+      if (updated) package.Put(app->target_part, std::move(*updated));
+    }
+  }
+  package.Put("[Content_Types].xml", types.ToXml());
+  package.Commit();
+}
+
+void WriteNewPackage(const Document &document, const std::string &path) {
+  PackageWriter package(path);
+  PartNames names;
+  ContentTypes types;
+  types.SetDefault("rels", kTypeRelationships);
+  types.SetDefault("xml", "application/xml");
+  const std::string workbook_part = "xl/workbook.xml";
+  for (const char *fixed :
+       {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+        "xl/styles.xml", "xl/sharedStrings.xml", "docProps/app.xml"}) {
+    names.Reserve(fixed);
+  }
+  types.SetOverride(workbook_part, MainContentType(path));
+
+  SharedStringTable strings;
+  NumberFormatStyles styles;
+  std::vector<Relationship> workbook_rels;
+  std::vector<SheetPlacement> order;
+  for (const auto &sheet : document.sheets) {
+    SheetPlacement place;
+    place.name = sheet->name;
+    place.state = sheet->state;
+    if (sheet->kind == SheetKind::Worksheet) {
+      const std::string part = names.Allocate("xl/worksheets/sheet1.xml");
+      Relationship rel;
+      rel.id = FreeRelationshipId(workbook_rels);
+      rel.type = kRelWorksheet;
+      rel.target = RelativeTarget(workbook_part, part);
+      workbook_rels.push_back(rel);
+      types.SetOverride(part, kTypeWorksheet);
+      package.Put(part, WorksheetXml(*sheet->worksheet, strings, styles));
+      place.rel_id = rel.id;
+    } else {
+      place.rel_id =
+          AddChartSheet(*sheet->chart, workbook_part, names, workbook_rels, types, package);
+    }
+    order.push_back(std::move(place));
+  }
+  for (auto [part, type, rel_type, data] :
+       {std::tuple{"xl/styles.xml", kTypeStyles, kRelStyles, styles.ToXml()},
+        std::tuple{"xl/sharedStrings.xml", kTypeSharedStrings, kRelSharedStrings,
+                   strings.ToXml()}}) {
+    Relationship rel;
+    rel.id = FreeRelationshipId(workbook_rels);
+    rel.type = rel_type;
+    rel.target = RelativeTarget(workbook_part, part);
+    workbook_rels.push_back(rel);
+    types.SetOverride(part, type);
+    package.Put(part, std::move(data));
+  }
+  package.Put(workbook_part, NewWorkbookXml(order, document.dates == DateSystem::Date1904));
+  package.Put(RelationshipsPartName(workbook_part), RelationshipsXml(workbook_rels));
+  package.Put("_rels/.rels", RelationshipsXml({Relationship{"rId1", kRelOfficeDocument,
+                                                            workbook_part, "", false}}));
+  package.Put("[Content_Types].xml", types.ToXml());
+  package.Commit();
+}
+
+} // namespace
+
+void WriteXlsxFile(const Document &document, const std::string &path) {
+  // Excel checks the format against the extension: a package named .xls or as a template is
+  // refused or questioned when opened.
+  if (!EndsWithIgnoringAsciiCase(path, ".xlsx") && !EndsWithIgnoringAsciiCase(path, ".xlsm")) {
+    throw SaveError(path, "结果文件的扩展名须为 .xlsx（或含宏的 .xlsm）");
+  }
+  CheckWritable(document, path);
+  try {
+    if (document.origin == DocumentOrigin::Ooxml) {
+      WriteEditedPackage(document, path);
+    } else {
+      WriteNewPackage(document, path);
+    }
+  } catch (const FileFormatError &e) {
+    throw SaveError(path, e.what());
+  }
+}
+
+} // namespace trevallo::workbook
