@@ -92,10 +92,16 @@ std::string ZipReader::Read(const std::string &name) {
     data.resize(static_cast<std::size_t>(done));
     if (n == 0) break;
   }
+  // Reading on to the end is also what makes libzip check the CRC: a failure there is damage.
   char extra;
-  const bool more = done == st.size && zip_fread(file, &extra, 1) > 0;
+  const zip_int64_t tail = done == st.size ? zip_fread(file, &extra, 1) : 0;
+  if (tail < 0) {
+    const std::string why = zip_file_strerror(file);
+    zip_fclose(file);
+    throw FileFormatError(path_, "部件 " + name + " 已损坏：" + why);
+  }
   zip_fclose(file);
-  if (done != st.size || more) {
+  if (done != st.size || tail > 0) {
     throw FileFormatError(path_, "部件 " + name + " 的实际大小与声明不符");
   }
   total_read_ += st.size;
