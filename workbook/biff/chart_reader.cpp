@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "workbook/biff/legacy_chart_model.h"
 #include "workbook/biff/record_stream.h"
 #include "workbook/model/file_format_error.h"
 
@@ -499,9 +500,15 @@ void ChartReader::OnRecord(const BiffRecord &record) {
 
 } // namespace
 
-legacy::Chart ReadBiffChart(std::string_view records, const ChartGlobals &globals,
-                            const std::string &path) {
+legacy::Chart DecodeBiffChart(std::string_view records, const ChartGlobals &globals,
+                              const std::string &path) {
   return ChartReader(records, globals, path).Read();
+}
+
+BiffChart ReadBiffChart(std::string_view records, const ChartGlobals &globals,
+                        const std::string &path) {
+  legacy::Chart decoded = DecodeBiffChart(records, globals, path);
+  return BiffChart{ChartModelOf(decoded), std::move(decoded.notes)};
 }
 
 } // namespace trevallo::workbook

@@ -9,78 +9,88 @@ namespace trevallo::workbook {
 
 namespace {
 
-using namespace legacy;
-
-constexpr const char *kCategoryAxisId = "60010001";
-constexpr const char *kValueAxisId = "60010002";
+using namespace chart;
 
 std::string Hex(const Rgb &colour) {
   char text[8];
-  std::snprintf(text, sizeof text, "%02X%02X%02X", colour.r, colour.g, colour.b);
+  std::snprintf(text, sizeof text, "%02X%02X%02X", colour.red, colour.green, colour.blue);
   return text;
 }
+
+std::string Int(long long value) { return std::to_string(value); }
+
+// Stated flags and choices, whether the model holds them plainly or as optionals.
+bool Stated(bool) { return true; }
+bool Stated(const std::optional<bool> &value) { return value.has_value(); }
+bool ValueOf(bool value) { return value; }
+bool ValueOf(const std::optional<bool> &value) { return value.value_or(false); }
+LegendPosition PositionOf(LegendPosition position) { return position; }
+LegendPosition PositionOf(const std::optional<LegendPosition> &position) {
+  return position.value_or(LegendPosition::Right);
+}
+
+std::string Val(const char *element, const std::string &value) {
+  return std::string("<c:") + element + " val=\"" + value + "\"/>";
+}
+
+std::string Flag(const char *element, bool value) { return Val(element, value ? "1" : "0"); }
 
 std::string SolidFill(const Rgb &colour) {
   return "<a:solidFill><a:srgbClr val=\"" + Hex(colour) + "\"/></a:solidFill>";
 }
 
-// Excel's weights in EMU: hairline ¼ pt, narrow 1 pt, medium 2 pt, wide 3 pt.
-long long WidthEmu(LineWeight weight) {
-  switch (weight) {
-  case LineWeight::Hairline: return 3175;
-  case LineWeight::Narrow: return 12700;
-  case LineWeight::Medium: return 25400;
-  case LineWeight::Wide: return 38100;
+constexpr double kEmuPerPoint = 12700;
+
+const char *DashName(LineDash dash) {
+  switch (dash) {
+  case LineDash::Solid: return "solid";
+  case LineDash::Dot: return "dot";
+  case LineDash::Dash: return "dash";
+  case LineDash::LongDash: return "lgDash";
+  case LineDash::DashDot: return "dashDot";
+  case LineDash::LongDashDot: return "lgDashDot";
+  case LineDash::LongDashDotDot: return "lgDashDotDot";
+  case LineDash::SystemDash: return "sysDash";
+  case LineDash::SystemDot: return "sysDot";
+  case LineDash::SystemDashDot: return "sysDashDot";
+  case LineDash::SystemDashDotDot: return "sysDashDotDot";
   }
-  return 12700;
+  return "solid";
 }
 
-std::string LineXml(const Line &line) {
-  if (line.pattern == LinePattern::None) return "<a:ln><a:noFill/></a:ln>";
-  std::string xml = "<a:ln w=\"" + std::to_string(WidthEmu(line.weight)) + "\">";
-  xml += SolidFill(line.colour);
-  const char *dash = nullptr;
-  switch (line.pattern) {
-  case LinePattern::Dash: dash = "dash"; break;
-  case LinePattern::Dot: dash = "sysDot"; break;
-  case LinePattern::DashDot: dash = "dashDot"; break;
-  case LinePattern::DashDotDot: dash = "sysDashDotDot"; break;
-  default: break;
-  }
-  if (dash) xml += std::string("<a:prstDash val=\"") + dash + "\"/>";
+std::string LineXml(const LineFormat &line) {
+  if (line.none) return "<a:ln><a:noFill/></a:ln>";
+  std::string xml = "<a:ln";
+  if (line.width) xml += " w=\"" + Int(std::llround(*line.width * kEmuPerPoint)) + "\"";
+  xml += ">";
+  if (line.color) xml += SolidFill(*line.color);
+  if (line.dash) xml += std::string("<a:prstDash val=\"") + DashName(*line.dash) + "\"/>";
   return xml + "</a:ln>";
 }
 
 std::string FillXml(const Fill &fill) {
-  return fill.none ? std::string("<a:noFill/>") : SolidFill(fill.colour);
+  return fill.kind == FillKind::None ? std::string("<a:noFill/>") : SolidFill(fill.color);
 }
 
-// c:spPr of a fill and a line, either automatic (left out); empty when both are.
-std::string ShapeXml(const std::optional<Fill> &fill, const std::optional<Line> &line) {
-  if (!fill && !line) return "";
+// c:spPr of a shape format; empty when nothing of it is stated.
+std::string ShapeXml(const ShapeFormat &format) {
+  if (!format.fill && !format.line) return "";
   std::string xml = "<c:spPr>";
-  if (fill) xml += FillXml(*fill);
-  if (line) xml += LineXml(*line);
+  if (format.fill) xml += FillXml(*format.fill);
+  if (format.line) xml += LineXml(*format.line);
   return xml + "</c:spPr>";
 }
 
-// a:defRPr / a:rPr attributes and children of a text's look.
-std::string RunProperties(const char *element, const TextLook &look) {
+std::string RunProperties(const char *element, const std::optional<Font> &font) {
   std::string xml = std::string("<a:") + element + " lang=\"en-US\"";
+  if (!font) return xml + "/>";
+  if (font->size) xml += " sz=\"" + Int(std::llround(*font->size * 100)) + "\"";
+  if (font->bold) xml += std::string(" b=\"") + (*font->bold ? "1" : "0") + "\"";
+  if (font->italic) xml += std::string(" i=\"") + (*font->italic ? "1" : "0") + "\"";
   std::string children;
-  std::optional<Rgb> colour = look.colour;
-  if (look.font) {
-    const Font &font = *look.font;
-    xml += " sz=\"" + std::to_string(std::lround(font.size_points * 100)) + "\"";
-    xml += std::string(" b=\"") + (font.bold ? "1" : "0") + "\"";
-    xml += std::string(" i=\"") + (font.italic ? "1" : "0") + "\"";
-    if (font.underline) xml += " u=\"sng\"";
-    if (font.strike) xml += " strike=\"sngStrike\"";
-    if (!colour) colour = font.colour;
-  }
-  if (colour) children += SolidFill(*colour);
-  if (look.font && !look.font->name.empty()) {
-    const std::string face = Escaped(look.font->name);
+  if (font->color) children += SolidFill(*font->color);
+  if (font->name && !font->name->empty()) {
+    const std::string face = Escaped(*font->name);
     children += "<a:latin typeface=\"" + face + "\"/><a:ea typeface=\"" + face +
                 "\"/><a:cs typeface=\"" + face + "\"/>";
   }
@@ -88,34 +98,37 @@ std::string RunProperties(const char *element, const TextLook &look) {
   return xml + ">" + children + "</a:" + element + ">";
 }
 
-std::string BodyXml(int rotation) {
-  if (rotation == 0) return "<a:bodyPr/>";
-  return "<a:bodyPr rot=\"" + std::to_string(-rotation * 60000) + "\" vert=\"horz\"/>";
+std::string BodyXml(const std::optional<double> &rotation) {
+  if (!rotation || *rotation == 0) return "<a:bodyPr/>";
+  return "<a:bodyPr rot=\"" + Int(std::llround(*rotation * 60000)) + "\" vert=\"horz\"/>";
 }
 
-// c:txPr of labels in `look`; empty when nothing is set.
-std::string TextPropertiesXml(const TextLook &look) {
-  if (!look.font && !look.colour && look.rotation == 0) return "";
-  return "<c:txPr>" + BodyXml(look.rotation) + "<a:lstStyle/><a:p><a:pPr>" +
-         RunProperties("defRPr", look) + "</a:pPr><a:endParaRPr lang=\"en-US\"/></a:p></c:txPr>";
+// c:txPr of labels; empty when nothing is stated.
+std::string TextPropertiesXml(const std::optional<Font> &font,
+                              const std::optional<double> &rotation) {
+  if (!font && !rotation) return "";
+  return "<c:txPr>" + BodyXml(rotation) + "<a:lstStyle/><a:p><a:pPr>" +
+         RunProperties("defRPr", font) + "</a:pPr><a:endParaRPr lang=\"en-US\"/></a:p></c:txPr>";
 }
 
 std::string TitleXml(const Title &title) {
-  std::string xml = "<c:title><c:tx><c:rich>" + BodyXml(title.look.rotation) + "<a:lstStyle/>";
+  std::string xml = "<c:title><c:tx><c:rich>" + BodyXml(title.rotation) + "<a:lstStyle/>";
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = title.text.find('\n', start);
     std::string line = title.text.substr(start, end == std::string::npos ? end : end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    xml += "<a:p><a:pPr>" + RunProperties("defRPr", title.look) + "</a:pPr>";
+    xml += "<a:p><a:pPr>" + RunProperties("defRPr", title.font) + "</a:pPr>";
     if (!line.empty()) {
-      xml += "<a:r>" + RunProperties("rPr", title.look) + "<a:t>" + Escaped(line) + "</a:t></a:r>";
+      xml += "<a:r>" + RunProperties("rPr", title.font) + "<a:t>" + Escaped(line) + "</a:t></a:r>";
     }
     xml += "</a:p>";
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  return xml + "</c:rich></c:tx><c:overlay val=\"0\"/></c:title>";
+  xml += "</c:rich></c:tx>";
+  if (Stated(title.overlay)) xml += Flag("overlay", ValueOf(title.overlay));
+  return xml + ShapeXml(title.format) + "</c:title>";
 }
 
 const char *SymbolName(MarkerSymbol symbol) {
@@ -126,91 +139,104 @@ const char *SymbolName(MarkerSymbol symbol) {
   case MarkerSymbol::Triangle: return "triangle";
   case MarkerSymbol::X: return "x";
   case MarkerSymbol::Star: return "star";
+  case MarkerSymbol::Dot: return "dot";
   case MarkerSymbol::Dash: return "dash";
   case MarkerSymbol::Circle: return "circle";
   case MarkerSymbol::Plus: return "plus";
+  case MarkerSymbol::Automatic: return "auto";
   }
   return "none";
 }
 
 std::string MarkerXml(const Marker &marker) {
-  std::string xml = std::string("<c:marker><c:symbol val=\"") + SymbolName(marker.symbol) + "\"/>";
-  if (marker.symbol == MarkerSymbol::None) return xml + "</c:marker>";
-  xml += "<c:size val=\"" + std::to_string(std::lround(marker.size_points)) + "\"/><c:spPr>";
-  xml += marker.fill ? SolidFill(*marker.fill) : "<a:noFill/>";
-  xml += marker.border ? "<a:ln w=\"9525\">" + SolidFill(*marker.border) + "</a:ln>"
-                       : std::string("<a:ln><a:noFill/></a:ln>");
-  return xml + "</c:spPr></c:marker>";
+  std::string xml = "<c:marker>";
+  if (marker.symbol) xml += Val("symbol", SymbolName(*marker.symbol));
+  if (marker.size) xml += Val("size", Int(*marker.size));
+  return xml + ShapeXml(marker.format) + "</c:marker>";
 }
 
-bool HasMarkers(ChartKind kind) { return kind == ChartKind::Line || kind == ChartKind::Scatter; }
+std::string Reference(const char *element, const DataReference &reference) {
+  if (reference.empty()) return "";
+  return std::string("<c:") + element + "><c:" + (reference.text ? "strRef" : "numRef") +
+         "><c:f>" + Escaped(reference.formula) + "</c:f></c:" +
+         (reference.text ? "strRef" : "numRef") + "></c:" + element + ">";
+}
 
-std::string SeriesXml(const Chart &chart) {
-  const SeriesFormat &format = chart.first_series;
-  std::string xml = "<c:ser><c:idx val=\"0\"/><c:order val=\"0\"/>";
-  // Lines and scatter lines have no fill; a filled kind's outline is its line.
-  const bool lines_only = chart.kind == ChartKind::Line || chart.kind == ChartKind::Scatter;
-  xml += ShapeXml(lines_only ? std::nullopt : format.fill, format.line);
-  if (HasMarkers(chart.kind) && format.marker) xml += MarkerXml(*format.marker);
-  if (chart.kind == ChartKind::Column || chart.kind == ChartKind::Bar) {
-    xml += "<c:invertIfNegative val=\"0\"/>";
+std::string SeriesXml(const ChartGroup &group, const Series &series, std::size_t position) {
+  std::string xml = "<c:ser>" + Val("idx", Int(series.index.value_or(position))) +
+                    Val("order", Int(series.order.value_or(position)));
+  if (!series.name_reference.empty()) {
+    xml += "<c:tx><c:strRef><c:f>" + Escaped(series.name_reference) + "</c:f></c:strRef></c:tx>";
+  } else if (!series.name.empty()) {
+    xml += "<c:tx><c:v>" + Escaped(series.name) + "</c:v></c:tx>";
   }
-  if (chart.kind == ChartKind::Line || chart.kind == ChartKind::Scatter) {
-    xml += std::string("<c:smooth val=\"") + (format.smooth ? "1" : "0") + "\"/>";
-  }
+  xml += ShapeXml(series.format);
+  const bool markers = group.type == ChartType::Line || group.type == ChartType::Scatter;
+  if (markers && series.marker) xml += MarkerXml(*series.marker);
+  if (group.type == ChartType::Bar) xml += Flag("invertIfNegative", false);
+  const bool xy = group.type == ChartType::Scatter || group.type == ChartType::Bubble;
+  xml += Reference(xy ? "xVal" : "cat", series.categories);
+  xml += Reference(xy ? "yVal" : "val", series.values);
+  if (markers && series.smooth) xml += Flag("smooth", *series.smooth);
   return xml + "</c:ser>";
 }
 
-const char *GroupingName(Grouping grouping, bool bars) {
+const char *GroupingName(Grouping grouping) {
   switch (grouping) {
+  case Grouping::Standard: return "standard";
+  case Grouping::Clustered: return "clustered";
   case Grouping::Stacked: return "stacked";
   case Grouping::PercentStacked: return "percentStacked";
-  case Grouping::Standard: return bars ? "clustered" : "standard";
   }
   return "standard";
 }
 
-std::string AxisIds() {
-  return std::string("<c:axId val=\"") + kCategoryAxisId + "\"/><c:axId val=\"" + kValueAxisId +
-         "\"/>";
+const char *ScatterStyleName(ScatterStyle style) {
+  switch (style) {
+  case ScatterStyle::LineMarker: return "lineMarker";
+  case ScatterStyle::Line: return "line";
+  case ScatterStyle::Marker: return "marker";
+  case ScatterStyle::Smooth: return "smooth";
+  case ScatterStyle::SmoothMarker: return "smoothMarker";
+  case ScatterStyle::None: return "none";
+  }
+  return "lineMarker";
 }
 
-std::string GroupXml(const Chart &chart) {
-  const std::string vary =
-      std::string("<c:varyColors val=\"") + (chart.vary_colours ? "1" : "0") + "\"/>";
-  switch (chart.kind) {
-  case ChartKind::Line: {
-    // Without a marker of its own, the line keeps the automatic markers a BIFF line chart shows.
-    return std::string("<c:lineChart><c:grouping val=\"") +
-           GroupingName(chart.grouping, false) + "\"/>" + vary + SeriesXml(chart) +
-           "<c:marker val=\"1\"/>" + AxisIds() + "</c:lineChart>";
+std::string GroupXml(const ChartGroup &group) {
+  const char *element = nullptr;
+  switch (group.type) {
+  case ChartType::Line: element = "lineChart"; break;
+  case ChartType::Bar: element = "barChart"; break;
+  case ChartType::Area: element = "areaChart"; break;
+  case ChartType::Scatter: element = "scatterChart"; break;
+  case ChartType::Pie: element = "pieChart"; break;
+  default: return ""; // the legacy reader makes no other kind
   }
-  case ChartKind::Area:
-    return std::string("<c:areaChart><c:grouping val=\"") + GroupingName(chart.grouping, false) +
-           "\"/>" + vary + SeriesXml(chart) + AxisIds() + "</c:areaChart>";
-  case ChartKind::Column:
-  case ChartKind::Bar: {
-    const int overlap = chart.grouping == Grouping::Standard ? chart.overlap : 100;
-    return std::string("<c:barChart><c:barDir val=\"") +
-           (chart.kind == ChartKind::Bar ? "bar" : "col") + "\"/><c:grouping val=\"" +
-           GroupingName(chart.grouping, true) + "\"/>" + vary + SeriesXml(chart) +
-           "<c:gapWidth val=\"" + std::to_string(chart.gap_width) + "\"/><c:overlap val=\"" +
-           std::to_string(overlap) + "\"/>" + AxisIds() + "</c:barChart>";
+  std::string xml = std::string("<c:") + element + ">";
+  if (group.type == ChartType::Bar) {
+    xml += Val("barDir", group.bar_direction == BarDirection::Bar ? "bar" : "col");
   }
-  case ChartKind::Scatter: {
-    const bool lines = !chart.first_series.line ||
-                       chart.first_series.line->pattern != LinePattern::None;
-    const bool markers =
-        !chart.first_series.marker || chart.first_series.marker->symbol != MarkerSymbol::None;
-    const char *style = lines && markers ? "lineMarker" : lines ? "line" : "marker";
-    return std::string("<c:scatterChart><c:scatterStyle val=\"") + style + "\"/>" + vary +
-           SeriesXml(chart) + AxisIds() + "</c:scatterChart>";
+  if (group.type == ChartType::Scatter) {
+    xml += Val("scatterStyle", ScatterStyleName(group.scatter_style.value_or(ScatterStyle::LineMarker)));
   }
-  case ChartKind::Pie:
-    return "<c:pieChart><c:varyColors val=\"1\"/>" + SeriesXml(chart) +
-           "<c:firstSliceAng val=\"0\"/></c:pieChart>";
+  if (group.grouping && group.type != ChartType::Scatter && group.type != ChartType::Pie) {
+    xml += Val("grouping", GroupingName(*group.grouping));
   }
-  return "";
+  if (Stated(group.vary_colors)) xml += Flag("varyColors", ValueOf(group.vary_colors));
+  for (std::size_t i = 0; i < group.series.size(); ++i)
+    xml += SeriesXml(group, group.series[i], i);
+  if (group.type == ChartType::Bar) {
+    if (group.gap_width) xml += Val("gapWidth", Int(*group.gap_width));
+    if (group.overlap) xml += Val("overlap", Int(*group.overlap));
+  }
+  if (group.type == ChartType::Line && group.show_markers) {
+    xml += Flag("marker", *group.show_markers);
+  }
+  if (group.type == ChartType::Pie) xml += Val("firstSliceAng", "0");
+  for (std::uint32_t id : group.axis_ids)
+    xml += Val("axId", Int(id));
+  return xml + "</c:" + element + ">";
 }
 
 const char *TickMarkName(TickMark mark) {
@@ -233,71 +259,87 @@ const char *TickLabelName(TickLabelPosition position) {
   return "nextTo";
 }
 
-std::string GridlinesXml(const char *element, const std::optional<Line> &line) {
-  std::string xml = std::string("<c:") + element;
-  if (!line) return xml + "/>";
-  return xml + "><c:spPr>" + LineXml(*line) + "</c:spPr></c:" + element + ">";
+const char *PositionName(AxisPosition position) {
+  switch (position) {
+  case AxisPosition::Bottom: return "b";
+  case AxisPosition::Left: return "l";
+  case AxisPosition::Right: return "r";
+  case AxisPosition::Top: return "t";
+  }
+  return "b";
 }
 
-enum class AxisKind { Category, Date, Value };
+std::string GridlinesXml(const char *element, const Gridlines &gridlines) {
+  if (!gridlines.line) return std::string("<c:") + element + "/>";
+  return std::string("<c:") + element + "><c:spPr>" + LineXml(*gridlines.line) + "</c:spPr></c:" +
+         element + ">";
+}
 
-std::string AxisXml(const Axis &axis, AxisKind kind, const char *id, const char *cross_id,
-                    const char *position, bool between) {
-  const char *element = kind == AxisKind::Category ? "catAx"
-                        : kind == AxisKind::Date   ? "dateAx"
-                                                   : "valAx";
-  std::string xml = std::string("<c:") + element + "><c:axId val=\"" + id +
-                    "\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete "
-                    "val=\"0\"/><c:axPos val=\"" +
-                    position + "\"/>";
-  if (axis.major_gridlines) xml += GridlinesXml("majorGridlines", axis.major_gridline_format);
-  if (axis.minor_gridlines) xml += GridlinesXml("minorGridlines", axis.minor_gridline_format);
+std::string CrossingXml(const AxisCrossing &crossing) {
+  switch (crossing.kind) {
+  case CrossingKind::AutoZero: return Val("crosses", "autoZero");
+  case CrossingKind::Minimum: return Val("crosses", "min");
+  case CrossingKind::Maximum: return Val("crosses", "max");
+  case CrossingKind::At: {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", crossing.at);
+    return Val("crossesAt", text);
+  }
+  }
+  return Val("crosses", "autoZero");
+}
+
+std::string CrossingXml(const std::optional<AxisCrossing> &crossing) {
+  return crossing ? CrossingXml(*crossing) : Val("crosses", "autoZero");
+}
+
+std::string AxisXml(const Axis &axis) {
+  const char *element = axis.kind == AxisKind::Category ? "catAx"
+                        : axis.kind == AxisKind::Date   ? "dateAx"
+                        : axis.kind == AxisKind::Series ? "serAx"
+                                                        : "valAx";
+  std::string xml = std::string("<c:") + element + ">" + Val("axId", Int(axis.id)) +
+                    "<c:scaling><c:orientation val=\"" + (axis.reversed ? "maxMin" : "minMax") +
+                    "\"/></c:scaling>" + Flag("delete", axis.deleted) +
+                    Val("axPos", PositionName(axis.position));
+  if (axis.major_gridlines) xml += GridlinesXml("majorGridlines", *axis.major_gridlines);
+  if (axis.minor_gridlines) xml += GridlinesXml("minorGridlines", *axis.minor_gridlines);
   if (axis.title) xml += TitleXml(*axis.title);
-  if (!axis.number_format.empty()) {
-    xml += "<c:numFmt formatCode=\"" + Escaped(axis.number_format) + "\" sourceLinked=\"0\"/>";
+  if (axis.number_format) {
+    xml += "<c:numFmt formatCode=\"" + Escaped(axis.number_format->code) + "\" sourceLinked=\"" +
+           (axis.number_format->source_linked ? "1" : "0") + "\"/>";
   }
-  xml += std::string("<c:majorTickMark val=\"") + TickMarkName(axis.major_tick) +
-         "\"/><c:minorTickMark val=\"" + TickMarkName(axis.minor_tick) +
-         "\"/><c:tickLblPos val=\"" + TickLabelName(axis.labels) + "\"/>";
-  if (axis.axis_line_hidden) {
-    xml += "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>";
-  } else if (axis.axis_line) {
-    xml += "<c:spPr>" + LineXml(*axis.axis_line) + "</c:spPr>";
+  if (axis.major_tick_mark) xml += Val("majorTickMark", TickMarkName(*axis.major_tick_mark));
+  if (axis.minor_tick_mark) xml += Val("minorTickMark", TickMarkName(*axis.minor_tick_mark));
+  if (axis.tick_label_position) {
+    xml += Val("tickLblPos", TickLabelName(*axis.tick_label_position));
   }
-  xml += TextPropertiesXml(axis.label_look);
-  xml += std::string("<c:crossAx val=\"") + cross_id + "\"/><c:crosses val=\"autoZero\"/>";
-  switch (kind) {
+  xml += ShapeXml(axis.format);
+  xml += TextPropertiesXml(axis.tick_font, axis.tick_label_rotation);
+  xml += Val("crossAx", Int(axis.cross_axis_id)) + CrossingXml(axis.crossing);
+  switch (axis.kind) {
   case AxisKind::Category:
-    xml += "<c:auto val=\"1\"/><c:lblAlgn val=\"ctr\"/><c:lblOffset val=\"100\"/>"
-           "<c:noMultiLvlLbl val=\"0\"/>";
+    xml += Flag("auto", axis.automatic_kind.value_or(true)) + Val("lblAlgn", "ctr") +
+           Val("lblOffset", "100") + Flag("noMultiLvlLbl", false);
     break;
-  case AxisKind::Date: xml += "<c:auto val=\"1\"/><c:lblOffset val=\"100\"/>"; break;
+  case AxisKind::Date:
+    xml += Flag("auto", axis.automatic_kind.value_or(true)) + Val("lblOffset", "100");
+    break;
   case AxisKind::Value:
-    xml += std::string("<c:crossBetween val=\"") + (between ? "between" : "midCat") + "\"/>";
+    if (axis.cross_between) {
+      xml += Val("crossBetween",
+                 *axis.cross_between == CrossBetween::Between ? "between" : "midCat");
+    }
     break;
+  case AxisKind::Series: break;
   }
   return xml + "</c:" + element + ">";
-}
-
-std::string AxesXml(const Chart &chart) {
-  if (chart.kind == ChartKind::Pie) return "";
-  const bool bars = chart.kind == ChartKind::Bar;
-  const AxisKind category_kind = chart.kind == ChartKind::Scatter ? AxisKind::Value
-                                 : chart.category_axis.date_axis ? AxisKind::Date
-                                                                 : AxisKind::Category;
-  // The value axis says where the category axis crosses it, and whether points sit between the
-  // category ticks: the category axis' own CATSERRANGE setting.
-  std::string xml = AxisXml(chart.category_axis, category_kind, kCategoryAxisId, kValueAxisId,
-                            bars ? "l" : "b", false);
-  xml += AxisXml(chart.value_axis, AxisKind::Value, kValueAxisId, kCategoryAxisId,
-                 bars ? "b" : "l", chart.category_axis.between_categories);
-  return xml;
 }
 
 const char *LegendName(LegendPosition position) {
   switch (position) {
   case LegendPosition::Bottom: return "b";
-  case LegendPosition::Corner: return "tr";
+  case LegendPosition::TopRight: return "tr";
   case LegendPosition::Top: return "t";
   case LegendPosition::Right: return "r";
   case LegendPosition::Left: return "l";
@@ -307,31 +349,37 @@ const char *LegendName(LegendPosition position) {
 
 } // namespace
 
-std::string LegacyChartXml(const Chart &chart) {
+std::string ChartModelXml(const ChartModel &chart) {
   std::string xml = kXmlDeclaration;
   xml += "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
          "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-         "<c:lang val=\"en-US\"/><c:roundedCorners val=\"0\"/><c:chart>";
-  if (chart.title) {
-    xml += TitleXml(*chart.title) + "<c:autoTitleDeleted val=\"0\"/>";
-  } else {
-    xml += "<c:autoTitleDeleted val=\"1\"/>";
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+  if (chart.date1904) xml += Flag("date1904", true);
+  xml += "<c:lang val=\"en-US\"/>";
+  if (chart.rounded_corners) xml += Flag("roundedCorners", *chart.rounded_corners);
+  xml += "<c:chart>";
+  if (chart.title) xml += TitleXml(*chart.title);
+  if (Stated(chart.auto_title_deleted)) {
+    xml += Flag("autoTitleDeleted", ValueOf(chart.auto_title_deleted));
   }
-  xml += "<c:plotArea><c:layout/>" + GroupXml(chart) + AxesXml(chart);
-  if (chart.has_plot_area_frame) {
-    xml += ShapeXml(chart.plot_area.fill, chart.plot_area.line);
-  } else {
-    // Without a frame of its own, a BIFF plot area is transparent and has no border.
-    xml += "<c:spPr><a:noFill/><a:ln><a:noFill/></a:ln></c:spPr>";
-  }
-  xml += "</c:plotArea>";
+  xml += "<c:plotArea><c:layout/>";
+  for (const ChartGroup &group : chart.groups)
+    xml += GroupXml(group);
+  for (const Axis &axis : chart.axes)
+    xml += AxisXml(axis);
+  xml += ShapeXml(chart.plot_area) + "</c:plotArea>";
   if (chart.legend) {
-    xml += std::string("<c:legend><c:legendPos val=\"") + LegendName(*chart.legend) +
-           "\"/><c:overlay val=\"0\"/></c:legend>";
+    xml += "<c:legend>" + Val("legendPos", LegendName(PositionOf(chart.legend->position)));
+    if (Stated(chart.legend->overlay)) xml += Flag("overlay", ValueOf(chart.legend->overlay));
+    xml += ShapeXml(chart.legend->format);
+    xml += TextPropertiesXml(chart.legend->font, std::nullopt) + "</c:legend>";
   }
-  xml += "<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/></c:chart>";
-  xml += ShapeXml(chart.chart_area.fill, chart.chart_area.line);
+  if (Stated(chart.plot_visible_only)) {
+    xml += Flag("plotVisOnly", ValueOf(chart.plot_visible_only));
+  }
+  xml += Val("dispBlanksAs", "gap") + "</c:chart>";
+  xml += ShapeXml(chart.chart_area);
+  xml += TextPropertiesXml(chart.text_font, std::nullopt);
   return xml + "</c:chartSpace>";
 }
 

@@ -1,16 +1,17 @@
-// Writing a chart carried over from an Excel 97–2003 file as a DrawingML chart part
-// (c:chartSpace), in the elements' schema order, so that copies of it are edited and saved like
-// the chart of any .xlsx template.
+// A new DrawingML chart part (c:chartSpace) written from a chart model, in the elements' schema
+// order: how the chart of a legacy file becomes the chart part its copies start from.
+//
+// It writes what a legacy chart fills in of the model (one chart group with its series, two
+// axes, titles, legend, fonts, gridlines, tick marks, number formats, chart and plot area);
+// it is the legacy path's own writer until the engine's DrawingML writer takes the model over.
 #pragma once
 
 #include <string>
 
-#include "workbook/biff/legacy_chart.h"
+#include "workbook/chart/chart_model.h"
 
 namespace trevallo::workbook {
 
-// The chart part's XML. The chart's one series holds the formats of the template's first series
-// and no data: the run binds every copy to its own worksheet.
-std::string LegacyChartXml(const legacy::Chart &chart);
+std::string ChartModelXml(const chart::ChartModel &chart);
 
 } // namespace trevallo::workbook

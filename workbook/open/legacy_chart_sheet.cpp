@@ -13,10 +13,10 @@ std::shared_ptr<ChartSheet> LegacyChartSheet(const std::string &records,
                                              const std::string &path) {
   constexpr const char *kPartName = "xl/charts/chart1.xml";
   try {
-    const legacy::Chart chart = ReadBiffChart(records, globals, path);
-    auto part = std::make_shared<ChartPart>(LegacyChartXml(chart), kPartName);
+    BiffChart chart = ReadBiffChart(records, globals, path);
+    auto part = std::make_shared<ChartPart>(ChartModelXml(chart.model), kPartName);
     auto sheet = ChartSheetShowing({PackagePart{kPartName, kTypeChart, {}, {}}}, std::move(part));
-    sheet->notes = chart.notes;
+    sheet->notes = std::move(chart.notes);
     return sheet;
   } catch (const FileFormatError &e) {
     auto sheet = std::make_shared<ChartSheet>();

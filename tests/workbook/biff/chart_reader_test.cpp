@@ -48,7 +48,7 @@ TemplateChart ChartOf(const std::string &name) {
 legacy::Chart ReadTemplateChart(const std::string &name) {
   const TemplateChart found = ChartOf(name);
   EXPECT_FALSE(found.records.empty()) << name << " holds no chart substream";
-  return ReadBiffChart(found.records, found.book.chart_globals, name);
+  return DecodeBiffChart(found.records, found.book.chart_globals, name);
 }
 
 Rgb Hex(std::uint32_t hex) {
@@ -134,7 +134,7 @@ TEST(BiffChartReader, ChartEmbeddedByLibreOfficeKeepsTheLook) {
     const TemplateChart found = ChartOf(name);
     for (const LegacySheet &sheet : found.book.sheets)
       EXPECT_NE(sheet.kind, LegacySheetKind::Chart);
-    const legacy::Chart chart = ReadBiffChart(found.records, found.book.chart_globals, name);
+    const legacy::Chart chart = DecodeBiffChart(found.records, found.book.chart_globals, name);
     EXPECT_EQ(chart.kind, legacy::ChartKind::Line);
     ASSERT_TRUE(chart.first_series.line);
     EXPECT_EQ(chart.first_series.line->colour, Hex(0x1F6FB4));
@@ -149,6 +149,77 @@ TEST(BiffChartReader, ChartEmbeddedByLibreOfficeKeepsTheLook) {
     EXPECT_DOUBLE_EQ(chart.title->look.font->size_points, 16);
     EXPECT_TRUE(chart.title->look.font->bold);
   }
+}
+
+chart::Rgb ModelHex(std::uint32_t hex) {
+  return chart::Rgb{static_cast<std::uint8_t>(hex >> 16), static_cast<std::uint8_t>(hex >> 8),
+                    static_cast<std::uint8_t>(hex)};
+}
+
+// The same template in the engine's chart model: widths in points, rotations as DrawingML turns
+// them, one group on the two primary axes.
+TEST(BiffChartModel, StyledLineTemplateInTheModelsTerms) {
+  const TemplateChart found = ChartOf("styled_line.xlt");
+  const BiffChart read = ReadBiffChart(found.records, found.book.chart_globals, "styled_line.xlt");
+  const chart::ChartModel &model = read.model;
+  ASSERT_EQ(model.groups.size(), 1u);
+  const chart::ChartGroup &group = model.groups[0];
+  EXPECT_EQ(group.type, chart::ChartType::Line);
+  EXPECT_EQ(group.grouping, chart::Grouping::Standard);
+  ASSERT_EQ(group.series.size(), 1u);
+  const chart::Series &series = group.series[0];
+  EXPECT_TRUE(series.values.empty()) << "the run binds the data";
+  ASSERT_TRUE(series.format.line);
+  EXPECT_EQ(series.format.line->color, ModelHex(0x1F6FB4));
+  EXPECT_EQ(series.format.line->width, 2.0);
+  ASSERT_TRUE(series.marker);
+  EXPECT_EQ(series.marker->symbol, chart::MarkerSymbol::Diamond);
+  EXPECT_EQ(series.marker->size, 7);
+  ASSERT_TRUE(series.marker->format.fill);
+  EXPECT_EQ(series.marker->format.fill->color, ModelHex(0xF0C020));
+  ASSERT_TRUE(series.marker->format.line);
+  EXPECT_EQ(series.marker->format.line->color, ModelHex(0xC03030));
+
+  const chart::ConstAxisPair axes = chart::AxesOf(model, chart::AxisGroup::Primary);
+  ASSERT_TRUE(axes.category && axes.value);
+  EXPECT_EQ(axes.category->kind, chart::AxisKind::Category);
+  EXPECT_FALSE(axes.value->deleted);
+  ASSERT_TRUE(axes.value->number_format);
+  EXPECT_EQ(axes.value->number_format->code, "0.000");
+  EXPECT_FALSE(axes.value->number_format->source_linked);
+  ASSERT_TRUE(axes.value->major_gridlines && axes.value->major_gridlines->line);
+  EXPECT_EQ(axes.value->major_gridlines->line->dash, chart::LineDash::Dash);
+  EXPECT_EQ(axes.value->major_gridlines->line->width, 1.0);
+  ASSERT_TRUE(axes.value->minor_gridlines && axes.value->minor_gridlines->line);
+  EXPECT_EQ(axes.value->minor_gridlines->line->width, 0.25);
+  ASSERT_TRUE(axes.value->tick_font);
+  EXPECT_EQ(axes.value->tick_font->name, "Courier New");
+  EXPECT_EQ(axes.value->tick_font->size, 9.0);
+  ASSERT_TRUE(axes.value->title);
+  EXPECT_EQ(axes.value->title->rotation, -90.0) << "reads upwards";
+  EXPECT_FALSE(axes.category->major_gridlines);
+
+  ASSERT_TRUE(model.title && model.title->font);
+  EXPECT_EQ(model.title->font->name, "Times New Roman");
+  EXPECT_EQ(model.title->font->size, 16.0);
+  EXPECT_EQ(model.title->font->bold, true);
+  EXPECT_EQ(model.title->font->color, ModelHex(0x800040));
+  ASSERT_TRUE(model.legend);
+  EXPECT_EQ(model.legend->position, chart::LegendPosition::Bottom);
+  ASSERT_TRUE(model.plot_area.fill);
+  EXPECT_EQ(model.plot_area.fill->color, ModelHex(0xF8F8E8));
+  ASSERT_TRUE(model.chart_area.line);
+  EXPECT_EQ(model.chart_area.line->color, ModelHex(0x000000));
+  EXPECT_TRUE(read.notes.empty());
+}
+
+TEST(BiffChartModel, PieHasNoAxes) {
+  const TemplateChart found = ChartOf("plain_pie.xlt");
+  const BiffChart read = ReadBiffChart(found.records, found.book.chart_globals, "plain_pie.xlt");
+  ASSERT_EQ(read.model.groups.size(), 1u);
+  EXPECT_EQ(read.model.groups[0].type, chart::ChartType::Pie);
+  EXPECT_TRUE(read.model.axes.empty());
+  EXPECT_FALSE(read.notes.empty());
 }
 
 struct KindCase {
@@ -284,7 +355,7 @@ std::string Substream(const std::string &series_formats, const std::string &rest
 }
 
 legacy::Chart Read(const std::string &records, const biff::ChartGlobals &globals = {}) {
-  return ReadBiffChart(records, globals, "damaged.xlt");
+  return DecodeBiffChart(records, globals, "damaged.xlt");
 }
 
 bool Refused(const std::string &records) {
