@@ -67,11 +67,11 @@ private:
   const std::string &path_;
   legacy::Chart chart_;
   std::vector<Block> blocks_;
-  Block next_;              // the block that a BEGIN right after the current record opens
-  std::uint16_t last_ = 0;  // the record before the one being read (BEGIN and END not counted)
-  int series_seen_ = 0;     // SERIES records so far
-  int groups_seen_ = 0;     // CHARTFORMAT records of the primary axes so far
-  int axis_line_id_ = -1;   // the AXISLINEFORMAT that the next LINEFORMAT in the axis formats
+  Block next_;             // the block that a BEGIN right after the current record opens
+  std::uint16_t last_ = 0; // the record before the one being read (BEGIN and END not counted)
+  int series_seen_ = 0;    // SERIES records so far
+  int groups_seen_ = 0;    // CHARTFORMAT records of the primary axes so far
+  int axis_line_id_ = -1;  // the AXISLINEFORMAT that the next LINEFORMAT in the axis formats
   legacy::SeriesFormat series_own_;    // the first series' own DATAFORMAT
   legacy::SeriesFormat group_default_; // the first chart group's default DATAFORMAT
   legacy::SeriesFormat ignored_;       // formats of other series and points
@@ -339,7 +339,8 @@ void ChartReader::OnRecord(const BiffRecord &record) {
   }
 
   case kSerFmt:
-    if (auto flags = DecodeU16Record(data); flags && top.owner == kDataFormat && top.series_format) {
+    if (auto flags = DecodeU16Record(data);
+        flags && top.owner == kDataFormat && top.series_format) {
       top.series_format->smooth = (*flags & 0x01) != 0;
     }
     break;
@@ -431,7 +432,8 @@ void ChartReader::OnRecord(const BiffRecord &record) {
     pending_text_ = PendingText{};
     pending_text_.default_text = last_ == kDefaultText;
     if (auto text = DecodeText(data)) {
-      if (!text->automatic_colour) pending_text_.look.colour = ColourOf(text->colour_index, text->rgb);
+      if (!text->automatic_colour)
+        pending_text_.look.colour = ColourOf(text->colour_index, text->rgb);
       if (text->rotation <= 180) {
         pending_text_.look.rotation = text->rotation <= 90 ? text->rotation : 90 - text->rotation;
       }

@@ -12,9 +12,9 @@
 
 namespace trevallo::workbook {
 
-// The decoded records of the substream `records`. The first chart group of the primary axes gives the
-// type; the first series its formats. Records the engine does not use, and records too short for
-// their fields, are skipped by their length. What is not carried over (3-D, a secondary axis
+// The decoded records of the substream `records`. The first chart group of the primary axes gives
+// the type; the first series its formats. Records the engine does not use, and records too short
+// for their fields, are skipped by their length. What is not carried over (3-D, a secondary axis
 // group, further chart groups, chart kinds without a DrawingML counterpart here) is named in
 // `notes`. Throws FileFormatError naming `path` for a substream that is truncated, does not
 // start with a chart BOF or holds no CHART record.

@@ -167,9 +167,10 @@ struct ChartFormatRecord {
 };
 std::optional<ChartFormatRecord> DecodeChartFormat(std::string_view data);
 
-std::optional<std::uint16_t> DecodeU16Record(std::string_view data); // AXESUSED, AXISPARENT, AXIS,
-                                                                     // FONTX, IFMT, AXISLINEFORMAT,
-                                                                     // DEFAULTTEXT, SERFMT, SERTOCRT
+std::optional<std::uint16_t>
+DecodeU16Record(std::string_view data); // AXESUSED, AXISPARENT, AXIS,
+                                        // FONTX, IFMT, AXISLINEFORMAT,
+                                        // DEFAULTTEXT, SERFMT, SERTOCRT
 
 struct TickRecord {
   std::uint8_t major = 2, minor = 0, label_position = 3;

@@ -157,9 +157,9 @@ std::string MarkerXml(const Marker &marker) {
 
 std::string Reference(const char *element, const DataReference &reference) {
   if (reference.empty()) return "";
-  return std::string("<c:") + element + "><c:" + (reference.text ? "strRef" : "numRef") +
-         "><c:f>" + Escaped(reference.formula) + "</c:f></c:" +
-         (reference.text ? "strRef" : "numRef") + "></c:" + element + ">";
+  return std::string("<c:") + element + "><c:" + (reference.text ? "strRef" : "numRef") + "><c:f>" +
+         Escaped(reference.formula) + "</c:f></c:" + (reference.text ? "strRef" : "numRef") +
+         "></c:" + element + ">";
 }
 
 std::string SeriesXml(const ChartGroup &group, const Series &series, std::size_t position) {
@@ -218,7 +218,8 @@ std::string GroupXml(const ChartGroup &group) {
     xml += Val("barDir", group.bar_direction == BarDirection::Bar ? "bar" : "col");
   }
   if (group.type == ChartType::Scatter) {
-    xml += Val("scatterStyle", ScatterStyleName(group.scatter_style.value_or(ScatterStyle::LineMarker)));
+    xml += Val("scatterStyle",
+               ScatterStyleName(group.scatter_style.value_or(ScatterStyle::LineMarker)));
   }
   if (group.grouping && group.type != ChartType::Scatter && group.type != ChartType::Pie) {
     xml += Val("grouping", GroupingName(*group.grouping));
@@ -271,8 +272,8 @@ const char *PositionName(AxisPosition position) {
 
 std::string GridlinesXml(const char *element, const Gridlines &gridlines) {
   if (!gridlines.line) return std::string("<c:") + element + "/>";
-  return std::string("<c:") + element + "><c:spPr>" + LineXml(*gridlines.line) + "</c:spPr></c:" +
-         element + ">";
+  return std::string("<c:") + element + "><c:spPr>" + LineXml(*gridlines.line) +
+         "</c:spPr></c:" + element + ">";
 }
 
 std::string CrossingXml(const AxisCrossing &crossing) {
@@ -327,8 +328,8 @@ std::string AxisXml(const Axis &axis) {
     break;
   case AxisKind::Value:
     if (axis.cross_between) {
-      xml += Val("crossBetween",
-                 *axis.cross_between == CrossBetween::Between ? "between" : "midCat");
+      xml +=
+          Val("crossBetween", *axis.cross_between == CrossBetween::Between ? "between" : "midCat");
     }
     break;
   case AxisKind::Series: break;

@@ -82,9 +82,9 @@ struct Axis {
   TickMark minor_tick = TickMark::None;
   TickLabelPosition labels = TickLabelPosition::NextTo;
   TextLook label_look;
-  std::string number_format;      // empty: linked to the source
-  std::optional<Line> axis_line;  // unset: automatic
-  bool axis_line_hidden = false;  // the axis line is drawn with no line
+  std::string number_format;     // empty: linked to the source
+  std::optional<Line> axis_line; // unset: automatic
+  bool axis_line_hidden = false; // the axis line is drawn with no line
   bool major_gridlines = false;
   std::optional<Line> major_gridline_format;
   bool minor_gridlines = false;
@@ -96,9 +96,9 @@ enum class ChartKind { Line, Area, Column, Bar, Scatter, Pie };
 enum class Grouping { Standard, Stacked, PercentStacked };
 
 struct SeriesFormat {
-  std::optional<Line> line;       // unset: automatic
-  std::optional<Fill> fill;       // unset: automatic
-  std::optional<Marker> marker;   // unset: automatic
+  std::optional<Line> line;     // unset: automatic
+  std::optional<Fill> fill;     // unset: automatic
+  std::optional<Marker> marker; // unset: automatic
   bool smooth = false;
 };
 

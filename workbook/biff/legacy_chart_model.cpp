@@ -121,8 +121,8 @@ chart::Series SeriesOf(const legacy::Chart &legacy) {
   series.index = 0;
   series.order = 0;
   // Lines and scatter lines have no fill; a filled kind's outline is its line.
-  const bool lines = legacy.kind == legacy::ChartKind::Line ||
-                     legacy.kind == legacy::ChartKind::Scatter;
+  const bool lines =
+      legacy.kind == legacy::ChartKind::Line || legacy.kind == legacy::ChartKind::Scatter;
   if (!lines) series.format.fill = FillOf(format.fill);
   series.format.line = LineOf(format.line);
   if (lines) {
@@ -222,8 +222,10 @@ chart::Axis AxisOf(const legacy::Axis &legacy, chart::AxisKind kind, std::uint32
   axis.major_tick_mark = TickOf(legacy.major_tick);
   axis.minor_tick_mark = TickOf(legacy.minor_tick);
   axis.tick_label_position = LabelsOf(legacy.labels);
-  if (legacy.major_gridlines) axis.major_gridlines = chart::Gridlines{LineOf(legacy.major_gridline_format)};
-  if (legacy.minor_gridlines) axis.minor_gridlines = chart::Gridlines{LineOf(legacy.minor_gridline_format)};
+  if (legacy.major_gridlines)
+    axis.major_gridlines = chart::Gridlines{LineOf(legacy.major_gridline_format)};
+  if (legacy.minor_gridlines)
+    axis.minor_gridlines = chart::Gridlines{LineOf(legacy.minor_gridline_format)};
   if (legacy.title) axis.title = TitleOf(*legacy.title);
   if (legacy.axis_line_hidden) {
     chart::LineFormat none;
@@ -262,17 +264,16 @@ chart::ChartModel ChartModelOf(const legacy::Chart &legacy) {
   model.groups.push_back(GroupOf(legacy));
   if (legacy.kind != legacy::ChartKind::Pie) {
     const bool bars = legacy.kind == legacy::ChartKind::Bar;
-    const chart::AxisKind category_kind = legacy.kind == legacy::ChartKind::Scatter
-                                              ? chart::AxisKind::Value
-                                          : legacy.category_axis.date_axis
-                                              ? chart::AxisKind::Date
-                                              : chart::AxisKind::Category;
+    const chart::AxisKind category_kind =
+        legacy.kind == legacy::ChartKind::Scatter ? chart::AxisKind::Value
+        : legacy.category_axis.date_axis          ? chart::AxisKind::Date
+                                                  : chart::AxisKind::Category;
     model.axes.push_back(AxisOf(legacy.category_axis, category_kind, kLegacyCategoryAxisId,
                                 kLegacyValueAxisId,
                                 bars ? chart::AxisPosition::Left : chart::AxisPosition::Bottom));
-    chart::Axis value = AxisOf(legacy.value_axis, chart::AxisKind::Value, kLegacyValueAxisId,
-                               kLegacyCategoryAxisId,
-                               bars ? chart::AxisPosition::Bottom : chart::AxisPosition::Left);
+    chart::Axis value =
+        AxisOf(legacy.value_axis, chart::AxisKind::Value, kLegacyValueAxisId, kLegacyCategoryAxisId,
+               bars ? chart::AxisPosition::Bottom : chart::AxisPosition::Left);
     // The value axis says whether points sit between the category ticks: the category axis'
     // own CATSERRANGE setting.
     value.cross_between = legacy.category_axis.between_categories

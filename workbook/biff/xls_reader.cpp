@@ -259,7 +259,7 @@ private:
     int depth = 1;
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t pending_string = kNone; // the cell of a formula whose text result follows
-    std::size_t chart_start = kNone; // the first embedded chart's BOF
+    std::size_t chart_start = kNone;    // the first embedded chart's BOF
     while (depth > 0) {
       const BiffRecord record = records.Next();
       if (record.type == biff::kBof) {
@@ -273,7 +273,8 @@ private:
       if (record.type == biff::kEof) {
         --depth;
         if (depth == 1 && chart_start != kNone) {
-          sheet.chart_records = std::string(stream_.substr(chart_start, records.position() - chart_start));
+          sheet.chart_records =
+              std::string(stream_.substr(chart_start, records.position() - chart_start));
           chart_start = kNone;
         }
         continue;

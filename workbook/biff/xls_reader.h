@@ -26,13 +26,14 @@ struct LegacySheet {
 };
 
 struct LegacyWorkbook {
-  bool date1904 = false;           // DATEMODE
-  std::vector<LegacySheet> sheets; // in BOUNDSHEET order
+  bool date1904 = false;            // DATEMODE
+  std::vector<LegacySheet> sheets;  // in BOUNDSHEET order
   biff::ChartGlobals chart_globals; // fonts, number formats and palette the charts refer to
 };
 
-// Reads the sheet list, the worksheets' cells and the chart substreams. Throws FileFormatError naming `path` for a file
-// that is not a BIFF8 workbook, or is truncated or malformed; never reads without bound.
+// Reads the sheet list, the worksheets' cells and the chart substreams. Throws FileFormatError
+// naming `path` for a file that is not a BIFF8 workbook, or is truncated or malformed; never reads
+// without bound.
 LegacyWorkbook ReadXlsFile(const std::string &path);
 LegacyWorkbook ReadXlsBytes(const std::string &bytes, const std::string &path_for_errors);
 

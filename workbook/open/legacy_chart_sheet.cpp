@@ -1,10 +1,10 @@
 #include "workbook/open/legacy_chart_sheet.h"
 
 #include "workbook/biff/chart_reader.h"
-#include "workbook/xlsx/chart_sheet_from_chart.h"
-#include "workbook/opc/content_types.h"
-#include "workbook/model/file_format_error.h"
 #include "workbook/biff/chart_xml_writer.h"
+#include "workbook/model/file_format_error.h"
+#include "workbook/opc/content_types.h"
+#include "workbook/xlsx/chart_sheet_from_chart.h"
 
 namespace trevallo::workbook {
 

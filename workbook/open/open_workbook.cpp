@@ -11,7 +11,6 @@
 
 namespace trevallo::workbook {
 
-
 Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
   Document document;
   document.path = path;

@@ -35,10 +35,12 @@ std::shared_ptr<ChartSheet> ChartSheetShowing(std::vector<PackagePart> chart_par
                                               std::shared_ptr<ChartPart> chart) {
   auto sheet = std::make_shared<ChartSheet>();
   constexpr std::size_t kOwnParts = 2; // the chartsheet and its drawing
-  sheet->parts.push_back(PackagePart{"xl/chartsheets/sheet1.xml", kTypeChartsheet,
+  sheet->parts.push_back(PackagePart{"xl/chartsheets/sheet1.xml",
+                                     kTypeChartsheet,
                                      std::string(kXmlDeclaration) + kChartsheetXml,
                                      {PartLink{"rId1", kRelDrawing, false, "", 1}}});
-  sheet->parts.push_back(PackagePart{"xl/drawings/drawing1.xml", kTypeDrawing,
+  sheet->parts.push_back(PackagePart{"xl/drawings/drawing1.xml",
+                                     kTypeDrawing,
                                      std::string(kXmlDeclaration) + kDrawingXml,
                                      {PartLink{"rId1", kRelChart, false, "", kOwnParts}}});
   for (PackagePart &part : chart_parts) {

@@ -250,8 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"plain_column.xlt", legacy::ChartKind::Column, legacy::Grouping::Standard, true},
         KindCase{"plain_bar.xlt", legacy::ChartKind::Bar, legacy::Grouping::Standard, true},
         KindCase{"plain_area.xlt", legacy::ChartKind::Area, legacy::Grouping::Stacked, true},
-        KindCase{"plain_scatter.xlt", legacy::ChartKind::Scatter, legacy::Grouping::Standard,
-                 true},
+        KindCase{"plain_scatter.xlt", legacy::ChartKind::Scatter, legacy::Grouping::Standard, true},
         KindCase{"plain_pie.xlt", legacy::ChartKind::Pie, legacy::Grouping::Standard, false}),
     [](const ::testing::TestParamInfo<KindCase> &info) {
       std::string name = info.param.file;
@@ -371,7 +370,8 @@ bool Refused(const std::string &records) {
 TEST(BiffChartDamage, ShortRecordIsSkippedAndTheNextOneStillRead) {
   // A LINEFORMAT cut to 6 bytes, then a whole MARKERFORMAT: the line stays automatic, the
   // marker is read from its own record, not from the line's bytes.
-  const std::string cut_line = Record(biff::kLineFormat, LineFormat(0xFF, 0, 1, 0, 10).substr(0, 6));
+  const std::string cut_line =
+      Record(biff::kLineFormat, LineFormat(0xFF, 0, 1, 0, 10).substr(0, 6));
   const legacy::Chart chart =
       Read(Substream(cut_line + Record(biff::kMarkerFormat, MarkerFormat(8, 10, 12, 100))));
   EXPECT_FALSE(chart.first_series.line);
@@ -397,8 +397,7 @@ TEST(BiffChartDamage, AutomaticFormatsStayAutomatic) {
   const std::string line = Record(biff::kLineFormat, LineFormat(0xFF, 0, 1, 0x0001, 10));
   std::string marker_data = MarkerFormat(2, 10, 10, 200);
   marker_data[10] = 0x01; // fAuto
-  const legacy::Chart chart =
-      Read(Substream(line + Record(biff::kMarkerFormat, marker_data)));
+  const legacy::Chart chart = Read(Substream(line + Record(biff::kMarkerFormat, marker_data)));
   EXPECT_FALSE(chart.first_series.line);
   EXPECT_FALSE(chart.first_series.marker);
 }

@@ -75,8 +75,7 @@ TEST_P(ChartTemplateRun, CopiesKeepTheTemplatesLook) {
   if (c.embedded_in) {
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_NE(notes[0].find(c.file), std::string::npos) << notes[0];
-    EXPECT_NE(notes[0].find(std::string("“") + c.embedded_in + "”"), std::string::npos)
-        << notes[0];
+    EXPECT_NE(notes[0].find(std::string("“") + c.embedded_in + "”"), std::string::npos) << notes[0];
   } else {
     EXPECT_TRUE(notes.empty()) << notes.front();
   }
@@ -117,19 +116,18 @@ TEST_P(ChartTemplateRun, CopiesKeepTheTemplatesLook) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Templates, ChartTemplateRun,
-    ::testing::Values(TemplateCase{"styled_line.xlt", nullptr},
-                      TemplateCase{"embedded_line.xlt", "图"},
-                      TemplateCase{"lo_embedded.xltx", "模版图表"},
-                      TemplateCase{"lo_embedded.xlt", "模版图表"},
-                      TemplateCase{"lo_embedded.xls", "模版图表"}),
-    [](const ::testing::TestParamInfo<TemplateCase> &info) {
-      std::string name = info.param.file;
-      for (char &ch : name)
-        if (ch == '.') ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Templates, ChartTemplateRun,
+                         ::testing::Values(TemplateCase{"styled_line.xlt", nullptr},
+                                           TemplateCase{"embedded_line.xlt", "图"},
+                                           TemplateCase{"lo_embedded.xltx", "模版图表"},
+                                           TemplateCase{"lo_embedded.xlt", "模版图表"},
+                                           TemplateCase{"lo_embedded.xls", "模版图表"}),
+                         [](const ::testing::TestParamInfo<TemplateCase> &info) {
+                           std::string name = info.param.file;
+                           for (char &ch : name)
+                             if (ch == '.') ch = '_';
+                           return name;
+                         });
 
 BatchRunError RunFailure(const std::string &templ) {
   EmbeddedEngine engine;
