@@ -407,7 +407,9 @@ TEST(BiffChartDamage, TitleTextLongerThanItsRecordIsNotRead) {
   // block to the title, and the font index past the font table gives no font.
   std::string text = Record(biff::kText, std::string(32, '\0')) + kBegin;
   text += Record(biff::kFontX, Bytes16({99}));
-  text += Record(biff::kSeriesText, std::string("\x00\x00\x28\x00ab", 6));
+  text += Record(biff::kSeriesText, std::string("\x00\x00\x28\x00"
+                                                "ab",
+                                                6));
   text += Record(biff::kObjectLink, Bytes16({1, 0, 0})) + kEnd;
   const legacy::Chart chart = Read(Substream("", text));
   ASSERT_TRUE(chart.title);
@@ -468,7 +470,9 @@ TEST(BiffChartDamage, FontRecordsKeepTheirIndicesWhenOneIsDamaged) {
   // A FONT whose name runs past its record decodes to nothing (the reader keeps a default in
   // its place).
   std::string font(14, '\0');
-  font += std::string("\x0A\x00Ari", 5);
+  font += std::string("\x0A\x00"
+                      "Ari",
+                      5);
   EXPECT_FALSE(biff::DecodeFont(font));
 }
 
