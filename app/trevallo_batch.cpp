@@ -10,14 +10,13 @@
 
 #include "command_line.h"
 #include "workbook/embedded/embedded_application.h"
-#include "workbook/model/file_format_error.h"
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 
 namespace {
 
 int Run(const trevallo::app::BatchOptions &options) {
   trevallo::FixedChartRunFields fields(options.settings);
-  trevallo::workbook::EmbeddedEngine engine;
+  trevallo::workbook::EmbeddedApplication engine;
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   bool progress_shown = false;
   auto progress = [&](int chart, int total) {
@@ -31,16 +30,12 @@ int Run(const trevallo::app::BatchOptions &options) {
     progress_shown = false;
   };
   try {
-    const std::string closing =
-        trevallo::RunBatch(options.paths, fields, engine.Factory(), progress);
-    end_progress();
     // The data workbook is written, never the template, even when no copy made it active.
-    auto result = engine.Workbook(options.paths.wenjian);
-    if (!result) {
-      std::cerr << "无法保存：数据文件未打开\n";
-      return 1;
-    }
-    result->SaveAs(options.output);
+    std::unique_ptr<trevallo::Workbook> data;
+    const std::string closing =
+        trevallo::RunBatch(options.paths, fields, engine.Factory(), progress, &data);
+    end_progress();
+    trevallo::workbook::EmbeddedApplication::ResultOf(*data).SaveAs(options.output);
     for (const std::string &note : engine.Notes())
       std::cout << note << "\n";
     std::cout << closing << std::endl;

@@ -41,11 +41,13 @@ int main(int argc, char **argv) {
   try {
     for (int i = 0; i < repeats; ++i) {
       const auto start = std::chrono::steady_clock::now();
-      trevallo::workbook::EmbeddedEngine engine;
+      trevallo::workbook::EmbeddedApplication engine;
       trevallo::FixedChartRunFields fields(trevallo::ChartRunSettings{});
-      trevallo::RunBatch(trevallo::SourcePaths{argv[1], argv[2]}, fields, engine.Factory(),
-                         [&](int chart, int) { charts = chart; });
-      engine.Workbook(argv[2])->SaveAs(argv[3]);
+      std::unique_ptr<trevallo::Workbook> data;
+      trevallo::RunBatch(
+          trevallo::SourcePaths{argv[1], argv[2]}, fields, engine.Factory(),
+          [&](int chart, int) { charts = chart; }, &data);
+      trevallo::workbook::EmbeddedApplication::ResultOf(*data).SaveAs(argv[3]);
       seconds.push_back(
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }

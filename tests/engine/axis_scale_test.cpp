@@ -1,5 +1,6 @@
 #include "engine/axis_scale.h"
 
+#include "tests/support/case_names.h"
 #include <gtest/gtest.h>
 
 namespace trevallo {
@@ -38,7 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{983.025, 0, "983.04|||0|||327.68"}, ScaleCase{1000, 0, "1000|||0|||250"},
         ScaleCase{100000, -50000, "100000|||-50000|||50000"},
         // Exponent form for tiny minima, always with "." and "E".
-        ScaleCase{1.00001e-05, 1e-05, "1E-05|||1E-05|||0"}));
+        ScaleCase{1.00001e-05, 1e-05, "1E-05|||1E-05|||0"}),
+    [](const auto &info) {
+      return "max_" + testing::CaseName(info.param.maximum) + "_min_" +
+             testing::CaseName(info.param.minimum);
+    });
 
 TEST(AxisScale, NonFiniteRangeIsAnOverflow) {
   EXPECT_THROW(ComputeAxisScale(1e308, -1e308), AxisScaleOverflow);

@@ -5,7 +5,7 @@
 
 #include "workbook/biff/legacy_chart_model.h"
 #include "workbook/biff/record_stream.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 namespace {

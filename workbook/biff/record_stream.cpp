@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "workbook/biff/record_stream.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/text/utf8.h"
 
 namespace trevallo::workbook {

@@ -12,7 +12,7 @@
 #include "workbook/biff/number_formats.h"
 #include "workbook/biff/record_stream.h"
 #include "workbook/biff/record_text.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 namespace {

@@ -70,6 +70,8 @@ public:
   ~ChartPart();
   ChartPart(const ChartPart &other);
   ChartPart &operator=(const ChartPart &other);
+  ChartPart(ChartPart &&other) noexcept;
+  ChartPart &operator=(ChartPart &&other) noexcept;
 
   std::string ToXml() const;
 

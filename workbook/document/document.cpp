@@ -24,6 +24,12 @@ const Cell *Worksheet::Find(std::uint32_t row, std::uint32_t column) const {
   return it != cells.end() && it->row == row && it->column == column ? &*it : nullptr;
 }
 
+SheetKind SheetEntry::kind() const {
+  if (std::holds_alternative<Worksheet>(content)) return SheetKind::Worksheet;
+  if (std::holds_alternative<OtherSheet>(content)) return SheetKind::Other;
+  return SheetKind::Chart;
+}
+
 namespace {
 
 template <class Pred>
@@ -39,21 +45,21 @@ std::shared_ptr<SheetEntry> NthWhere(const std::vector<std::shared_ptr<SheetEntr
 
 std::size_t Document::WorksheetCount() const {
   return std::count_if(sheets.begin(), sheets.end(),
-                       [](auto &s) { return s->kind == SheetKind::Worksheet; });
+                       [](auto &s) { return s->kind() == SheetKind::Worksheet; });
 }
 
 std::size_t Document::ChartCount() const {
   return std::count_if(sheets.begin(), sheets.end(),
-                       [](auto &s) { return s->kind == SheetKind::Chart; });
+                       [](auto &s) { return s->kind() == SheetKind::Chart; });
 }
 
 std::shared_ptr<SheetEntry> Document::WorksheetAt(std::size_t index) const {
   return NthWhere(sheets, index,
-                  [](const SheetEntry &s) { return s.kind == SheetKind::Worksheet; });
+                  [](const SheetEntry &s) { return s.kind() == SheetKind::Worksheet; });
 }
 
 std::shared_ptr<SheetEntry> Document::ChartAt(std::size_t index) const {
-  return NthWhere(sheets, index, [](const SheetEntry &s) { return s.kind == SheetKind::Chart; });
+  return NthWhere(sheets, index, [](const SheetEntry &s) { return s.kind() == SheetKind::Chart; });
 }
 
 std::shared_ptr<SheetEntry> Document::SheetNamed(const std::string &name) const {

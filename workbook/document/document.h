@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "workbook/chart/chart_part.h"
@@ -50,27 +51,42 @@ struct PackagePart {
 // part, then its drawing, the chart, the chart's style and colour parts, and so on.
 struct ChartSheet {
   std::vector<PackagePart> parts;
-  std::size_t chart_index = 0;      // the part holding the chart; written from `chart`
-  std::shared_ptr<ChartPart> chart; // null for a chart sheet the engine cannot copy
-  // Why `chart` is null, in words for the user; empty when it is not.
-  std::string problem;
+  std::size_t chart_index = 0; // the part holding the chart; written from `chart`
+  ChartPart chart;
   // What a copy of this chart does not carry over from the file it was read from, for the log.
   std::vector<std::string> notes;
   // The worksheet that held the chart, for a chart that was embedded in one; empty otherwise.
   std::string embedded_in;
 };
 
+// A chart sheet the engine keeps in its place but cannot copy or write anew: one of a legacy
+// workbook, or one of a package that has no chart part. It counts among the chart sheets.
+struct OpaqueChartSheet {
+  std::string problem; // why, in words for the user, where it is known
+};
+
+// A dialog or macro sheet: kept in its place, never counted.
+struct OtherSheet {};
+
+using SheetContent = std::variant<Worksheet, ChartSheet, OpaqueChartSheet, OtherSheet>;
+
+enum class SheetVisibility { Visible, Hidden, VeryHidden };
+
 struct SheetEntry {
   std::string name;
-  SheetKind kind = SheetKind::Worksheet;
-  std::shared_ptr<Worksheet> worksheet; // for worksheets
-  std::shared_ptr<ChartSheet> chart;    // for chart sheets
+  SheetContent content;
   // The sheet's relationship id in the workbook part it was read from; empty for a sheet added
   // since, or for a workbook read from a legacy file.
   std::string source_rel_id;
-  // "hidden" or "veryHidden" for a sheet not shown; written for sheets of a legacy workbook (the
-  // sheets of a package keep their own entry).
-  std::string state;
+  // Written for the sheets of a legacy workbook; the sheets of a package keep their own entry.
+  SheetVisibility visibility = SheetVisibility::Visible;
+
+  SheetKind kind() const;
+  // The content, or null when the sheet holds other content.
+  const Worksheet *worksheet() const { return std::get_if<Worksheet>(&content); }
+  Worksheet *worksheet() { return std::get_if<Worksheet>(&content); }
+  const ChartSheet *chart_sheet() const { return std::get_if<ChartSheet>(&content); }
+  ChartSheet *chart_sheet() { return std::get_if<ChartSheet>(&content); }
 };
 
 enum class DocumentOrigin { Ooxml, Legacy };
@@ -85,7 +101,7 @@ struct Document {
   std::string workbook_content_type;
   // The first chart embedded in a worksheet (the first worksheet holding one), made a chart sheet
   // of its own that is not among `sheets`: what Charts(1) gives for a workbook without chart
-  // sheets. Null when no worksheet holds a chart.
+  // sheets. Null when no worksheet holds a chart; opaque (saying why) when it cannot be read.
   std::shared_ptr<SheetEntry> embedded_chart;
 
   std::size_t WorksheetCount() const;

@@ -6,7 +6,7 @@
 
 #include "workbook/embedded/range_statistics.h"
 #include "workbook/model/cell_reference.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/model/sheet_name.h"
 #include "workbook/open/open_workbook.h"
 
@@ -65,7 +65,7 @@ public:
   const SheetHandle &handle() const { return handle_; }
 
   std::unique_ptr<trevallo::Range> GetRange(const std::string &address) override {
-    if (handle_.sheet->kind != SheetKind::Worksheet) {
+    if (!handle_.sheet->worksheet()) {
       throw AutomationError("Sheet.Range", "工作表“" + handle_.sheet->name + "”不是数据工作表");
     }
     try {
@@ -85,8 +85,8 @@ public:
       : chart_(std::move(chart)), type_(type), group_(group) {}
 
   void SetProperty(AxisProperty property, const Value &value) override {
-    chart_.sheet->chart->chart->SetAxisProperty(type_, group_, property, value,
-                                                chart_.document->dates);
+    chart_.sheet->chart_sheet()->chart.SetAxisProperty(type_, group_, property, value,
+                                                       chart_.document->dates);
   }
   void Select() override {} // the selection has no effect on the saved file
 
@@ -111,7 +111,7 @@ public:
   void SetName(const Value &name) override { Part().SetSeriesName(index_, name); }
 
 private:
-  ChartPart &Part() { return *chart_.sheet->chart->chart; }
+  ChartPart &Part() { return chart_.sheet->chart_sheet()->chart; }
   SheetHandle chart_;
   std::size_t index_;
 };
@@ -120,9 +120,9 @@ class EmbeddedSeriesCollection : public trevallo::SeriesCollection {
 public:
   explicit EmbeddedSeriesCollection(SheetHandle chart) : chart_(std::move(chart)) {}
 
-  void NewSeries() override { chart_.sheet->chart->chart->NewSeries(); }
+  void NewSeries() override { chart_.sheet->chart_sheet()->chart.NewSeries(); }
   std::unique_ptr<trevallo::Series> Item(std::int32_t index) override {
-    const std::size_t count = chart_.sheet->chart->chart->SeriesCount();
+    const std::size_t count = chart_.sheet->chart_sheet()->chart.SeriesCount();
     if (index < 1 || static_cast<std::size_t>(index) > count) {
       throw AutomationError("SeriesCollection.Item", "图表中没有第 " + std::to_string(index) +
                                                          " 个系列（共 " + std::to_string(count) +
@@ -138,7 +138,7 @@ private:
 // What SetSourceData sees of a two-column source: the used rows only.
 SourceColumns SourceOf(const EmbeddedRange &range) {
   const CellArea &area = range.area();
-  const Worksheet &sheet = *range.owner().sheet->worksheet;
+  const Worksheet &sheet = *range.owner().sheet->worksheet();
   SourceColumns source;
   source.sheet_name = range.owner().sheet->name;
   const std::int64_t used = sheet.LastRowOf(area.first_column, area.last_column);
@@ -172,16 +172,21 @@ public:
     const SheetHandle &target = anchor->handle();
     const std::ptrdiff_t position = target.document->PositionOf(*target.sheet);
     if (position < 0) throw AutomationError("Chart.Copy", "目标工作表已不存在");
-    if (!handle_.sheet->chart || !handle_.sheet->chart->chart) {
-      const std::string problem = handle_.sheet->chart ? handle_.sheet->chart->problem : "";
-      throw AutomationError("Chart.Copy", "图表工作表“" + handle_.sheet->name + "”不能复制" +
-                                              (problem.empty() ? "" : "：" + problem));
+    const ChartSheet *original = handle_.sheet->chart_sheet();
+    if (!original) {
+      const auto *opaque = std::get_if<OpaqueChartSheet>(&handle_.sheet->content);
+      const std::string problem = opaque ? opaque->problem : "";
+      throw AutomationError("Chart.Copy",
+                            "图表工作表“" + handle_.sheet->name + "”" +
+                                (problem.empty() ? "来自旧版文件或没有图表部件，暂不能复制"
+                                                 : "不能复制：" + problem));
     }
-    NoteCopy();
+    NoteCopy(*original);
     auto copy = std::make_shared<SheetEntry>();
-    copy->kind = SheetKind::Chart;
-    copy->chart = std::make_shared<ChartSheet>(*handle_.sheet->chart);
-    copy->chart->chart = std::make_shared<ChartPart>(*handle_.sheet->chart->chart);
+    copy->content = *original;
+    // The copy is a chart sheet of the data workbook's: what its template lacked is said once.
+    copy->chart_sheet()->notes.clear();
+    copy->chart_sheet()->embedded_in.clear();
     copy->name = CopiedSheetName(
         handle_.sheet->name, [&](const std::string &n) { return target.document->NameTaken(n); });
     target.document->sheets.insert(target.document->sheets.begin() + position, copy);
@@ -238,8 +243,7 @@ public:
 private:
   // The log's notes on what this copy's template gives: where the chart came from, what of it
   // is not carried over.
-  void NoteCopy() {
-    const ChartSheet &source = *handle_.sheet->chart;
+  void NoteCopy(const ChartSheet &source) {
     const std::string file = std::filesystem::path(handle_.document->path).filename().string();
     std::vector<std::string> notes;
     if (!source.embedded_in.empty()) {
@@ -248,17 +252,18 @@ private:
     }
     for (const std::string &note : source.notes)
       notes.push_back("图表模版 " + file + "：" + note);
+    auto &all = handle_.state->notes;
     for (std::string &note : notes) {
-      auto &all = handle_.state->notes;
       if (std::find(all.begin(), all.end(), note) == all.end()) all.push_back(std::move(note));
     }
   }
 
   ChartPart &Part(const char *operation) {
-    if (!handle_.sheet->chart || !handle_.sheet->chart->chart) {
+    ChartSheet *chart = handle_.sheet->chart_sheet();
+    if (!chart) {
       throw AutomationError(operation, "图表工作表“" + handle_.sheet->name + "”没有可编辑的图表");
     }
-    return *handle_.sheet->chart->chart;
+    return chart->chart;
   }
   SheetHandle handle_;
 };
@@ -305,6 +310,8 @@ public:
     return std::make_unique<EmbeddedChart>(SheetHandle{state_, document_, sheet});
   }
 
+  const std::shared_ptr<Document> &document() const { return document_; }
+
 private:
   std::string FileName() const {
     return std::filesystem::path(document_->path).filename().string();
@@ -325,7 +332,7 @@ private:
   double Extreme(trevallo::Range &range, const std::string &function) {
     const std::string operation = "WorksheetFunction." + function;
     const auto &own = OwnRange(range, *state_, operation);
-    const NumberExtremes found = FindExtremes(*own.owner().sheet->worksheet, own.area());
+    const NumberExtremes found = FindExtremes(*own.owner().sheet->worksheet(), own.area());
     if (found.first_error) {
       const Cell &cell = *found.first_error;
       throw AutomationError(operation, "Unable to get the " + function +
@@ -389,7 +396,7 @@ std::unique_ptr<trevallo::Workbook> EmbeddedApplication::OpenWorkbook(const std:
   state_->workbooks.push_back(document);
   state_->active_workbook = document;
   // The opened workbook shows its first sheet.
-  if (!document->sheets.empty() && document->sheets.front()->kind == SheetKind::Chart) {
+  if (!document->sheets.empty() && document->sheets.front()->kind() == SheetKind::Chart) {
     state_->active_chart = document->sheets.front();
     state_->active_chart_workbook = document;
   }
@@ -405,36 +412,22 @@ std::optional<ResultWorkbook> EmbeddedApplication::ActiveWorkbook() const {
   return ResultWorkbook(state_->active_workbook);
 }
 
-trevallo::ApplicationFactory EmbeddedEngine::Factory() {
-  auto last = last_;
-  return [last]() -> std::unique_ptr<trevallo::Application> {
-    auto state = std::make_shared<EngineState>();
-    *last = state;
-    return std::make_unique<EmbeddedApplication>(state);
-  };
+std::vector<ResultWorkbook> EmbeddedApplication::Workbooks() const {
+  return std::vector<ResultWorkbook>(state_->workbooks.begin(), state_->workbooks.end());
 }
 
 std::vector<std::string> EmbeddedApplication::Notes() const { return state_->notes; }
 
-std::vector<std::string> EmbeddedEngine::Notes() const {
-  return *last_ ? (*last_)->notes : std::vector<std::string>{};
+trevallo::ApplicationFactory EmbeddedApplication::Factory() const {
+  return [state = state_]() -> std::unique_ptr<trevallo::Application> {
+    return std::make_unique<EmbeddedApplication>(state);
+  };
 }
 
-std::optional<ResultWorkbook> EmbeddedEngine::ActiveWorkbook() const {
-  if (!*last_ || !(*last_)->active_workbook) return std::nullopt;
-  return ResultWorkbook((*last_)->active_workbook);
-}
-
-} // namespace trevallo::workbook
-
-namespace trevallo::workbook {
-
-std::optional<ResultWorkbook> EmbeddedEngine::Workbook(const std::string &path) const {
-  if (!*last_) return std::nullopt;
-  for (const auto &document : (*last_)->workbooks) {
-    if (document->path == path) return ResultWorkbook(document);
-  }
-  return std::nullopt;
+ResultWorkbook EmbeddedApplication::ResultOf(const trevallo::Workbook &workbook) {
+  const auto *own = dynamic_cast<const EmbeddedWorkbook *>(&workbook);
+  if (!own) throw std::invalid_argument("not a workbook of the embedded engine");
+  return ResultWorkbook(own->document());
 }
 
 } // namespace trevallo::workbook

@@ -31,29 +31,22 @@ public:
   bool display_alerts() const;
   // The active workbook, as it stands now; nullopt before any workbook is open.
   std::optional<ResultWorkbook> ActiveWorkbook() const;
+  // Every open workbook, in the order they were opened.
+  std::vector<ResultWorkbook> Workbooks() const;
   // What the chart copies made so far do not carry over from their template, and where a
   // template's chart came from when it was not a chart sheet: lines for the activity log.
   std::vector<std::string> Notes() const;
 
+  // Starts applications over this one's workbooks, so that what a run did stays here after the
+  // run has dropped its handles (as Excel stays open).
+  trevallo::ApplicationFactory Factory() const;
+
+  // The workbook behind a handle of an embedded application, as it stands now. Throws
+  // std::invalid_argument for a handle of another application.
+  static ResultWorkbook ResultOf(const trevallo::Workbook &workbook);
+
 private:
   std::shared_ptr<EngineState> state_;
-};
-
-// Starts a new embedded application for each run and keeps hold of the last one, so that its
-// workbooks stay reachable after the run has dropped its handles (as Excel stays open).
-class EmbeddedEngine {
-public:
-  trevallo::ApplicationFactory Factory();
-  // The active workbook of the application started last; nullopt before any run.
-  std::optional<ResultWorkbook> ActiveWorkbook() const;
-  // The workbook that the application started last opened first from `path`; nullopt if none.
-  std::optional<ResultWorkbook> Workbook(const std::string &path) const;
-  // The notes of the application started last (EmbeddedApplication::Notes); empty before any.
-  std::vector<std::string> Notes() const;
-
-private:
-  std::shared_ptr<std::shared_ptr<EngineState>> last_ =
-      std::make_shared<std::shared_ptr<EngineState>>();
 };
 
 } // namespace trevallo::workbook

@@ -15,24 +15,22 @@ const std::string &ResultWorkbook::path() const { return document_->path; }
 std::vector<ResultSheet> ResultWorkbook::Sheets() const {
   std::vector<ResultSheet> out;
   for (const auto &sheet : document_->sheets)
-    out.push_back(ResultSheet{sheet->name, sheet->kind});
+    out.push_back(ResultSheet{sheet->name, sheet->kind()});
   return out;
 }
 
 const std::vector<Cell> &ResultWorkbook::Cells(const std::string &worksheet) const {
   auto sheet = document_->SheetNamed(worksheet);
-  if (!sheet || sheet->kind != SheetKind::Worksheet) {
-    throw std::out_of_range("no worksheet named " + worksheet);
-  }
-  return sheet->worksheet->cells;
+  const Worksheet *found = sheet ? sheet->worksheet() : nullptr;
+  if (!found) throw std::out_of_range("no worksheet named " + worksheet);
+  return found->cells;
 }
 
 ChartState ResultWorkbook::Chart(const std::string &chart_sheet) const {
   auto sheet = document_->SheetNamed(chart_sheet);
-  if (!sheet || sheet->kind != SheetKind::Chart || !sheet->chart || !sheet->chart->chart) {
-    throw std::out_of_range("no chart sheet named " + chart_sheet);
-  }
-  return sheet->chart->chart->State();
+  const ChartSheet *found = sheet ? sheet->chart_sheet() : nullptr;
+  if (!found) throw std::out_of_range("no chart sheet named " + chart_sheet);
+  return found->chart.State();
 }
 
 void ResultWorkbook::SaveAs(const std::string &path) const { WriteXlsxFile(*document_, path); }

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 

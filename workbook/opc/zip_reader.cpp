@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 

@@ -2,26 +2,24 @@
 
 #include "workbook/biff/chart_reader.h"
 #include "workbook/biff/chart_xml_writer.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/opc/content_types.h"
 #include "workbook/xlsx/chart_sheet_from_chart.h"
 
 namespace trevallo::workbook {
 
-std::shared_ptr<ChartSheet> LegacyChartSheet(const std::string &records,
-                                             const biff::ChartGlobals &globals,
-                                             const std::string &path) {
+SheetContent LegacyChartSheet(const std::string &records, const biff::ChartGlobals &globals,
+                              const std::string &path) {
   constexpr const char *kPartName = "xl/charts/chart1.xml";
   try {
     BiffChart chart = ReadBiffChart(records, globals, path);
-    auto part = std::make_shared<ChartPart>(ChartModelXml(chart.model), kPartName);
-    auto sheet = ChartSheetShowing({PackagePart{kPartName, kTypeChart, {}, {}}}, std::move(part));
-    sheet->notes = std::move(chart.notes);
+    ChartPart part(ChartModelXml(chart.model), kPartName);
+    ChartSheet sheet =
+        ChartSheetShowing({PackagePart{kPartName, kTypeChart, {}, {}}}, std::move(part));
+    sheet.notes = std::move(chart.notes);
     return sheet;
   } catch (const FileFormatError &e) {
-    auto sheet = std::make_shared<ChartSheet>();
-    sheet->problem = e.what();
-    return sheet;
+    return OpaqueChartSheet{e.what()};
   }
 }
 

@@ -4,7 +4,6 @@
 // .xlsx template.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "workbook/biff/chart_records.h"
@@ -12,10 +11,9 @@
 
 namespace trevallo::workbook {
 
-// Never throws for a damaged chart: the sheet then has no chart, and `problem` says why (naming
-// `path`), for the copy that is refused.
-std::shared_ptr<ChartSheet> LegacyChartSheet(const std::string &records,
-                                             const biff::ChartGlobals &globals,
-                                             const std::string &path);
+// A ChartSheet; never throws for a damaged chart: the sheet is then an OpaqueChartSheet whose
+// `problem` says why (naming `path`), for the copy that is refused.
+SheetContent LegacyChartSheet(const std::string &records, const biff::ChartGlobals &globals,
+                              const std::string &path);
 
 } // namespace trevallo::workbook

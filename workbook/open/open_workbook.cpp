@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/open/legacy_chart_sheet.h"
 #include "workbook/xlsx/xlsx_reader.h"
 
@@ -19,11 +19,13 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
   for (LegacySheet &sheet : legacy.sheets) {
     auto entry = std::make_shared<SheetEntry>();
     entry->name = std::move(sheet.name);
-    if (sheet.visibility == LegacySheetVisibility::Hidden) entry->state = "hidden";
-    if (sheet.visibility == LegacySheetVisibility::VeryHidden) entry->state = "veryHidden";
+    switch (sheet.visibility) {
+    case LegacySheetVisibility::Visible: entry->visibility = SheetVisibility::Visible; break;
+    case LegacySheetVisibility::Hidden: entry->visibility = SheetVisibility::Hidden; break;
+    case LegacySheetVisibility::VeryHidden: entry->visibility = SheetVisibility::VeryHidden; break;
+    }
     switch (sheet.kind) {
     case LegacySheetKind::Worksheet: {
-      entry->kind = SheetKind::Worksheet;
       auto ws = std::make_shared<Worksheet>();
       // Sorted by position, formats kept beside their cells; a repeated position keeps the last.
       std::vector<std::size_t> order(sheet.cells.size());
@@ -45,22 +47,20 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
           ws->number_formats.push_back(std::move(format));
         }
       }
-      entry->worksheet = std::move(ws);
+      entry->content = std::move(*ws);
       if (!document.embedded_chart && !sheet.chart_records.empty()) {
         auto chart = std::make_shared<SheetEntry>();
         chart->name = "Chart 1";
-        chart->kind = SheetKind::Chart;
-        chart->chart = LegacyChartSheet(sheet.chart_records, legacy.chart_globals, path);
-        chart->chart->embedded_in = entry->name;
+        chart->content = LegacyChartSheet(sheet.chart_records, legacy.chart_globals, path);
+        if (ChartSheet *made = chart->chart_sheet()) made->embedded_in = entry->name;
         document.embedded_chart = std::move(chart);
       }
       break;
     }
     case LegacySheetKind::Chart:
-      entry->kind = SheetKind::Chart;
-      entry->chart = LegacyChartSheet(sheet.chart_records, legacy.chart_globals, path);
+      entry->content = LegacyChartSheet(sheet.chart_records, legacy.chart_globals, path);
       break;
-    case LegacySheetKind::Other: entry->kind = SheetKind::Other; break;
+    case LegacySheetKind::Other: entry->content = OtherSheet{}; break;
     }
     document.sheets.push_back(std::move(entry));
   }

@@ -31,27 +31,24 @@ constexpr const char *kDrawingXml =
 
 } // namespace
 
-std::shared_ptr<ChartSheet> ChartSheetShowing(std::vector<PackagePart> chart_parts,
-                                              std::shared_ptr<ChartPart> chart) {
-  auto sheet = std::make_shared<ChartSheet>();
+ChartSheet ChartSheetShowing(std::vector<PackagePart> chart_parts, ChartPart chart) {
+  std::vector<PackagePart> parts;
   constexpr std::size_t kOwnParts = 2; // the chartsheet and its drawing
-  sheet->parts.push_back(PackagePart{"xl/chartsheets/sheet1.xml",
-                                     kTypeChartsheet,
-                                     std::string(kXmlDeclaration) + kChartsheetXml,
-                                     {PartLink{"rId1", kRelDrawing, false, "", 1}}});
-  sheet->parts.push_back(PackagePart{"xl/drawings/drawing1.xml",
-                                     kTypeDrawing,
-                                     std::string(kXmlDeclaration) + kDrawingXml,
-                                     {PartLink{"rId1", kRelChart, false, "", kOwnParts}}});
+  parts.push_back(PackagePart{"xl/chartsheets/sheet1.xml",
+                              kTypeChartsheet,
+                              std::string(kXmlDeclaration) + kChartsheetXml,
+                              {PartLink{"rId1", kRelDrawing, false, "", 1}}});
+  parts.push_back(PackagePart{"xl/drawings/drawing1.xml",
+                              kTypeDrawing,
+                              std::string(kXmlDeclaration) + kDrawingXml,
+                              {PartLink{"rId1", kRelChart, false, "", kOwnParts}}});
   for (PackagePart &part : chart_parts) {
     for (PartLink &link : part.links) {
       if (!link.external) link.part += kOwnParts;
     }
-    sheet->parts.push_back(std::move(part));
+    parts.push_back(std::move(part));
   }
-  sheet->chart_index = kOwnParts;
-  sheet->chart = std::move(chart);
-  return sheet;
+  return ChartSheet{std::move(parts), kOwnParts, std::move(chart), {}, {}};
 }
 
 } // namespace trevallo::workbook

@@ -2,7 +2,6 @@
 // worksheet, or the chart of a legacy file, so that it is copied and saved like any chart sheet.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@ namespace trevallo::workbook {
 // A chart sheet whose drawing shows `chart` over the whole sheet. `chart_parts` are the chart
 // part (first, its data written from `chart`) and the parts it links to, their links indexing
 // `chart_parts`.
-std::shared_ptr<ChartSheet> ChartSheetShowing(std::vector<PackagePart> chart_parts,
-                                              std::shared_ptr<ChartPart> chart);
+ChartSheet ChartSheetShowing(std::vector<PackagePart> chart_parts, ChartPart chart);
 
 } // namespace trevallo::workbook

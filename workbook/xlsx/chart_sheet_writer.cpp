@@ -50,7 +50,7 @@ std::vector<OutputPart> ChartSheetOutput(const ChartSheet &sheet, PartNames &nam
   std::vector<OutputPart> out;
   for (std::size_t i = 0; i < sheet.parts.size(); ++i) {
     const PackagePart &part = sheet.parts[i];
-    std::string data = i == sheet.chart_index && sheet.chart ? sheet.chart->ToXml() : part.data;
+    std::string data = i == sheet.chart_index ? sheet.chart.ToXml() : part.data;
     if (i == 0) data = WithoutTabSelected(std::move(data));
     out.push_back(OutputPart{new_names[i], part.content_type, std::move(data)});
     if (part.links.empty()) continue;

@@ -5,23 +5,28 @@
 #include <cstring>
 #include <map>
 
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
+#include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
 #include "workbook/xml/xml_text.h"
+#include "workbook/xml/xml_writer.h"
 
 namespace trevallo::workbook {
 
 namespace {
 
+// The state attribute of a sheet not shown; null for a visible one.
+const char *StateAttribute(SheetVisibility visibility) {
+  switch (visibility) {
+  case SheetVisibility::Visible: return nullptr;
+  case SheetVisibility::Hidden: return "hidden";
+  case SheetVisibility::VeryHidden: return "veryHidden";
+  }
+  return nullptr;
+}
+
 constexpr const char *kRelationshipsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-
-struct StringWriter : pugi::xml_writer {
-  std::string out;
-  void write(const void *data, size_t size) override {
-    out.append(static_cast<const char *>(data), size);
-  }
-};
 
 // The prefix bound to the relationships namespace on the root, bound to "r" when there is none.
 std::string RelationshipsPrefix(pugi::xml_node root) {
@@ -70,7 +75,7 @@ std::string EditedWorkbookXml(std::string xml, const std::vector<SheetPlacement>
   unsigned max_id = 0;
   long position = 0;
   for (pugi::xml_node sheet : sheets.children()) {
-    if (std::strcmp(LocalName(sheet), "sheet") != 0) continue;
+    if (LocalName(sheet) != "sheet") continue;
     existing[Attribute(sheet, "id").value()] = {sheet, position++};
     max_id = std::max(max_id, sheet.attribute("sheetId").as_uint());
   }
@@ -99,7 +104,9 @@ std::string EditedWorkbookXml(std::string xml, const std::vector<SheetPlacement>
       node = list.append_child(element.c_str());
       node.append_attribute("name") = place.name.c_str();
       node.append_attribute("sheetId") = ++max_id;
-      if (!place.state.empty()) node.append_attribute("state") = place.state.c_str();
+      if (const char *state = StateAttribute(place.visibility)) {
+        node.append_attribute("state") = state;
+      }
       node.append_attribute((prefix + ":id").c_str()) = place.rel_id.c_str();
     }
   }
@@ -126,10 +133,7 @@ std::string EditedWorkbookXml(std::string xml, const std::vector<SheetPlacement>
     RemapPosition(view.attribute("firstSheet"), run_start);
   }
 
-  StringWriter writer;
-  writer.out = kXmlDeclaration;
-  doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return writer.out;
+  return WrittenXml(doc);
 }
 
 namespace {
@@ -138,7 +142,9 @@ void AppendSheetElement(std::string &out, const SheetPlacement &place, std::size
   out += "<sheet name=\"";
   AppendEscaped(out, place.name);
   out += "\" sheetId=\"" + std::to_string(sheet_id) + "\"";
-  if (!place.state.empty()) out += " state=\"" + Escaped(place.state) + "\"";
+  if (const char *state = StateAttribute(place.visibility)) {
+    out += " state=\"" + std::string(state) + "\"";
+  }
   out += " r:id=\"";
   AppendEscaped(out, place.rel_id);
   out += "\"/>";
@@ -147,7 +153,7 @@ void AppendSheetElement(std::string &out, const SheetPlacement &place, std::size
 void AppendBookViews(std::string &out, const std::vector<SheetPlacement> &order) {
   // The first visible sheet is the active tab.
   std::size_t active = 0;
-  while (active < order.size() && !order[active].state.empty())
+  while (active < order.size() && order[active].visibility != SheetVisibility::Visible)
     ++active;
   if (active == order.size()) active = 0;
   out += "<bookViews><workbookView activeTab=\"" + std::to_string(active) + "\"/></bookViews>";

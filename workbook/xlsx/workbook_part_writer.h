@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "workbook/document/document.h"
+
 namespace trevallo::workbook {
 
 struct SheetPlacement {
   std::string name;
   std::string rel_id;
   bool existing = false; // a <sheet> of the workbook part being edited, found by its rel_id
-  std::string state;     // for a new sheet: "", "hidden" or "veryHidden"
+  SheetVisibility visibility = SheetVisibility::Visible; // for a new sheet
 };
 
 // The workbook part `xml` with its sheets in the order of `order`: existing entries keep every

@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/opc/content_types.h"
 #include "workbook/opc/package_path.h"
 #include "workbook/opc/relationships.h"
@@ -14,6 +14,7 @@
 #include "workbook/xlsx/shared_strings_reader.h"
 #include "workbook/xlsx/styles_reader.h"
 #include "workbook/xlsx/worksheet_reader.h"
+#include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
 
 namespace trevallo::workbook {
@@ -42,16 +43,18 @@ private:
     std::string xml = zip_.Read(rels);
     return ParseRelationships(xml, part, path_);
   }
-  std::shared_ptr<Worksheet> ReadWorksheet(const std::string &part);
-  std::shared_ptr<ChartSheet> ReadChartSheet(const std::string &part);
-  // `first` and every part it links to, directly or not, their links indexing the result.
-  std::vector<PackagePart> ReadLinkedParts(const std::string &first, const std::string &owner);
+  Worksheet ReadWorksheet(const std::string &part);
+  // The chart sheet with its parts, or an opaque one when it has no chart part.
+  SheetContent ReadChartSheet(const std::string &part);
+  // `first` and every part it links to, directly or not, their links indexing the result, and
+  // the position of the first chart part linked (in the order the parts are reached).
+  std::vector<PackagePart> ReadLinkedParts(const std::string &first, const std::string &owner,
+                                           std::optional<std::size_t> &chart);
   // The chart part the first graphic frame of a worksheet's drawing shows; empty when none.
   std::string FirstEmbeddedChart(const std::string &worksheet_part);
-  // The chart sheet made of `chart_part`, or one without a chart that says `problem`.
+  // The chart sheet made of `chart_part`; opaque (saying why) when it cannot be read.
   std::shared_ptr<SheetEntry> EmbeddedChartSheet(const std::string &worksheet_name,
-                                                 const std::string &chart_part,
-                                                 const std::string &problem = "");
+                                                 const std::string &chart_part);
 
   ZipReader zip_;
   std::string path_;
@@ -114,7 +117,7 @@ Document PackageReader::Read() {
   }
 
   for (pugi::xml_node sheet : Child(root, "sheets").children()) {
-    if (std::strcmp(LocalName(sheet), "sheet") != 0) continue;
+    if (LocalName(sheet) != "sheet") continue;
     auto entry = std::make_shared<SheetEntry>();
     entry->name = sheet.attribute("name").value();
     entry->source_rel_id = Attribute(sheet, "id").value();
@@ -123,34 +126,34 @@ Document PackageReader::Read() {
       throw FileFormatError(path_, "工作表“" + entry->name + "”在工作簿关系中没有对应的部件");
     }
     if (rel->type == kRelWorksheet) {
-      entry->kind = SheetKind::Worksheet;
-      entry->worksheet = ReadWorksheet(rel->target_part);
+      entry->content = ReadWorksheet(rel->target_part);
       if (!document.embedded_chart) {
         try {
           const std::string chart = FirstEmbeddedChart(rel->target_part);
           if (!chart.empty()) document.embedded_chart = EmbeddedChartSheet(entry->name, chart);
         } catch (const FileFormatError &e) {
           // A damaged drawing fails only a copy of its chart, never the reading of the cells.
-          document.embedded_chart = EmbeddedChartSheet(entry->name, "", e.what());
+          document.embedded_chart = std::make_shared<SheetEntry>();
+          document.embedded_chart->name = "Chart 1";
+          document.embedded_chart->content = OpaqueChartSheet{e.what()};
         }
       }
     } else if (rel->type == kRelChartsheet) {
-      entry->kind = SheetKind::Chart;
-      entry->chart = ReadChartSheet(rel->target_part);
+      entry->content = ReadChartSheet(rel->target_part);
     } else {
-      entry->kind = SheetKind::Other; // dialog and macro sheets: kept, never counted
+      entry->content = OtherSheet{}; // dialog and macro sheets
     }
     document.sheets.push_back(std::move(entry));
   }
   return document;
 }
 
-std::shared_ptr<Worksheet> PackageReader::ReadWorksheet(const std::string &part) {
+Worksheet PackageReader::ReadWorksheet(const std::string &part) {
   std::string xml = zip_.Read(part);
-  auto sheet = std::make_shared<Worksheet>();
-  sheet->cells =
+  Worksheet sheet;
+  sheet.cells =
       ReadWorksheetCells(xml, WorksheetSource{shared_strings_, styles_, dates_, path_, part});
-  cells_read_ += sheet->cells.size();
+  cells_read_ += sheet.cells.size();
   if (cells_read_ > kMaxCellsPerWorkbook) {
     throw FileFormatError(path_, "工作簿的单元格过多（超过 " +
                                      std::to_string(kMaxCellsPerWorkbook) + " 个）");
@@ -158,27 +161,28 @@ std::shared_ptr<Worksheet> PackageReader::ReadWorksheet(const std::string &part)
   auto before = [](const Cell &a, const Cell &b) {
     return a.row != b.row ? a.row < b.row : a.column < b.column;
   };
-  if (!std::is_sorted(sheet->cells.begin(), sheet->cells.end(), before)) {
-    std::stable_sort(sheet->cells.begin(), sheet->cells.end(), before);
+  if (!std::is_sorted(sheet.cells.begin(), sheet.cells.end(), before)) {
+    std::stable_sort(sheet.cells.begin(), sheet.cells.end(), before);
   }
   // A position written twice keeps its last value, as a reader overwriting in file order would.
   auto same = [](const Cell &a, const Cell &b) { return a.row == b.row && a.column == b.column; };
-  if (std::adjacent_find(sheet->cells.begin(), sheet->cells.end(), same) != sheet->cells.end()) {
+  if (std::adjacent_find(sheet.cells.begin(), sheet.cells.end(), same) != sheet.cells.end()) {
     std::vector<Cell> unique;
-    for (auto &cell : sheet->cells) {
+    for (auto &cell : sheet.cells) {
       if (!unique.empty() && same(unique.back(), cell)) {
         unique.back() = std::move(cell);
       } else {
         unique.push_back(std::move(cell));
       }
     }
-    sheet->cells = std::move(unique);
+    sheet.cells = std::move(unique);
   }
   return sheet;
 }
 
 std::vector<PackagePart> PackageReader::ReadLinkedParts(const std::string &first,
-                                                        const std::string &owner) {
+                                                        const std::string &owner,
+                                                        std::optional<std::size_t> &chart) {
   std::vector<PackagePart> parts;
   std::map<std::string, std::size_t> index; // part name → position in parts
   std::vector<std::string> queue{first};
@@ -203,6 +207,7 @@ std::vector<PackagePart> PackageReader::ReadLinkedParts(const std::string &first
           queue.push_back(rel.target_part);
         }
         link.part = it->second;
+        if (rel.type == kRelChart && !chart) chart = it->second;
       }
       parts[self].links.push_back(std::move(link));
     }
@@ -210,28 +215,20 @@ std::vector<PackagePart> PackageReader::ReadLinkedParts(const std::string &first
   return parts;
 }
 
-std::shared_ptr<ChartSheet> PackageReader::ReadChartSheet(const std::string &part) {
-  auto sheet = std::make_shared<ChartSheet>();
-  sheet->parts = ReadLinkedParts(part, "图表工作表 " + part);
+SheetContent PackageReader::ReadChartSheet(const std::string &part) {
   std::optional<std::size_t> chart;
-  // The first chart linked, in the order the parts were reached: the one of the sheet's drawing.
-  for (const PackagePart &p : sheet->parts) {
-    for (const PartLink &link : p.links) {
-      if (!link.external && link.type == kRelChart && !chart) chart = link.part;
-    }
+  std::vector<PackagePart> parts = ReadLinkedParts(part, "图表工作表 " + part, chart);
+  if (!chart) return OpaqueChartSheet{};
+  PackagePart &chart_part = parts[*chart];
+  std::optional<ChartPart> edited;
+  try {
+    edited.emplace(chart_part.data, chart_part.name);
+  } catch (const FileFormatError &e) {
+    throw FileFormatError(path_, "图表部件 " + chart_part.name + " 无效：" + e.problem());
   }
-  if (chart) {
-    sheet->chart_index = *chart;
-    const PackagePart &chart_part = sheet->parts[*chart];
-    try {
-      sheet->chart = std::make_shared<ChartPart>(chart_part.data, chart_part.name);
-    } catch (const FileFormatError &e) {
-      throw FileFormatError(path_, "图表部件 " + chart_part.name + " 无效：" + e.problem());
-    }
-    sheet->parts[*chart].data.clear(); // written from the chart from now on
-    sheet->parts[*chart].data.shrink_to_fit();
-  }
-  return sheet;
+  chart_part.data.clear(); // written from the chart from now on
+  chart_part.data.shrink_to_fit();
+  return ChartSheet{std::move(parts), *chart, std::move(*edited), {}, {}};
 }
 
 std::string PackageReader::FirstEmbeddedChart(const std::string &worksheet_part) {
@@ -245,8 +242,7 @@ std::string PackageReader::FirstEmbeddedChart(const std::string &worksheet_part)
   const std::vector<Relationship> drawing_rels = RelationshipsOf(drawing->target_part);
   const pugi::xml_node root = document.document_element();
   for (pugi::xml_node node = root.first_child(); node;) {
-    if (std::strcmp(LocalName(node), "chart") == 0 &&
-        std::strcmp(LocalName(node.parent()), "graphicData") == 0) {
+    if (LocalName(node) == "chart" && LocalName(node.parent()) == "graphicData") {
       const Relationship *chart = FindRelationshipById(drawing_rels, Attribute(node, "id").value());
       if (chart && !chart->external && chart->type == kRelChart && zip_.Has(chart->target_part)) {
         return chart->target_part;
@@ -265,34 +261,27 @@ std::string PackageReader::FirstEmbeddedChart(const std::string &worksheet_part)
 }
 
 std::shared_ptr<SheetEntry> PackageReader::EmbeddedChartSheet(const std::string &worksheet_name,
-                                                              const std::string &chart_part,
-                                                              const std::string &problem) {
+                                                              const std::string &chart_part) {
   auto entry = std::make_shared<SheetEntry>();
   entry->name = "Chart 1";
-  entry->kind = SheetKind::Chart;
-  if (!problem.empty()) {
-    entry->chart = std::make_shared<ChartSheet>();
-    entry->chart->problem = problem;
-    entry->chart->embedded_in = worksheet_name;
-    return entry;
-  }
   try {
-    std::vector<PackagePart> parts = ReadLinkedParts(chart_part, "图表部件 " + chart_part);
-    std::shared_ptr<ChartPart> chart;
+    std::optional<std::size_t> unused;
+    std::vector<PackagePart> parts = ReadLinkedParts(chart_part, "图表部件 " + chart_part, unused);
+    std::optional<ChartPart> chart;
     try {
-      chart = std::make_shared<ChartPart>(parts.front().data, chart_part);
+      chart.emplace(parts.front().data, chart_part);
     } catch (const FileFormatError &e) {
       throw FileFormatError(path_, "图表部件 " + chart_part + " 无效：" + e.problem());
     }
     parts.front().data.clear(); // written from the chart from now on
-    entry->chart = ChartSheetShowing(std::move(parts), std::move(chart));
+    ChartSheet sheet = ChartSheetShowing(std::move(parts), std::move(*chart));
+    sheet.embedded_in = worksheet_name;
+    entry->content = std::move(sheet);
   } catch (const FileFormatError &e) {
     // A workbook is still read when a chart in one of its worksheets is damaged; only a copy of
     // that chart fails.
-    entry->chart = std::make_shared<ChartSheet>();
-    entry->chart->problem = e.what();
+    entry->content = OpaqueChartSheet{e.what()};
   }
-  entry->chart->embedded_in = worksheet_name;
   return entry;
 }
 

@@ -5,8 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "workbook/model/file_format_error.h"
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/opc/content_types.h"
 #include "workbook/opc/package_path.h"
 #include "workbook/opc/package_writer.h"
@@ -33,10 +32,12 @@ const char *MainContentType(const std::string &path) {
 
 void CheckWritable(const Document &document, const std::string &path) {
   for (const auto &sheet : document.sheets) {
-    if (sheet->kind == SheetKind::Chart && (!sheet->chart || !sheet->chart->chart)) {
+    // A sheet of the package being edited stays as it is; only the others are written anew.
+    if (!sheet->source_rel_id.empty()) continue;
+    if (std::holds_alternative<OpaqueChartSheet>(sheet->content)) {
       throw SaveError(path, "图表工作表“" + sheet->name + "”来自旧版 .xls 文件，无法写入 .xlsx");
     }
-    if (sheet->kind == SheetKind::Other && sheet->source_rel_id.empty()) {
+    if (std::holds_alternative<OtherSheet>(sheet->content)) {
       throw SaveError(path, "工作表“" + sheet->name + "”的类型无法写入 .xlsx");
     }
   }
@@ -62,7 +63,7 @@ std::string AddChartSheet(const ChartSheet &chart, const std::string &workbook_p
 std::vector<std::string> NamesOf(const Document &document, SheetKind kind) {
   std::vector<std::string> names;
   for (const auto &sheet : document.sheets) {
-    if (sheet->kind == kind) names.push_back(sheet->name);
+    if (sheet->kind() == kind) names.push_back(sheet->name);
   }
   return names;
 }
@@ -124,8 +125,8 @@ void WriteEditedPackage(const Document &document, const std::string &path) {
       place.existing = true;
       place.rel_id = sheet->source_rel_id;
     } else {
-      place.rel_id = AddChartSheet(*sheet->chart, document.workbook_part, names, workbook_rels,
-                                   types, package);
+      place.rel_id = AddChartSheet(*sheet->chart_sheet(), document.workbook_part, names,
+                                   workbook_rels, types, package);
     }
     order.push_back(std::move(place));
   }
@@ -170,8 +171,8 @@ void WriteNewPackage(const Document &document, const std::string &path) {
   for (const auto &sheet : document.sheets) {
     SheetPlacement place;
     place.name = sheet->name;
-    place.state = sheet->state;
-    if (sheet->kind == SheetKind::Worksheet) {
+    place.visibility = sheet->visibility;
+    if (const Worksheet *worksheet = sheet->worksheet()) {
       const std::string part = names.Allocate("xl/worksheets/sheet1.xml");
       Relationship rel;
       rel.id = FreeRelationshipId(workbook_rels);
@@ -179,11 +180,11 @@ void WriteNewPackage(const Document &document, const std::string &path) {
       rel.target = RelativeTarget(workbook_part, part);
       workbook_rels.push_back(rel);
       types.SetOverride(part, kTypeWorksheet);
-      package.Put(part, WorksheetXml(*sheet->worksheet, strings, styles));
+      package.Put(part, WorksheetXml(*worksheet, strings, styles));
       place.rel_id = rel.id;
     } else {
       place.rel_id =
-          AddChartSheet(*sheet->chart, workbook_part, names, workbook_rels, types, package);
+          AddChartSheet(*sheet->chart_sheet(), workbook_part, names, workbook_rels, types, package);
     }
     order.push_back(std::move(place));
   }

@@ -9,7 +9,7 @@
 #include "workbook/biff/chart_reader.h"
 #include "workbook/biff/record_stream.h"
 #include "workbook/biff/xls_reader.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 namespace {

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "workbook/model/file_format_error.h"
+#include "tests/support/case_names.h"
+#include "workbook/model/errors.h"
 #include "xls_test_files.h"
 
 namespace trevallo::workbook {
@@ -28,7 +29,8 @@ TEST_P(CompoundFileFixtureTest, ReadsTheWorkbookStreamAsAnotherReaderDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CompoundFileFixtureTest,
-                         ::testing::Values("cells", "long_strings", "lo_cells", "lo_date1904"));
+                         ::testing::Values("cells", "long_strings", "lo_cells", "lo_date1904"),
+                         [](const auto &info) { return std::string(info.param); });
 
 TEST(CompoundFileTest, ListsTheRootStreamsAndFindsThemIgnoringCase) {
   const std::string bytes = ReadXlsFixture("lo_cells.xls");
@@ -63,7 +65,8 @@ TEST_P(CompoundFileVersionTest, ReadsBackAStreamOfManySectors) {
   EXPECT_TRUE(*stream == content);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, CompoundFileVersionTest, ::testing::Values(3, 4));
+INSTANTIATE_TEST_SUITE_P(Versions, CompoundFileVersionTest, ::testing::Values(3, 4),
+                         [](const auto &info) { return "version_" + std::to_string(info.param); });
 
 TEST(CompoundFileTest, ReadsAWorkbookInAVersion4Container) {
   const std::string stream = ReadXlsFixture("streams/cells.Workbook.bin");

@@ -4,8 +4,9 @@
 
 #include <random>
 
+#include "tests/support/case_names.h"
 #include "workbook/biff/xls_reader.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "xls_test_files.h"
 
 namespace trevallo::workbook {
@@ -42,6 +43,10 @@ std::size_t LastEofOffset(const std::string &stream) {
   return last;
 }
 
+const auto kByFixture = [](const ::testing::TestParamInfo<const char *> &info) {
+  return std::string(info.param);
+};
+
 class XlsTruncationTest : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(XlsTruncationTest, EveryCutOfTheFileIsRefusedOrRead) {
@@ -59,7 +64,8 @@ TEST_P(XlsTruncationTest, EveryCutOfTheFileIsRefusedOrRead) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, XlsTruncationTest,
                          ::testing::Values("cells", "long_strings", "lo_cells", "lo_date1904",
-                                           "date1904", "encrypted"));
+                                           "date1904", "encrypted"),
+                         kByFixture);
 
 // Cuts inside the records of the Workbook stream, the container left whole: every cut before the
 // last EOF loses data and must be refused.
@@ -76,7 +82,8 @@ TEST_P(XlsStreamTruncationTest, EveryCutOfTheStreamIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, XlsStreamTruncationTest,
-                         ::testing::Values("cells", "long_strings", "lo_cells", "lo_date1904"));
+                         ::testing::Values("cells", "long_strings", "lo_cells", "lo_date1904"),
+                         kByFixture);
 
 // Flipped bytes anywhere in the container's header and directory, and in every record of the
 // stream, and lengths and counts set to their largest values.
@@ -286,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RkCase{0x3FF80000u | 1, 0.015},                        // double/100
                       RkCase{0xC0240000u, -10},                              // negative
                       RkCase{(0x1FFFFFFFu << 2) | 2, 536870911},             // largest
-                      RkCase{0x80000000u | 2, -536870912}));                 // smallest
+                      RkCase{0x80000000u | 2, -536870912}),
+    [](const auto &info) { return trevallo::testing::CaseName(info.param.value); }); // smallest
 
 struct BoolErrCase {
   std::uint8_t value;
@@ -313,7 +321,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BoolErrCase{0x00, 1, CellError::Null}, BoolErrCase{0x07, 1, CellError::Div0},
                       BoolErrCase{0x0F, 1, CellError::Value}, BoolErrCase{0x17, 1, CellError::Ref},
                       BoolErrCase{0x1D, 1, CellError::Name}, BoolErrCase{0x24, 1, CellError::Num},
-                      BoolErrCase{0x2A, 1, CellError::NA}));
+                      BoolErrCase{0x2A, 1, CellError::NA}),
+    [](const auto &info) {
+      return (info.param.is_error ? "error_" : "logical_") + std::to_string(info.param.value);
+    });
 
 // Many cells naming one long shared string would copy it once per cell: the reader stops at its
 // limit of cell text instead of taking memory without bound.

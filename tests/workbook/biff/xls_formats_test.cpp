@@ -1,5 +1,6 @@
 #include "workbook/biff/number_formats.h"
 
+#include "tests/support/case_names.h"
 #include <gtest/gtest.h>
 
 namespace trevallo::workbook {
@@ -13,6 +14,13 @@ struct LookCase {
 };
 
 class BiffNumberFormatTest : public ::testing::TestWithParam<LookCase> {};
+
+const auto kById = [](const ::testing::TestParamInfo<LookCase> &info) {
+  return "id_" + std::to_string(info.param.id);
+};
+const auto kByCode = [](const ::testing::TestParamInfo<LookCase> &info) {
+  return trevallo::testing::CaseName(info.param.custom_code);
+};
 
 TEST_P(BiffNumberFormatTest, GivesTheCodeAndWhetherItIsADate) {
   const LookCase &c = GetParam();
@@ -44,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{49, nullptr, "@", false}, LookCase{50, nullptr, "yyyy\"年\"m\"月\"", true},
         LookCase{58, nullptr, "m\"月\"d\"日\"", true},
         // An id without a FORMAT record that is no built-in: General.
-        LookCase{59, nullptr, "", false}, LookCase{170, nullptr, "", false}));
+        LookCase{59, nullptr, "", false}, LookCase{170, nullptr, "", false}),
+    kById);
 
 INSTANTIATE_TEST_SUITE_P(
     Custom, BiffNumberFormatTest,
@@ -70,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{164, "G/通用格式", "", false}, LookCase{164, "\"unclosed", "\"unclosed", false},
         LookCase{164, "[unclosed", "[unclosed", false},
         // A FORMAT record for a built-in id gives its code; the id keeps it a date.
-        LookCase{14, "yyyy/m/d", "yyyy/m/d", true}, LookCase{22, "m/d/yyyy", "m/d/yyyy", true}));
+        LookCase{14, "yyyy/m/d", "yyyy/m/d", true}, LookCase{22, "m/d/yyyy", "m/d/yyyy", true}),
+    kByCode);
 
 TEST(BiffNumberFormatsTest, AnXfIndexWithoutARecordIsGeneral) {
   BiffNumberFormats formats;

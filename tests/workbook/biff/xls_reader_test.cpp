@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "workbook/model/file_format_error.h"
+#include "tests/support/case_names.h"
+#include "workbook/model/errors.h"
 #include "xls_test_files.h"
 
 namespace trevallo::workbook {
@@ -127,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{3, "[$-F800]dddd, mmmm dd, yyyy", true},
                       FormatCase{4, "0.00E+00", false}, FormatCase{5, "yyyy/m/d", true},
                       FormatCase{6, "[h]:mm", true}, FormatCase{7, "0.0_m", false},
-                      FormatCase{8, "\\d0", false}));
+                      FormatCase{8, "\\d0", false}),
+    [](const auto &info) { return trevallo::testing::CaseName(info.param.code); });
 
 struct FormulaCase {
   const char *fixture;
@@ -163,7 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FormulaCase{"lo_cells.xls", "RK", 21, 3, CellError::Div0},
                       FormulaCase{"lo_cells.xls", "RK", 21, 4, std::string()},
                       FormulaCase{"lo_cells.xls", "RK", 21, 5, CellError::NA},
-                      FormulaCase{"lo_cells.xls", "RK", 21, 6, false}));
+                      FormulaCase{"lo_cells.xls", "RK", 21, 6, false}),
+    [](const auto &info) {
+      const std::string fixture = info.param.fixture;
+      return fixture.substr(0, fixture.find('.')) + "_" + info.param.sheet + "_row_" +
+             std::to_string(info.param.row + 1) + "_column_" +
+             std::to_string(info.param.column + 1);
+    });
 
 TEST(XlsReaderTest, ReadsChineseSheetNamesAndTexts) {
   const LegacyWorkbook book = ReadFixture("cells.xls");
@@ -372,7 +380,11 @@ INSTANTIATE_TEST_SUITE_P(
         SheetStateCase{0xFC, 0, LegacySheetVisibility::Visible, LegacySheetKind::Worksheet},
         SheetStateCase{0, 1, LegacySheetVisibility::Visible, LegacySheetKind::Other},
         SheetStateCase{0, 2, LegacySheetVisibility::Visible, LegacySheetKind::Chart},
-        SheetStateCase{1, 6, LegacySheetVisibility::Hidden, LegacySheetKind::Other}));
+        SheetStateCase{1, 6, LegacySheetVisibility::Hidden, LegacySheetKind::Other}),
+    [](const auto &info) {
+      return "state_" + std::to_string(info.param.state) + "_type_" +
+             std::to_string(info.param.type);
+    });
 
 TEST(XlsReaderTest, RefusesAnEncryptedWorkbookNamingTheFile) {
   const std::string path = std::string(TREVALLO_FIXTURES) + "/xls/encrypted.xls";

@@ -1,6 +1,9 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "chart_test_support.h"
+#include "tests/support/case_names.h"
 #include "workbook/chart/chart_part.h"
 
 namespace trevallo::workbook {
@@ -27,6 +30,18 @@ struct PropertyCase {
   const char *xpath;
   const char *expected; // kAbsent: no such element
 };
+
+std::string CaseName(XlAxisType type, AxisProperty property, const Value &value) {
+  std::string name = std::string(type == C ? "category_" : "value_") + AxisPropertyName(property);
+  if (value.IsEmpty()) return name + "_empty";
+  if (value.IsBool()) return name + (value.AsBool() ? "_true" : "_false");
+  if (value.IsInt()) return name + "_int_" + trevallo::testing::CaseName(value.AsInt());
+  if (value.IsDouble()) {
+    if (std::isnan(value.AsDouble())) return name + "_nan";
+    return name + "_" + trevallo::testing::CaseName(value.AsDouble());
+  }
+  return name + "_text_" + trevallo::testing::CaseName(value.AsText());
+}
 
 void PrintTo(const PropertyCase &c, std::ostream *out) {
   *out << (c.type == C ? "category " : "value ") << AxisPropertyName(c.property) << " -> "
@@ -106,7 +121,22 @@ const std::vector<PropertyCase> kPropertyCases = {
     {V, P::DisplayUnit, Value(std::int32_t{-2}), "//c:valAx/c:dispUnits/c:builtInUnit", "hundreds"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Properties, AxisPropertyTest, ::testing::ValuesIn(kPropertyCases));
+// "category_MinimumScale_text_2000_minus_1_minus_1_dateAx_scaling_min": the axis, the property,
+// the value and the element looked at.
+INSTANTIATE_TEST_SUITE_P(Properties, AxisPropertyTest, ::testing::ValuesIn(kPropertyCases),
+                         [](const auto &info) {
+                           std::string name =
+                               CaseName(info.param.type, info.param.property, info.param.value);
+                           std::string_view path = info.param.xpath;
+                           while (!path.empty()) {
+                             const std::size_t slash = path.find('/');
+                             std::string_view step = path.substr(0, slash);
+                             if (step.substr(0, 2) == "c:") step.remove_prefix(2);
+                             if (!step.empty()) name += "_" + trevallo::testing::CaseName(step);
+                             path = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+                           }
+                           return name;
+                         });
 
 // The same properties on the other fixtures: the elements land in order whatever the template
 // holds (a date axis, no crossing set, a secondary axis).
@@ -230,7 +260,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{C, P::DisplayUnit, Value(std::int32_t{xlNone}), "数值轴"},
                       RefusedCase{V, P::AxisBetweenCategories, Value(true), "分类轴"},
                       RefusedCase{C, P::ReversePlotOrder, Value("maybe"), "“maybe”"},
-                      RefusedCase{V, P::MinimumScaleIsAuto, Value("2000-1-1"), "“2000-1-1”"}));
+                      RefusedCase{V, P::MinimumScaleIsAuto, Value("2000-1-1"), "“2000-1-1”"}),
+    [](const auto &info) {
+      return CaseName(info.param.type, info.param.property, info.param.value);
+    });
 
 TEST(AxisRefusalTest, AChartWithoutTheAxisRefusesEveryProperty) {
   ChartPart pie = LoadChartFixture("pie.xml");

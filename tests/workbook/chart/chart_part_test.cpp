@@ -1,9 +1,10 @@
 #include "workbook/chart/chart_part.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "chart_test_support.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 namespace {
@@ -84,6 +85,7 @@ TEST(ChartPartReadTest, KeepsTheTemplateXmlAsItIsUntilChanged) {
 struct BadPart {
   const char *label;
   std::string xml;
+  const char *fault; // what the error must say is wrong
 };
 
 class ChartPartRefusalTest : public ::testing::TestWithParam<BadPart> {};
@@ -94,24 +96,28 @@ TEST_P(ChartPartRefusalTest, NamesThePartAndTheFault) {
     FAIL() << "accepted " << GetParam().label;
   } catch (const FileFormatError &e) {
     EXPECT_EQ(e.path(), "xl/charts/chart7.xml");
-    EXPECT_FALSE(e.problem().empty());
+    EXPECT_THAT(e.problem(), ::testing::HasSubstr(GetParam().fault)) << GetParam().label;
   }
 }
 
 const std::string kChartNs = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+const char *const kNotXml = "不是有效的 XML";
+const char *const kNotAChart = "根元素应为 c:chartSpace";
 
 INSTANTIATE_TEST_SUITE_P(
     Parts, ChartPartRefusalTest,
     ::testing::Values(
-        BadPart{"empty", ""}, BadPart{"not XML", "<c:chartSpace"},
-        BadPart{"truncated", ReadChartFixture("pie.xml").substr(0, 300)},
-        BadPart{"other root", "<worksheet xmlns=\"" + kChartNs + "\"/>"},
+        BadPart{"empty", "", kNotXml}, BadPart{"not XML", "<c:chartSpace", kNotXml},
+        BadPart{"truncated", ReadChartFixture("pie.xml").substr(0, 300), kNotXml},
+        BadPart{"other root", "<worksheet xmlns=\"" + kChartNs + "\"/>", kNotAChart},
         BadPart{"undeclared prefix",
-                "<c:chartSpace><c:chart><c:plotArea/></c:chart></c:chartSpace>"},
+                "<c:chartSpace><c:chart><c:plotArea/></c:chart></c:chartSpace>", kNotAChart},
         BadPart{"other namespace",
-                "<c:chartSpace xmlns:c=\"urn:x\"><c:chart><c:plotArea/></c:chart></c:chartSpace>"},
+                "<c:chartSpace xmlns:c=\"urn:x\"><c:chart><c:plotArea/></c:chart></c:chartSpace>",
+                kNotAChart},
         BadPart{"no plot area",
-                "<c:chartSpace xmlns:c=\"" + kChartNs + "\"><c:chart/></c:chartSpace>"}),
+                "<c:chartSpace xmlns:c=\"" + kChartNs + "\"><c:chart/></c:chartSpace>",
+                "缺少 c:chart/c:plotArea"}),
     [](const auto &info) {
       std::string name = info.param.label;
       for (char &c : name)

@@ -6,6 +6,7 @@
 
 #include "chart_test_support.h"
 #include "engine/axis_configuration.h"
+#include "tests/support/case_names.h"
 #include "workbook/chart/chart_part.h"
 #include "workbook/model/cell_reference.h"
 
@@ -222,7 +223,11 @@ TEST_P(ChartRunTest, A1904WorkbookGetsItsOwnSerials) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, ChartRunTest,
                          ::testing::Values("date_axis_line.xml", "category_axis_line.xml",
-                                           "secondary_axis_line.xml"));
+                                           "secondary_axis_line.xml"),
+                         [](const auto &info) {
+                           const std::string file = info.param;
+                           return file.substr(0, file.find('.'));
+                         });
 
 TEST(ChartRunTest, APieFailsAtItsCategoryAxis) {
   ChartPart part = LoadChartFixture("pie.xml");

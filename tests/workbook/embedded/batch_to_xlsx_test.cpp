@@ -8,12 +8,10 @@
 #include <charconv>
 #include <set>
 
-#include "engine/axis_scale.h"
 #include "engine/batch_run.h"
-#include "engine/scale_text.h"
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/model/typed_entry.h"
 #include "workbook/open/open_workbook.h"
 
@@ -35,7 +33,7 @@ std::vector<std::string> Order(const std::vector<ResultSheet> &sheets) {
 std::vector<std::string> Order(const Document &doc) {
   std::vector<std::string> names;
   for (const auto &sheet : doc.sheets) {
-    names.push_back(sheet->name + (sheet->kind == SheetKind::Chart ? "(chart)" : ""));
+    names.push_back(sheet->name + (sheet->kind() == SheetKind::Chart ? "(chart)" : ""));
   }
   return names;
 }
@@ -46,46 +44,42 @@ bool SameCells(const std::vector<Cell> &a, const std::vector<Cell> &b) {
   });
 }
 
-double Number(const std::string &text) {
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
+// A worksheet's finished chart and the value-axis scale worked out by hand from its column B.
+struct ExpectedChart {
+  std::string worksheet;
+  double maximum;
+  double minimum;
+  double major_unit;
+};
 
-// The largest and smallest number of column B below the header, read from the cells.
-std::pair<double, double> ExtremesOfColumnB(const std::vector<Cell> &cells) {
-  std::vector<double> values;
-  for (const Cell &cell : cells) {
-    if (cell.column == 1 && cell.row >= 1 && std::holds_alternative<double>(cell.value)) {
-      values.push_back(std::get<double>(cell.value));
-    }
-  }
-  return {*std::max_element(values.begin(), values.end()),
-          *std::min_element(values.begin(), values.end())};
-}
+// data3.xlsx: EX1 holds 120.75…123, EX2 9.75…12, EX3 -4.25…-2 in column B. A range of 2.25 gives
+// units of 0.75 (÷3) and 0.56 (÷4, hundredths half-even); three units of 0.75 span it exactly,
+// five of 0.56 overshoot further, so the axis goes from the minimum three units of 0.75 up.
+const std::vector<ExpectedChart> kData3Charts = {
+    {"EX1", 123, 120.75, 0.75}, {"EX2", 12, 9.75, 0.75}, {"EX3", -2, -4.25, 0.75}};
 
 struct Run {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   std::string closing;
+  std::unique_ptr<trevallo::Workbook> data; // handed back by the run
 };
 
 std::unique_ptr<Run> RunOn(const std::string &data, ChartRunSettings settings = {}) {
   auto run = std::make_unique<Run>();
   FixedChartRunFields fields(settings);
-  run->closing =
-      RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields, run->engine.Factory());
+  run->closing = RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields,
+                          run->engine.Factory(), {}, &run->data);
   return run;
 }
 
-void ExpectFinishedCharts(
-    const std::function<ChartState(const std::string &)> &chart_of,
-    const std::function<const std::vector<Cell> &(const std::string &)> &cells,
-    const std::vector<std::string> &worksheets) {
+void ExpectFinishedCharts(const std::function<ChartState(const std::string &)> &chart_of,
+                          const std::vector<ExpectedChart> &charts) {
   const ChartRunSettings defaults;
   const double start = *ReadTypedEntry(defaults.start_date, DateSystem::Date1900);
   const double end = *ReadTypedEntry(defaults.end_date, DateSystem::Date1900);
   int number = 1;
-  for (const std::string &name : worksheets) {
+  for (const ExpectedChart &expected : charts) {
+    const std::string &name = expected.worksheet;
     SCOPED_TRACE(name);
     const ChartState state = chart_of(name + "图");
     EXPECT_EQ(state.title, "图6-" + std::to_string(number++) + "   混凝土坝护坦" + name +
@@ -102,12 +96,10 @@ void ExpectFinishedCharts(
     EXPECT_EQ(state.category_axis.major_unit, 1.0);
     EXPECT_EQ(state.category_axis.major_time_unit, xlYears);
     EXPECT_EQ(state.category_axis.crosses_at, start);
-    const auto [maximum, minimum] = ExtremesOfColumnB(cells(name));
-    const auto pieces = SplitScaleText(ComputeAxisScale(maximum, minimum));
-    EXPECT_EQ(state.value_axis.maximum, Number(pieces[0]));
-    EXPECT_EQ(state.value_axis.minimum, Number(pieces[1]));
-    EXPECT_EQ(state.value_axis.major_unit, Number(pieces[2]));
-    EXPECT_EQ(state.value_axis.crosses_at, Number(pieces[1]));
+    EXPECT_EQ(state.value_axis.maximum, expected.maximum);
+    EXPECT_EQ(state.value_axis.minimum, expected.minimum);
+    EXPECT_EQ(state.value_axis.major_unit, expected.major_unit);
+    EXPECT_EQ(state.value_axis.crosses_at, expected.minimum);
   }
 }
 
@@ -120,12 +112,14 @@ TEST(BatchToXlsx, RunLeavesChartsBeforeTheirWorksheets) {
   EXPECT_EQ(Order(result->Sheets()),
             (std::vector<std::string>{"EX1图(chart)", "EX1", "EX2图(chart)", "EX2", "EX3图(chart)",
                                       "EX3"}));
-  ExpectFinishedCharts(
-      [&](const std::string &n) { return result->Chart(n); },
-      [&](const std::string &n) -> const std::vector<Cell> & { return result->Cells(n); },
-      {"EX1", "EX2", "EX3"});
-  auto templ = run->engine.Workbook(Fixture("xlsx/template.xltx"));
-  ASSERT_TRUE(templ.has_value());
+  ExpectFinishedCharts([&](const std::string &n) { return result->Chart(n); }, kData3Charts);
+  ASSERT_NE(run->data, nullptr);
+  EXPECT_EQ(EmbeddedApplication::ResultOf(*run->data).path(), Fixture("xlsx/data3.xlsx"))
+      << "the run hands back the data workbook";
+  const std::vector<ResultWorkbook> opened = run->engine.Workbooks();
+  ASSERT_EQ(opened.size(), 2u);
+  const ResultWorkbook *templ = &opened[1];
+  EXPECT_EQ(templ->path(), Fixture("xlsx/template.xltx"));
   EXPECT_EQ(Order(templ->Sheets()),
             (std::vector<std::string>{"模版图(chart)", "Data", "饼图(chart)"}))
       << "the template is unchanged";
@@ -143,20 +137,17 @@ TEST(BatchToXlsx, SavedWorkbookReadsBackWithEveryChart) {
   EXPECT_EQ(back.workbook_content_type,
             "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
   ExpectFinishedCharts(
-      [&](const std::string &n) { return back.SheetNamed(n)->chart->chart->State(); },
-      [&](const std::string &n) -> const std::vector<Cell> & {
-        return back.SheetNamed(n)->worksheet->cells;
-      },
-      {"EX1", "EX2", "EX3"});
+      [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
+      kData3Charts);
   for (const auto &sheet : back.sheets) {
-    if (sheet->kind != SheetKind::Worksheet) continue;
-    EXPECT_TRUE(SameCells(sheet->worksheet->cells, result->Cells(sheet->name))) << sheet->name;
+    if (sheet->kind() != SheetKind::Worksheet) continue;
+    EXPECT_TRUE(SameCells(sheet->worksheet()->cells, result->Cells(sheet->name))) << sheet->name;
   }
   // Each copy has parts of its own.
   std::set<std::string> chart_parts;
   for (const auto &sheet : back.sheets) {
-    if (sheet->kind == SheetKind::Chart) {
-      for (const auto &part : sheet->chart->parts) {
+    if (sheet->kind() == SheetKind::Chart) {
+      for (const auto &part : sheet->chart_sheet()->parts) {
         EXPECT_TRUE(chart_parts.insert(part.name).second) << part.name << " shared";
       }
     }
@@ -215,12 +206,9 @@ TEST(BatchToXlsx, PositionsInTheWorkbookPartFollowTheirSheets) {
 }
 
 TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
-  EmbeddedEngine engine;
-  FixedChartRunFields fields(ChartRunSettings{});
   const std::string xls = Fixture("xls/lo_cells.xls"); // worksheets only
-  RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), xls}, fields, engine.Factory());
-  auto result = engine.Workbook(xls);
-  ASSERT_TRUE(result.has_value());
+  auto run = RunOn(xls);
+  const auto result = std::optional(EmbeddedApplication::ResultOf(*run->data));
   ScratchFolder folder;
   const std::string out = folder.Path("from-xls.xlsx");
   result->SaveAs(out);
@@ -231,7 +219,7 @@ TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
     SCOPED_TRACE(sheet.name);
     if (sheet.kind == SheetKind::Worksheet) {
       const auto &before = result->Cells(sheet.name);
-      const auto &after = back.SheetNamed(sheet.name)->worksheet->cells;
+      const auto &after = back.SheetNamed(sheet.name)->worksheet()->cells;
       ASSERT_EQ(after.size(), before.size());
       for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(after[i].row, before[i].row);
@@ -240,14 +228,14 @@ TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
         EXPECT_EQ(after[i].is_date, before[i].is_date) << "the number format came along";
       }
     } else if (sheet.kind == SheetKind::Chart) {
-      EXPECT_EQ(back.SheetNamed(sheet.name)->chart->chart->State().title,
+      EXPECT_EQ(back.SheetNamed(sheet.name)->chart_sheet()->chart.State().title,
                 result->Chart(sheet.name).title);
     }
   }
 }
 
 TEST(BatchToXlsx, FailedRunStopsWhereItFailed) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   EXPECT_THROW(
       RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/data_errors.xlsx")}, fields,
@@ -260,7 +248,7 @@ TEST(BatchToXlsx, FailedRunStopsWhereItFailed) {
 }
 
 TEST(BatchToXlsx, DataWorkbookWithChartSheetsIsRefusedBeforeAnyCopy) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   try {
     RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/openpyxl_cells.xlsx")},
@@ -269,7 +257,8 @@ TEST(BatchToXlsx, DataWorkbookWithChartSheetsIsRefusedBeforeAnyCopy) {
   } catch (const BatchNotice &notice) {
     EXPECT_STREQ(notice.what(), kDataHasChartsNotice);
   }
-  EXPECT_EQ(Order(engine.Workbook(Fixture("xlsx/openpyxl_cells.xlsx"))->Sheets()),
+  ASSERT_EQ(engine.Workbooks().size(), 1u) << "the template is not opened";
+  EXPECT_EQ(Order(engine.Workbooks()[0].Sheets()),
             (std::vector<std::string>{"Py", "PyChart(chart)"}));
 }
 
@@ -301,7 +290,7 @@ namespace trevallo::workbook {
 namespace {
 
 TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   RunBatch(SourcePaths{Fixture("xlsx/template_styled.xltx"), Fixture("xlsx/data3.xlsx")}, fields,
            engine.Factory());
@@ -311,9 +300,10 @@ TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
   const Document back = OpenWorkbookFile(out);
   std::set<std::string> styles, colours;
   for (const auto &sheet : back.sheets) {
-    if (sheet->kind != SheetKind::Chart) continue;
+    if (sheet->kind() != SheetKind::Chart) continue;
     SCOPED_TRACE(sheet->name);
-    const ChartSheet &chart = *sheet->chart;
+    ASSERT_NE(sheet->chart_sheet(), nullptr);
+    const ChartSheet &chart = *sheet->chart_sheet();
     ASSERT_EQ(chart.parts.size(), 5u) << "chartsheet, drawing, chart, style, colours";
     const PackagePart &chart_part = chart.parts[chart.chart_index];
     ASSERT_EQ(chart_part.links.size(), 2u);
@@ -333,7 +323,7 @@ TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
 }
 
 TEST(BatchToXlsx, MacrosGoOnlyIntoAMacroEnabledFile) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/macros.xlsm")}, fields,
            engine.Factory());
@@ -370,12 +360,11 @@ TEST(BatchToXlsx, RunsOnAnOpenpyxlWorkbookToo) {
   result->SaveAs(out);
   const Document back = OpenWorkbookFile(out);
   EXPECT_EQ(Order(back), Order(result->Sheets()));
+  // EX1 holds 50.5…52.5, EX2 60.5…62.5: a range of 2 gives units of 0.67 (÷3, spanning 2.01)
+  // and 0.5 (÷4, spanning 2 exactly), and the narrower span wins.
   ExpectFinishedCharts(
-      [&](const std::string &n) { return back.SheetNamed(n)->chart->chart->State(); },
-      [&](const std::string &n) -> const std::vector<Cell> & {
-        return back.SheetNamed(n)->worksheet->cells;
-      },
-      {"EX1", "EX2"});
+      [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
+      {{"EX1", 52.5, 50.5, 0.5}, {"EX2", 62.5, 60.5, 0.5}});
   for (const char *part :
        {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/styles.xml"}) {
     EXPECT_EQ(ReadRawEntry(out, part)->compressed,

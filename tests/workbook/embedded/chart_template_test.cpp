@@ -67,9 +67,10 @@ TEST_P(ChartTemplateRun, CopiesKeepTheTemplatesLook) {
   const TemplateCase &c = GetParam();
   const std::string templ = Fixture(std::string("templates/") + c.file);
   const std::string data = Fixture("xlsx/data3.xlsx");
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
-  RunBatch(SourcePaths{templ, data}, fields, engine.Factory());
+  std::unique_ptr<trevallo::Workbook> handed_back;
+  RunBatch(SourcePaths{templ, data}, fields, engine.Factory(), {}, &handed_back);
 
   const std::vector<std::string> notes = engine.Notes();
   if (c.embedded_in) {
@@ -82,21 +83,22 @@ TEST_P(ChartTemplateRun, CopiesKeepTheTemplatesLook) {
 
   ScratchFolder folder;
   const std::string out = folder.Path("result.xlsx");
-  engine.Workbook(data)->SaveAs(out);
+  EmbeddedApplication::ResultOf(*handed_back).SaveAs(out);
   const Document saved = OpenWorkbookFile(out);
   ASSERT_EQ(saved.ChartCount(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
     const auto sheet = saved.ChartAt(i);
     SCOPED_TRACE(sheet->name);
     const std::string worksheet = sheet->name.substr(0, sheet->name.size() - std::strlen("图"));
-    ASSERT_NE(sheet->chart->chart, nullptr);
-    const ChartState state = sheet->chart->chart->State();
+    ChartSheet *chart = sheet->chart_sheet();
+    ASSERT_NE(chart, nullptr);
+    const ChartState state = chart->chart.State();
     EXPECT_FALSE(state.has_legend);
     ASSERT_GE(state.series.size(), 1u); // the run adds an empty series after the bound one
     EXPECT_EQ(state.series[0].values, "'" + worksheet + "'!$B$2:$B$8000");
 
     pugi::xml_document xml;
-    ASSERT_TRUE(xml.load_string(sheet->chart->chart->ToXml().c_str()));
+    ASSERT_TRUE(xml.load_string(chart->chart.ToXml().c_str()));
     const pugi::xml_node plot = Path(xml.document_element(), "chart/plotArea");
     const pugi::xml_node series = Path(plot, "lineChart/ser");
     ASSERT_TRUE(series) << "no line chart series";
@@ -130,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, ChartTemplateRun,
                          });
 
 BatchRunError RunFailure(const std::string &templ) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   try {
     RunBatch(SourcePaths{templ, Fixture("xlsx/data3.xlsx")}, fields, engine.Factory());
@@ -167,7 +169,7 @@ TEST(ChartTemplate, DamagedLegacyChartFailsTheCopyWithItsReason) {
 }
 
 TEST(ChartTemplate, PieTemplateFailsAtTheAxesWithANote) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   EXPECT_THROW(RunBatch(SourcePaths{Fixture("templates/plain_pie.xlt"), Fixture("xlsx/data3.xlsx")},
                         fields, engine.Factory()),
@@ -181,11 +183,13 @@ TEST(ChartTemplate, PieTemplateFailsAtTheAxesWithANote) {
 TEST(ChartTemplate, ChartSheetIsPreferredToAnEmbeddedChart) {
   const Document document = OpenWorkbookFile(Fixture("xls/embedded_chart.xls"));
   ASSERT_TRUE(document.embedded_chart);
-  EXPECT_EQ(document.embedded_chart->chart->embedded_in, "EX1");
+  ASSERT_NE(document.embedded_chart->chart_sheet(), nullptr);
+  EXPECT_EQ(document.embedded_chart->chart_sheet()->embedded_in, "EX1");
   EXPECT_EQ(document.ChartCount(), 0u);
   const Document with_sheet = OpenWorkbookFile(Fixture("xls/cells.xls"));
   EXPECT_EQ(with_sheet.ChartCount(), 1u);
-  EXPECT_EQ(with_sheet.ChartAt(0)->chart->embedded_in, "");
+  ASSERT_NE(with_sheet.ChartAt(0)->chart_sheet(), nullptr);
+  EXPECT_EQ(with_sheet.ChartAt(0)->chart_sheet()->embedded_in, "");
 }
 
 } // namespace

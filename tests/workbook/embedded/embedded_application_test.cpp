@@ -4,6 +4,7 @@
 
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
+#include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 namespace {
@@ -198,6 +199,101 @@ TEST(WorksheetFunction, AnErrorValueMakesThemFail) {
     }
     EXPECT_THROW(function->Min(*range), AutomationError);
   }
+}
+
+} // namespace
+} // namespace trevallo::workbook
+
+namespace trevallo::workbook {
+namespace {
+
+// A legacy workbook's chart sheet is read into a chart of its own: it is copied, edited and
+// written anew like one of a package.
+TEST(EmbeddedApplication, ALegacyChartSheetIsCopiedEditedAndWritten) {
+  EmbeddedApplication app;
+  auto data = app.OpenWorkbook(Fixture("xlsx/data3.xlsx"));
+  auto legacy = app.OpenWorkbook(Fixture("xls/cells.xls"));
+  EXPECT_EQ(legacy->ChartCount(), 1);
+  EXPECT_EQ(legacy->WorksheetCount(), 5);
+  legacy->ChartAt(1)->ChartWizard(ChartWizardArgument::Title, Value("旧图"));
+  legacy->ChartAt(1)->CopyBefore(*data->SheetByName("EX1"));
+  EXPECT_EQ(data->ChartCount(), 1);
+  const auto result = app.ActiveWorkbook();
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->path(), Fixture("xlsx/data3.xlsx"));
+  EXPECT_EQ(result->Chart("图表1").title, "旧图");
+
+  const auto workbooks = app.Workbooks();
+  ASSERT_EQ(workbooks.size(), 2u);
+  core_testing::ScratchFolder folder;
+  const std::string saved = folder.Path("legacy.xlsx");
+  workbooks[1].SaveAs(saved);
+  EmbeddedApplication reader;
+  auto back = reader.OpenWorkbook(saved);
+  EXPECT_EQ(back->ChartCount(), 1);
+  EXPECT_EQ(reader.ActiveWorkbook()->Chart("图表1").title, "旧图");
+}
+
+// A legacy chart sheet that cannot be read counts among the chart sheets and keeps its place,
+// but it is neither copied, nor edited, nor written anew; each refusal names it.
+TEST(EmbeddedApplication, AnUnreadableLegacyChartSheetCountsButIsNeitherCopiedNorWritten) {
+  // The CHART record (type 0x1002, 16 bytes) made unknown: the chart sheet is there, its chart not.
+  std::string bytes = core_testing::ReadFileBytes(Fixture("xls/cells.xls"));
+  const std::string chart_record("\x02\x10\x10\x00", 4);
+  const auto at = bytes.find(chart_record);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 1] = '\x1F';
+  core_testing::ScratchFolder folder;
+  const std::string damaged = folder.Path("damaged.xls");
+  core_testing::WriteFileBytes(damaged, bytes);
+
+  EmbeddedApplication app;
+  auto data = app.OpenWorkbook(Fixture("xlsx/data3.xlsx"));
+  auto legacy = app.OpenWorkbook(damaged);
+  EXPECT_EQ(legacy->ChartCount(), 1);
+  EXPECT_EQ(legacy->WorksheetCount(), 5);
+  try {
+    legacy->ChartAt(1)->CopyBefore(*data->SheetByName("EX1"));
+    FAIL() << "copied";
+  } catch (const AutomationError &e) {
+    EXPECT_EQ(e.operation(), "Chart.Copy");
+    EXPECT_NE(e.message().find("图表1"), std::string::npos) << e.message();
+    EXPECT_NE(e.message().find("damaged.xls"), std::string::npos) << e.message();
+  }
+  EXPECT_THROW(legacy->ChartAt(1)->ChartWizard(ChartWizardArgument::Title, Value("x")),
+               AutomationError);
+  const auto result = app.ActiveWorkbook();
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->path(), damaged);
+  EXPECT_THROW(result->Chart("图表1"), std::out_of_range);
+  try {
+    result->SaveAs(folder.Path("legacy.xlsx"));
+    FAIL() << "saved";
+  } catch (const SaveError &e) {
+    EXPECT_NE(e.problem().find("图表1"), std::string::npos) << e.problem();
+  }
+}
+
+// A run's workbook handle leads back to the workbook itself, as it stands; a handle of another
+// application is refused rather than taken for one of the engine's.
+TEST(EmbeddedApplication, AHandleGivesItsWorkbookAndOnlyItsOwn) {
+  EmbeddedApplication app;
+  auto data = app.OpenWorkbook(Fixture("xlsx/data3.xlsx"));
+  auto templ = app.OpenWorkbook(Fixture("xlsx/template.xltx"));
+  templ->ChartAt(1)->CopyBefore(*data->SheetByName("EX1"));
+  const ResultWorkbook result = EmbeddedApplication::ResultOf(*data);
+  EXPECT_EQ(result.path(), Fixture("xlsx/data3.xlsx"));
+  EXPECT_EQ(Order(result), (std::vector<std::string>{"模版图(chart)", "EX1", "EX2", "EX3"}));
+  EXPECT_EQ(EmbeddedApplication::ResultOf(*templ).path(), Fixture("xlsx/template.xltx"));
+
+  struct ForeignWorkbook : trevallo::Workbook {
+    std::int32_t WorksheetCount() override { return 0; }
+    std::string WorksheetName(std::int32_t) override { return ""; }
+    std::int32_t ChartCount() override { return 0; }
+    std::unique_ptr<Sheet> SheetByName(const std::string &) override { return nullptr; }
+    std::unique_ptr<Chart> ChartAt(std::int32_t) override { return nullptr; }
+  } foreign;
+  EXPECT_THROW(EmbeddedApplication::ResultOf(foreign), std::invalid_argument);
 }
 
 } // namespace

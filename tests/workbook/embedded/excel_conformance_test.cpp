@@ -17,7 +17,7 @@
 #include "engine/batch_run.h"
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/xlsx/workbook_part_writer.h"
 #include "workbook/xlsx/worksheet_writer.h"
 
@@ -397,10 +397,11 @@ std::vector<std::string> SheetList(const std::string &path) {
 // The run on `data` with the sample template, saved to `output`.
 void RunAndSave(const std::string &data, const std::string &output,
                 const std::string &chart_template = Fixture("xlsx/template.xltx")) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
-  RunBatch(SourcePaths{chart_template, data}, fields, engine.Factory());
-  engine.Workbook(data)->SaveAs(output);
+  std::unique_ptr<trevallo::Workbook> result;
+  RunBatch(SourcePaths{chart_template, data}, fields, engine.Factory(), {}, &result);
+  EmbeddedApplication::ResultOf(*result).SaveAs(output);
 }
 
 struct SaveCase {
@@ -476,19 +477,20 @@ namespace {
 // Excel checks a file's format against its extension: a package saved as .xls or as a template
 // would be refused or questioned on opening, so it is not written at all.
 TEST(SavedPackage, RefusesAnExtensionExcelWouldQuestion) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   const std::string data = Fixture("xlsx/data3.xlsx");
-  RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields, engine.Factory());
+  std::unique_ptr<trevallo::Workbook> result;
+  RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields, engine.Factory(), {}, &result);
   ScratchFolder folder;
   for (const char *name : {"result.xls", "result.xltx", "result.xltm", "result", "result.csv"}) {
     SCOPED_TRACE(name);
-    EXPECT_THROW(engine.Workbook(data)->SaveAs(folder.Path(name)), SaveError);
+    EXPECT_THROW(EmbeddedApplication::ResultOf(*result).SaveAs(folder.Path(name)), SaveError);
     EXPECT_TRUE(folder.Entries().empty());
   }
   for (const char *name : {"result.xlsx", "RESULT.XLSX", "result.xlsm"}) {
     SCOPED_TRACE(name);
-    engine.Workbook(data)->SaveAs(folder.Path(name));
+    EmbeddedApplication::ResultOf(*result).SaveAs(folder.Path(name));
     EXPECT_EQ(Joined(PackageFaults(folder.Path(name))), "");
   }
 }
@@ -571,11 +573,11 @@ TEST(SavedWorkbookPart, TabBarStartsWithTheChartsBeforeItsFirstSheet) {
     int first_sheet; // in the source's order A, B, C
     int expected;    // in the saved order A图, A, B图, B, C
   };
-  const std::vector<SheetPlacement> order = {{"A图", "rId8", false, ""},
-                                             {"A", "rId1", true, ""},
-                                             {"B图", "rId9", false, ""},
-                                             {"B", "rId2", true, ""},
-                                             {"C", "rId3", true, ""}};
+  const std::vector<SheetPlacement> order = {{"A图", "rId8", false},
+                                             {"A", "rId1", true},
+                                             {"B图", "rId9", false},
+                                             {"B", "rId2", true},
+                                             {"C", "rId3", true}};
   for (const Case &c : {Case{0, 0}, Case{1, 2}, Case{2, 4}}) {
     SCOPED_TRACE(c.first_sheet);
     const std::string source =

@@ -4,7 +4,7 @@
 
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/open/open_workbook.h"
 
 namespace trevallo::workbook {
@@ -48,7 +48,7 @@ TEST(MalformedInput, EveryDamagedPackageIsRefusedWithItsReason) {
 
 TEST(MalformedInput, DoctypeEntitiesAreNeverExpanded) {
   const Document doc = OpenWorkbookFile(Fixture("xlsx/bad_doctype.xlsx"));
-  const Cell *a1 = doc.sheets.at(0)->worksheet->Find(0, 0);
+  const Cell *a1 = doc.sheets.at(0)->worksheet()->Find(0, 0);
   ASSERT_NE(a1, nullptr);
   const std::string *text = std::get_if<std::string>(&a1->value);
   ASSERT_NE(text, nullptr);
@@ -64,7 +64,8 @@ TEST(MalformedInput, LegacyTemplateOpensWithItsChartSheet) {
   ASSERT_EQ(document.ChartCount(), 1u);
   const auto chart = document.ChartAt(0);
   EXPECT_EQ(chart->name, "图表1");
-  ASSERT_NE(chart->chart->chart, nullptr) << chart->chart->problem;
+  const auto *opaque = std::get_if<OpaqueChartSheet>(&chart->content);
+  EXPECT_NE(chart->chart_sheet(), nullptr) << (opaque ? opaque->problem : "");
 }
 
 TEST(MalformedInput, OpenWorkbookCarriesTheReasonAsAutomationError) {

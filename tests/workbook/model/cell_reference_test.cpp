@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "tests/support/case_names.h"
 #include <gtest/gtest.h>
 
 namespace trevallo::workbook {
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"$a2:b$9", 1, 0, 8, 1, false},
         AreaCase{"B9:A2", 1, 0, 8, 1, false}, // corners in any order
         AreaCase{"XFD1048576", 1048575, 16383, 1048575, 16383, false},
-        AreaCase{"AA10", 9, 26, 9, 26, false}, AreaCase{"$C:$C", 0, 2, 1048575, 2, true}));
+        AreaCase{"AA10", 9, 26, 9, 26, false}, AreaCase{"$C:$C", 0, 2, 1048575, 2, true}),
+    [](const auto &info) { return trevallo::testing::CaseName(info.param.address); });
 
 class RefusedAddressTest : public ::testing::TestWithParam<const char *> {};
 
@@ -51,7 +53,33 @@ TEST_P(RefusedAddressTest, ThrowsNamingTheAddress) {
 INSTANTIATE_TEST_SUITE_P(Addresses, RefusedAddressTest,
                          ::testing::Values("", ":", "A", "A0", "A1:", ":B2", "A1:B2:C3", "1:2",
                                            "XFE1", "A1048577", "AAAA1", "A1B", "$", "$$A1", "A$",
-                                           "A1:B", "A-1", " A1", "A1 ", "A12345678"));
+                                           "A1:B", "A-1", " A1", "A1 ", "A12345678"),
+                         [](const auto &info) { return trevallo::testing::CaseName(info.param); });
+
+// One cell, as the worksheet reader takes its r attributes: the rules of ParseA1Area, one cell
+// and no more.
+TEST(ParseCellNameTest, ReadsOneCellByTheRulesOfAreas) {
+  struct Case {
+    const char *text;
+    std::uint32_t row, column;
+  };
+  for (const Case &c :
+       {Case{"A1", 0, 0}, Case{"b12", 11, 1}, Case{"$B$12", 11, 1}, Case{"B$12", 11, 1},
+        Case{"AA10", 9, 26}, Case{"A0001", 0, 0}, Case{"XFD1048576", 1048575, 16383}}) {
+    std::uint32_t row = 99, column = 99;
+    EXPECT_TRUE(ParseCellName(c.text, row, column)) << c.text;
+    EXPECT_EQ(row, c.row) << c.text;
+    EXPECT_EQ(column, c.column) << c.text;
+    const CellArea area = ParseA1Area(c.text);
+    EXPECT_EQ(area.first_row, row) << c.text;
+    EXPECT_EQ(area.first_column, column) << c.text;
+  }
+  for (const char *text : {"", "A", "1", "A0", "XFE1", "A1048577", "AAAA1", "A12345678", "$",
+                           "$$A1", "A$", "A1$", "A1:B2", "A:B", " A1", "A1 ", "A-1", "1A"}) {
+    std::uint32_t row = 0, column = 0;
+    EXPECT_FALSE(ParseCellName(text, row, column)) << "\"" << text << "\"";
+  }
+}
 
 TEST(ColumnLettersTest, CountsInBijectiveBase26) {
   const std::pair<std::uint32_t, const char *> cases[] = {

@@ -1,5 +1,6 @@
 #include "workbook/model/typed_entry.h"
 
+#include "tests/support/case_names.h"
 #include <gtest/gtest.h>
 
 namespace trevallo::workbook {
@@ -21,6 +22,10 @@ TEST_P(ReadTypedEntryTest, ReadsAsExcelReadsATypedEntry) {
 
 constexpr std::optional<double> kNot = std::nullopt;
 
+const auto kByText = [](const ::testing::TestParamInfo<EntryCase> &info) {
+  return trevallo::testing::CaseName(info.param.text);
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ReadTypedEntryTest,
     ::testing::Values(EntryCase{"1", 1, 1}, EntryCase{"5.17", 5.17, 5.17},
@@ -29,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"  121 ", 121, 121}, EntryCase{"\t0\t", 0, 0},
                       EntryCase{"+7", 7, 7}, EntryCase{".5", 0.5, 0.5}, EntryCase{"5.", 5, 5},
                       EntryCase{"136.51", 136.51, 136.51}, EntryCase{"-0", 0, 0},
-                      EntryCase{"0.1", 0.1, 0.1}));
+                      EntryCase{"0.1", 0.1, 0.1}),
+    kByText);
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, ReadTypedEntryTest,
@@ -44,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"1900-1-1", 1, kNot}, EntryCase{"1900-2-28", 59, kNot},
                       EntryCase{"1900-2-29", 60, kNot}, // the day Excel counts that never was
                       EntryCase{"1900-3-1", 61, kNot}, EntryCase{"1904-1-1", 1462, 0},
-                      EntryCase{"9999-12-31", 2958465, 2957003}));
+                      EntryCase{"9999-12-31", 2958465, 2957003}),
+    kByText);
 
 INSTANTIATE_TEST_SUITE_P(
     NeitherNumberNorDate, ReadTypedEntryTest,
@@ -62,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"2000/1-1", kNot, kNot}, EntryCase{"2000年1月1", kNot, kNot},
                       EntryCase{"1月1日2000年", kNot, kNot}, EntryCase{"1/1/00", kNot, kNot},
                       EntryCase{"1E999", kNot, kNot}, EntryCase{"inf", kNot, kNot},
-                      EntryCase{"nan", kNot, kNot}, EntryCase{"0x10", kNot, kNot}));
+                      EntryCase{"nan", kNot, kNot}, EntryCase{"0x10", kNot, kNot}),
+    kByText);
 
 TEST(ReadTypedNumberTest, ReadsNumbersButNoDates) {
   EXPECT_EQ(ReadTypedNumber(" 5.17 "), 5.17);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/workbook/support/workbook_test_support.h"
-#include "workbook/model/file_format_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/open/open_workbook.h"
 
 namespace trevallo::workbook {

@@ -3,7 +3,7 @@
 
 #include <pugixml.hpp>
 
-#include "workbook/model/save_error.h"
+#include "workbook/model/errors.h"
 #include "workbook/xlsx/app_properties_writer.h"
 #include "workbook/xlsx/chart_sheet_writer.h"
 #include "workbook/xlsx/workbook_part_writer.h"
@@ -32,10 +32,8 @@ const char *kWorkbook =
     "<x:definedName name=\"G\">A!$A$1</x:definedName></x:definedNames></x:workbook>";
 
 TEST(WorkbookPart, SheetsTakeTheNewOrderAndPositionsFollow) {
-  const std::vector<SheetPlacement> order = {{"A图", "rId3", false, ""},
-                                             {"A", "rId1", true, ""},
-                                             {"B图", "rId4", false, ""},
-                                             {"B", "rId2", true, ""}};
+  const std::vector<SheetPlacement> order = {
+      {"A图", "rId3", false}, {"A", "rId1", true}, {"B图", "rId4", false}, {"B", "rId2", true}};
   const std::string xml = EditedWorkbookXml(kWorkbook, order, "book.xlsx");
   EXPECT_EQ(Values(xml, "//*[local-name()='sheet']", "name"),
             (std::vector<std::string>{"A图", "A", "B图", "B"}));
@@ -53,7 +51,7 @@ TEST(WorkbookPart, SheetsTakeTheNewOrderAndPositionsFollow) {
   EXPECT_EQ(Values(xml, "//*[local-name()='workbookView']", "firstSheet"),
             std::vector<std::string>{"0"})
       << "the tab bar still starts at the first tab, now A's chart sheet";
-  EXPECT_THROW(EditedWorkbookXml(kWorkbook, {{"C", "rId7", true, ""}}, "book.xlsx"), SaveError);
+  EXPECT_THROW(EditedWorkbookXml(kWorkbook, {{"C", "rId7", true}}, "book.xlsx"), SaveError);
 }
 
 TEST(WorkbookPart, AnImplicitActiveTabStaysOnItsSheet) {
@@ -61,7 +59,7 @@ TEST(WorkbookPart, AnImplicitActiveTabStaysOnItsSheet) {
       "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
       "<workbookPr/><sheets><sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
-  const std::vector<SheetPlacement> order = {{"A图", "rId2", false, ""}, {"A", "rId1", true, ""}};
+  const std::vector<SheetPlacement> order = {{"A图", "rId2", false}, {"A", "rId1", true}};
   const std::string xml = EditedWorkbookXml(without_views, order, "book.xlsx");
   EXPECT_EQ(Values(xml, "//workbookView", "activeTab"), std::vector<std::string>{"1"});
   pugi::xml_document doc;
@@ -71,8 +69,8 @@ TEST(WorkbookPart, AnImplicitActiveTabStaysOnItsSheet) {
 }
 
 TEST(WorkbookPart, NewPartEscapesNames) {
-  const std::string xml =
-      NewWorkbookXml({{"a&b<'>", "rId1", false, ""}, {"h", "rId2", false, "hidden"}}, true);
+  const std::string xml = NewWorkbookXml(
+      {{"a&b<'>", "rId1", false}, {"h", "rId2", false, SheetVisibility::Hidden}}, true);
   EXPECT_EQ(Values(xml, "//sheet", "name"), (std::vector<std::string>{"a&b<'>", "h"}));
   EXPECT_EQ(Values(xml, "//workbookPr", "date1904"), std::vector<std::string>{"1"});
 }

@@ -37,7 +37,7 @@ TEST(PackageReading, ReadsEveryKindOfCellFromXlsxWriter) {
   ASSERT_EQ(doc.sheets.size(), 1u);
   EXPECT_EQ(doc.sheets[0]->name, "Cells");
   EXPECT_EQ(doc.dates, DateSystem::Date1900);
-  const Worksheet &sheet = *doc.sheets[0]->worksheet;
+  const Worksheet &sheet = *doc.sheets[0]->worksheet();
   const CellCase cases[] = {
       {"A1", std::string("文本"), false},
       {"B1", 5.17, false},
@@ -68,7 +68,7 @@ TEST(PackageReading, ReadsEveryKindOfCellFromXlsxWriter) {
 
 TEST(PackageReading, ReadsInlineStrings) {
   const Document doc = OpenWorkbookFile(Fixture("xlsx/inline.xlsx"));
-  const Worksheet &sheet = *doc.sheets.at(0)->worksheet;
+  const Worksheet &sheet = *doc.sheets.at(0)->worksheet();
   EXPECT_EQ(At(sheet, "A1")->value, CellValue(std::string("行内")));
   EXPECT_EQ(At(sheet, "B1")->value, CellValue(3.0));
   EXPECT_EQ(At(sheet, "A2")->value, CellValue(std::string("second")));
@@ -78,8 +78,8 @@ TEST(PackageReading, ReadsTheDateSystem) {
   const Document xlsxwriter = OpenWorkbookFile(Fixture("xlsx/date1904.xlsx"));
   EXPECT_EQ(xlsxwriter.dates, DateSystem::Date1904);
   // 2000-01-01 is serial 35064 counted from 1904-01-01.
-  EXPECT_EQ(At(*xlsxwriter.sheets[0]->worksheet, "A1")->value, CellValue(35064.0));
-  EXPECT_TRUE(At(*xlsxwriter.sheets[0]->worksheet, "A1")->is_date);
+  EXPECT_EQ(At(*xlsxwriter.sheets[0]->worksheet(), "A1")->value, CellValue(35064.0));
+  EXPECT_TRUE(At(*xlsxwriter.sheets[0]->worksheet(), "A1")->is_date);
   EXPECT_EQ(OpenWorkbookFile(Fixture("xlsx/cells.xlsx")).dates, DateSystem::Date1900);
 }
 
@@ -87,20 +87,20 @@ TEST(PackageReading, ReadsOpenpyxlCellsAndChartSheet) {
   const Document doc = OpenWorkbookFile(Fixture("xlsx/openpyxl_cells.xlsx"));
   EXPECT_EQ(doc.dates, DateSystem::Date1904);
   ASSERT_EQ(doc.sheets.size(), 2u);
-  EXPECT_EQ(doc.sheets[0]->kind, SheetKind::Worksheet);
-  EXPECT_EQ(doc.sheets[1]->kind, SheetKind::Chart);
+  EXPECT_EQ(doc.sheets[0]->kind(), SheetKind::Worksheet);
+  EXPECT_EQ(doc.sheets[1]->kind(), SheetKind::Chart);
   EXPECT_EQ(doc.sheets[1]->name, "PyChart");
   EXPECT_EQ(doc.WorksheetCount(), 1u);
   EXPECT_EQ(doc.ChartCount(), 1u);
-  const Worksheet &sheet = *doc.sheets[0]->worksheet;
+  const Worksheet &sheet = *doc.sheets[0]->worksheet();
   EXPECT_EQ(At(sheet, "A1")->value, CellValue(std::string("shared")));
   EXPECT_EQ(At(sheet, "B1")->value, CellValue(42.0));
   EXPECT_EQ(At(sheet, "C1")->value, CellValue(true));
   EXPECT_EQ(At(sheet, "A2")->value, CellValue(35064.0));
   EXPECT_TRUE(At(sheet, "A2")->is_date);
   EXPECT_EQ(At(sheet, "B5")->value, CellValue(25.0));
-  const ChartSheet &chart = *doc.sheets[1]->chart;
-  ASSERT_NE(chart.chart, nullptr);
+  ASSERT_NE(doc.sheets[1]->chart_sheet(), nullptr);
+  const ChartSheet &chart = *doc.sheets[1]->chart_sheet();
   ASSERT_GE(chart.parts.size(), 3u);
   EXPECT_EQ(chart.parts[0].content_type,
             "application/vnd.openxmlformats-officedocument.spreadsheetml.chartsheet+xml");
@@ -113,12 +113,13 @@ TEST(PackageReading, ReadsTemplateChartSheetWithEveryPartItUses) {
   EXPECT_EQ(doc.workbook_content_type,
             "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml");
   ASSERT_EQ(doc.sheets.size(), 3u);
-  EXPECT_EQ(doc.sheets[0]->kind, SheetKind::Chart);
+  EXPECT_EQ(doc.sheets[0]->kind(), SheetKind::Chart);
   EXPECT_EQ(doc.sheets[0]->name, "模版图");
-  EXPECT_EQ(doc.sheets[1]->kind, SheetKind::Worksheet);
-  EXPECT_EQ(doc.sheets[2]->kind, SheetKind::Chart);
+  EXPECT_EQ(doc.sheets[1]->kind(), SheetKind::Worksheet);
+  EXPECT_EQ(doc.sheets[2]->kind(), SheetKind::Chart);
   EXPECT_EQ(doc.ChartCount(), 2u);
-  const ChartSheet &chart = *doc.sheets[0]->chart;
+  ASSERT_NE(doc.sheets[0]->chart_sheet(), nullptr);
+  const ChartSheet &chart = *doc.sheets[0]->chart_sheet();
   ASSERT_EQ(chart.parts.size(), 3u); // chartsheet → drawing → chart
   EXPECT_EQ(chart.parts[0].name, "xl/chartsheets/sheet1.xml");
   EXPECT_EQ(chart.parts[1].name, "xl/drawings/drawing1.xml");
@@ -126,7 +127,7 @@ TEST(PackageReading, ReadsTemplateChartSheetWithEveryPartItUses) {
   EXPECT_EQ(chart.chart_index, 2u);
   ASSERT_EQ(chart.parts[0].links.size(), 1u);
   EXPECT_EQ(chart.parts[0].links[0].part, 1u);
-  EXPECT_EQ(chart.chart->State().title, "模版标题");
+  EXPECT_EQ(chart.chart.State().title, "模版标题");
 }
 
 TEST(PackageReading, LegacyWorkbookBecomesADocument) {
@@ -137,7 +138,7 @@ TEST(PackageReading, LegacyWorkbookBecomesADocument) {
   for (std::size_t i = 0; i < legacy.sheets.size(); ++i) {
     EXPECT_EQ(doc.sheets[i]->name, legacy.sheets[i].name);
     if (legacy.sheets[i].kind != LegacySheetKind::Worksheet) continue;
-    const Worksheet &sheet = *doc.sheets[i]->worksheet;
+    const Worksheet &sheet = *doc.sheets[i]->worksheet();
     EXPECT_EQ(sheet.number_formats.size(), sheet.cells.size());
     for (const Cell &cell : legacy.sheets[i].cells) {
       const Cell *found = sheet.Find(cell.row, cell.column);
