@@ -3,18 +3,78 @@
 
 #include <malloc.h>
 
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
+#include <QGuiApplication>
+
+#include "chart_outputs.h"
 #include "command_line.h"
+#include "path_check.h"
+#include "render_options.h"
 #include "workbook/embedded/embedded_application.h"
 #include "workbook/model/errors.h"
+#include "workbook/open/chart_template_check.h"
+#include "workbook/open/open_workbook.h"
 
 namespace {
 
-int Run(const trevallo::app::BatchOptions &options) {
+constexpr const char *kMacrosDropped =
+    "注意：数据文件中的宏没有保存到 .xlsx 结果文件中；要保留宏，请把结果保存为 .xlsm 文件。";
+
+// What the user reads of a failed run: the step and worksheet, then the engine's own words. The
+// names of the object model's members that the engine's errors carry are left out.
+std::string UserMessage(const trevallo::BatchRunError &e) {
+  if (e.cause()) {
+    try {
+      std::rethrow_exception(e.cause());
+    } catch (const trevallo::AutomationError &cause) {
+      std::string text =
+          std::string("绘图在“") + trevallo::RunStepDescription(e.step()) + "”一步失败";
+      if (!e.worksheet().empty()) text += "（工作表 " + e.worksheet() + "）";
+      return text + "：" + cause.message();
+    } catch (...) {
+    }
+  }
+  return e.what();
+}
+
+// The template is read once before the data workbook, which may take long to read, so that a
+// template that cannot serve is told at once and blamed on the template.
+bool TemplateWillDo(const std::string &path) {
+  try {
+    const trevallo::workbook::Document document = trevallo::workbook::OpenWorkbookFile(path);
+    if (auto problem = trevallo::workbook::ChartTemplateProblem(document)) {
+      std::cerr << *problem << std::endl;
+      return false;
+    }
+    return true;
+  } catch (const trevallo::workbook::FileFormatError &e) {
+    std::cerr << e.what() << std::endl;
+    return false;
+  }
+}
+
+// The charts are drawn without a display: Qt's offscreen platform, unless the caller chose one.
+std::unique_ptr<QGuiApplication> StartDrawing() {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's note that it made its own runtime folder is no news for a command-line user.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type == QtWarningMsg && message.startsWith("QStandardPaths:")) return;
+    std::cerr << message.toStdString() << std::endl;
+  });
+  static int argc = 1;
+  static char name[] = "trevallo-batch";
+  static char *argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int Run(const trevallo::app::BatchOptions &options, const trevallo::app::RenderOptions &render) {
+  if (!TemplateWillDo(options.paths.moban)) return 1;
   trevallo::FixedChartRunFields fields(options.settings);
   trevallo::workbook::EmbeddedApplication engine;
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
@@ -35,14 +95,35 @@ int Run(const trevallo::app::BatchOptions &options) {
     const std::string closing =
         trevallo::RunBatch(options.paths, fields, engine.Factory(), progress, &data);
     end_progress();
-    trevallo::workbook::EmbeddedApplication::ResultOf(*data).SaveAs(options.output);
+    const trevallo::workbook::ResultWorkbook result =
+        trevallo::workbook::EmbeddedApplication::ResultOf(*data);
+    // Pictures and report are drawn to temporary files first and put in place after the workbook,
+    // so that every output is there only after a complete run.
+    trevallo::render::StagedFiles staged;
+    std::vector<std::string> warnings;
+    if (render.Requested()) warnings = trevallo::app::StageChartOutputs(result, render, staged);
+    result.SaveAs(options.output);
+    staged.Commit();
+    for (const std::string &warning : warnings)
+      std::cerr << warning << "\n";
+    // The output ends in .xlsx or .xlsm, in any case (checked with the command line).
+    std::string extension = std::filesystem::path(options.output).extension().string();
+    for (char &c : extension)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (result.HasMacros() && extension != ".xlsm") std::cout << kMacrosDropped << "\n";
     for (const std::string &note : engine.Notes())
       std::cout << note << "\n";
     std::cout << closing << std::endl;
     return 0;
+  } catch (const trevallo::BatchRunError &e) {
+    end_progress();
+    // What the template did not carry over often explains the failure.
+    for (const std::string &note : engine.Notes())
+      std::cerr << note << "\n";
+    std::cerr << UserMessage(e) << std::endl;
+    return 1;
   } catch (const std::exception &e) {
     end_progress();
-    // What the template did not carry over often explains the failure (a pie chart has no axes).
     for (const std::string &note : engine.Notes())
       std::cerr << note << "\n";
     std::cerr << e.what() << std::endl;
@@ -59,24 +140,24 @@ int main(int argc, char **argv) {
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   trevallo::app::BatchOptions options;
+  trevallo::app::RenderOptions render;
   try {
+    render = trevallo::app::ExtractRenderOptions(arguments);
     options = trevallo::app::ParseBatchOptions(arguments);
+    if (!options.help) trevallo::app::CheckPaths(options);
   } catch (const trevallo::app::UsageError &e) {
-    std::cerr << "trevallo-batch：" << e.what() << "\n\n" << trevallo::app::UsageText();
+    std::cerr << "trevallo-batch：" << e.what() << "\n\n"
+              << trevallo::app::UsageText() << "\n"
+              << trevallo::app::RenderUsageText();
     return 2;
   }
   if (options.help) {
-    std::cout << trevallo::app::UsageText();
+    std::cout << trevallo::app::UsageText() << "\n" << trevallo::app::RenderUsageText();
     return 0;
   }
-  // The template is never written, not even when the output is named after it.
-  std::error_code ignored;
-  if (std::filesystem::equivalent(options.output, options.paths.moban, ignored)) {
-    std::cerr << "trevallo-batch：结果文件不能是图表模版本身：" << options.output << "\n";
-    return 2;
-  }
   try {
-    return Run(options);
+    const auto drawing = render.Requested() ? StartDrawing() : nullptr;
+    return Run(options, render);
   } catch (const std::exception &e) {
     std::cerr << e.what() << std::endl;
     return 1;

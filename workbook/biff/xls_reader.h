@@ -27,6 +27,7 @@ struct LegacySheet {
 
 struct LegacyWorkbook {
   bool date1904 = false;            // DATEMODE
+  bool structure_locked = false;    // PROTECT of the globals
   std::vector<LegacySheet> sheets;  // in BOUNDSHEET order
   biff::ChartGlobals chart_globals; // fonts, number formats and palette the charts refer to
 };

@@ -103,6 +103,8 @@ struct Document {
   // of its own that is not among `sheets`: what Charts(1) gives for a workbook without chart
   // sheets. Null when no worksheet holds a chart; opaque (saying why) when it cannot be read.
   std::shared_ptr<SheetEntry> embedded_chart;
+  // The workbook's structure is protected: no sheet may be added, moved or renamed.
+  bool structure_locked = false;
 
   std::size_t WorksheetCount() const;
   std::size_t ChartCount() const;
