@@ -455,6 +455,69 @@ TEST(BiffChartDamage, StructuralFaultsAreRefusedNamingTheFile) {
   }
 }
 
+// TICK with the major tick marks given, colour and rotation automatic.
+std::string Tick(std::uint8_t major) {
+  std::string data(30, '\0');
+  data[0] = static_cast<char>(major);
+  data[24] = 0x21; // fAutoCo, fAutoRot
+  return Record(biff::kTick, data);
+}
+
+// An axis group: AXISPARENT `index` holding a value axis with `major` tick marks and then the
+// chart groups given (each the records inside its CHARTFORMAT block).
+std::string AxisGroup(std::uint16_t index, std::uint8_t major,
+                      std::initializer_list<std::string> groups) {
+  std::string out = Record(biff::kAxisParent, Bytes16({index, 0, 0, 0, 0, 0, 0, 0, 0})) + kBegin;
+  out += Record(biff::kAxis, Bytes16({1, 0, 0, 0, 0, 0, 0, 0, 0})) + kBegin + Tick(major) + kEnd;
+  for (const std::string &group : groups)
+    out += Record(biff::kChartFormat, std::string(20, '\0')) + kBegin + group + kEnd;
+  return out + kEnd;
+}
+
+const std::string kLineGroup = Record(biff::kLine, Bytes16({0}));
+const std::string kBarGroup = Record(biff::kBar, Bytes16({0, 150, 0}));
+const std::string kArea3dGroup =
+    Record(biff::kArea, Bytes16({0})) + Record(biff::kChart3d, std::string(14, '\0'));
+
+bool Notes(const legacy::Chart &chart, const std::string &text) {
+  for (const std::string &note : chart.notes)
+    if (note.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// What the copies cannot carry over is said in a note; the primary axes' first chart group is
+// read as it is whatever follows it.
+TEST(BiffChartGroups, WhatIsNotCarriedOverIsNoted) {
+  struct Case {
+    const char *what;
+    std::string rest;
+    const char *note; // nullptr: no note at all
+  };
+  const std::string two_axis_groups = Record(biff::kAxesUsed, Bytes16({2}));
+  const Case cases[] = {
+      {"one line group", AxisGroup(0, 2, {kLineGroup}), nullptr},
+      {"a combination chart", AxisGroup(0, 2, {kLineGroup, kBarGroup}), "组合图"},
+      {"a 3-D first group", AxisGroup(0, 2, {kArea3dGroup}), "三维"},
+      {"a secondary axis group",
+       two_axis_groups + AxisGroup(0, 2, {kLineGroup}) + AxisGroup(1, 3, {kArea3dGroup}),
+       "次坐标轴"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const legacy::Chart chart = Read(Substream("", c.rest));
+    if (c.note) {
+      EXPECT_TRUE(Notes(chart, c.note)) << ::testing::PrintToString(chart.notes);
+      EXPECT_EQ(chart.notes.size(), 1u) << ::testing::PrintToString(chart.notes);
+    } else {
+      EXPECT_TRUE(chart.notes.empty()) << ::testing::PrintToString(chart.notes);
+    }
+    const bool area = std::string(c.what) == "a 3-D first group";
+    EXPECT_EQ(chart.kind, area ? legacy::ChartKind::Area : legacy::ChartKind::Line);
+    // The secondary group's value axis (cross tick marks) does not replace the primary one's.
+    EXPECT_EQ(chart.value_axis.major_tick, legacy::TickMark::Outside);
+  }
+}
+
 TEST(BiffChartDamage, FontRecordsKeepTheirIndicesWhenOneIsDamaged) {
   // FONTX counts fonts skipping index 4: index 5 is the fifth record.
   biff::ChartGlobals globals;
