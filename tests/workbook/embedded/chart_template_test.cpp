@@ -151,16 +151,11 @@ TEST(ChartTemplate, WithoutAnyChartFailsNamingTheTemplate) {
 }
 
 TEST(ChartTemplate, DamagedLegacyChartFailsTheCopyWithItsReason) {
-  // The CHART record (type 0x1002, 16 bytes) of the styled template's chart sheet made unknown:
+  // The CHART record of the styled template's chart sheet made unknown:
   // the file still opens, the copy of its chart is refused and says why.
-  std::string bytes = core_testing::ReadFileBytes(Fixture("templates/styled_line.xlt"));
-  const std::string chart_record("\x02\x10\x10\x00", 4);
-  const auto at = bytes.find(chart_record);
-  ASSERT_NE(at, std::string::npos);
-  bytes[at + 1] = '\x1F';
   ScratchFolder folder;
   const std::string damaged = folder.Path("damaged.xlt");
-  core_testing::WriteFileBytes(damaged, bytes);
+  core_testing::WriteWithUnknownChartRecord(Fixture("templates/styled_line.xlt"), damaged);
   ASSERT_NO_THROW(OpenWorkbookFile(damaged));
   const BatchRunError error = RunFailure(damaged);
   EXPECT_EQ(error.step(), RunStep::CopyChart);

@@ -266,15 +266,10 @@ TEST(EmbeddedApplication, ALegacyChartSheetIsCopiedEditedAndWritten) {
 // A legacy chart sheet that cannot be read counts among the chart sheets and keeps its place,
 // but it is neither copied, nor edited, nor written anew; each refusal names it.
 TEST(EmbeddedApplication, AnUnreadableLegacyChartSheetCountsButIsNeitherCopiedNorWritten) {
-  // The CHART record (type 0x1002, 16 bytes) made unknown: the chart sheet is there, its chart not.
-  std::string bytes = core_testing::ReadFileBytes(Fixture("xls/cells.xls"));
-  const std::string chart_record("\x02\x10\x10\x00", 4);
-  const auto at = bytes.find(chart_record);
-  ASSERT_NE(at, std::string::npos);
-  bytes[at + 1] = '\x1F';
+  // Its CHART record made unknown: the chart sheet is there, its chart not.
   core_testing::ScratchFolder folder;
   const std::string damaged = folder.Path("damaged.xls");
-  core_testing::WriteFileBytes(damaged, bytes);
+  core_testing::WriteWithUnknownChartRecord(Fixture("xls/cells.xls"), damaged);
 
   EmbeddedApplication app;
   auto data = app.OpenWorkbook(Fixture("xlsx/data3.xlsx"));

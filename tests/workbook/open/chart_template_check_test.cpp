@@ -57,15 +57,9 @@ TEST(ChartTemplateProblem, AFirstChartSheetWithoutAxesIsRefused) {
 }
 
 TEST(ChartTemplateProblem, AnUnreadableLegacyChartGivesItsReason) {
-  // The CHART record (type 0x1002, 16 bytes) of the chart sheet made unknown.
-  std::string bytes = core_testing::ReadFileBytes(Fixture("templates/styled_line.xlt"));
-  const std::string chart_record("\x02\x10\x10\x00", 4);
-  const auto at = bytes.find(chart_record);
-  ASSERT_NE(at, std::string::npos);
-  bytes[at + 1] = '\x1F';
   core_testing::ScratchFolder folder;
   const std::string damaged = folder.Path("damaged.xlt");
-  core_testing::WriteFileBytes(damaged, bytes);
+  core_testing::WriteWithUnknownChartRecord(Fixture("templates/styled_line.xlt"), damaged);
   const auto problem = ChartTemplateProblem(OpenWorkbookFile(damaged));
   ASSERT_TRUE(problem.has_value());
   for (const char *text : {"damaged.xlt", "不能复制", "CHART"})
