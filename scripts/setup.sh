@@ -5,9 +5,12 @@
 #                               drawing (Qt 6 with Svg and its web page view, a Chinese font, Xvfb)
 #   scripts/setup.sh --peer     also LibreOffice (headless) and python3-uno for the peer tests, and
 #                               poppler-utils and PIL for reading PDFs' texts and pictures' pixels
-#   scripts/setup.sh --windows  also MinGW-w64 and Wine for the Windows build and its tests
+#   scripts/setup.sh --windows  also MinGW-w64, its zlib and Wine for the Windows build and its
+#                               tests, then libzip and pugixml cross-built from Debian's sources
+#                               (scripts/build-windows-deps.sh)
 set -euo pipefail
 
+windows=0
 packages=(
   build-essential cmake pkg-config ninja-build clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
@@ -20,7 +23,11 @@ packages=(
 for arg in "$@"; do
   case "$arg" in
     --peer) packages+=(libreoffice-calc-nogui python3-uno poppler-utils) ;;
-    --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 xvfb) ;;
+    --windows)
+      packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb dpkg-dev
+        debian-archive-keyring)
+      windows=1
+      ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
   esac
 done
@@ -29,11 +36,13 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+if [ "$windows" -eq 1 ]; then
+  bash "$(dirname "$0")/build-windows-deps.sh"
+fi

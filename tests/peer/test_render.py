@@ -236,7 +236,10 @@ def main():
                             extra=["--report", pdf, "--images", charts, "--image-size", "600x400", "--dpi", "72"])
         stderr = result.stderr.decode("utf-8", "replace")
         if report.equal(result.returncode, 0, "run", f"exit code (stderr {stderr.strip()[-400:]!r})"):
-            report.equal(stderr.strip(), "", "run", "warnings for charts the renderer draws whole")
+            # The first line names the engine that ran; nothing may follow it.
+            lines = stderr.strip().splitlines()
+            report.equal(lines[:1], ["使用内置引擎绘图"], "run", "the engine named first")
+            report.equal(lines[1:], [], "run", "warnings for charts the renderer draws whole")
             check_chart_pages(report, pdf, POINTS)
             check_table(report, pdf, POINTS)
             check_images(report, charts, POINTS, (600, 400), "png")

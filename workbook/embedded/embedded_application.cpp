@@ -1,7 +1,6 @@
 #include "workbook/embedded/embedded_application.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 
 #include "workbook/embedded/range_statistics.h"
@@ -9,6 +8,7 @@
 #include "workbook/model/errors.h"
 #include "workbook/model/sheet_name.h"
 #include "workbook/open/open_workbook.h"
+#include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
 
@@ -252,7 +252,7 @@ private:
   // The log's notes on what this copy's template gives: where the chart came from, what of it
   // is not carried over.
   void NoteCopy(const ChartSheet &source) {
-    const std::string file = std::filesystem::path(handle_.document->path).filename().string();
+    const std::string file = Utf8FromPath(PathFromUtf8(handle_.document->path).filename());
     std::vector<std::string> notes;
     if (!source.embedded_in.empty()) {
       notes.push_back("图表模版 " + file + " 中没有图表工作表，以工作表“" + source.embedded_in +
@@ -321,9 +321,7 @@ public:
   const std::shared_ptr<Document> &document() const { return document_; }
 
 private:
-  std::string FileName() const {
-    return std::filesystem::path(document_->path).filename().string();
-  }
+  std::string FileName() const { return Utf8FromPath(PathFromUtf8(document_->path).filename()); }
   std::shared_ptr<EngineState> state_;
   std::shared_ptr<Document> document_;
 };

@@ -1,6 +1,6 @@
 #include "workbook/open/chart_template_check.h"
 
-#include <filesystem>
+#include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
 
@@ -21,7 +21,7 @@ std::optional<std::string> KindWithoutCategoryAxis(const std::string &kind) {
 } // namespace
 
 std::optional<std::string> ChartTemplateProblem(const Document &document) {
-  const std::string file = std::filesystem::path(document.path).filename().string();
+  const std::string file = Utf8FromPath(PathFromUtf8(document.path).filename());
   // The run copies the first chart sheet, or, in a workbook without any, the first chart embedded
   // in a worksheet (as programs without chart sheets save templates).
   const auto first = document.ChartCount() > 0 ? document.ChartAt(0) : document.embedded_chart;
