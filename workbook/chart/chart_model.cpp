@@ -1,5 +1,6 @@
 #include "workbook/chart/chart_model.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace trevallo::workbook::chart {
@@ -32,6 +33,20 @@ const Axis *ChartModel::AxisById(std::uint32_t id) const {
 
 Axis *ChartModel::AxisById(std::uint32_t id) {
   return const_cast<Axis *>(static_cast<const ChartModel &>(*this).AxisById(id));
+}
+
+Series &AppendSeries(ChartModel &chart, Series series) {
+  if (chart.groups.empty()) throw std::logic_error("a chart without groups takes no series");
+  std::uint32_t next_index = 0, next_order = 0;
+  for (const ChartGroup &group : chart.groups) {
+    for (const Series &other : group.series) {
+      if (other.index) next_index = std::max(next_index, *other.index + 1);
+      if (other.order) next_order = std::max(next_order, *other.order + 1);
+    }
+  }
+  series.index = next_index;
+  series.order = next_order;
+  return chart.groups.front().series.emplace_back(std::move(series));
 }
 
 ConstAxisPair AxesOf(const ChartModel &chart, AxisGroup group) {

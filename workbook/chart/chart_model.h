@@ -5,8 +5,10 @@
 // - The model states what a chart file states, in the file's own terms (DrawingML's, which the
 //   legacy chart records map onto): where an axis crosses is stated on the crossing axis, as
 //   c:crosses is; references are formulas as written ("'EX1'!$B$2:$B$9").
-// - std::nullopt means "automatic / not stated": the application chooses (an automatic line
-//   colour, an automatic bound). A stated "none" (no line, no fill) is a value, not nullopt.
+// - std::nullopt means "not stated": the application's default applies (an automatic line
+//   colour, an automatic bound, the legend on the right). A stated "none" (no line, no fill) is a
+//   value, not nullopt. What the model cannot describe (a theme colour, a gradient) also reads as
+//   nullopt, and the DrawingML writer leaves the file's own statement of it alone.
 // - Colours are RGB; widths, font and marker sizes are in points; rotations in degrees.
 // - It knows no spreadsheet application: no automation values, no Excel enumerations, no
 //   refusals. Whoever fills it (the DrawingML reader, the legacy chart reader) and whoever reads
@@ -88,8 +90,8 @@ struct Title {
   std::string text;           // typed text, lines joined by "\n"; empty with a reference
   std::string text_reference; // a title taken from a cell ("'EX1'!$B$1"), else empty
   std::optional<Font> font;
-  std::optional<double> rotation; // degrees, counter-clockwise positive (-90: reads upwards)
-  bool overlay = false;           // drawn over the plot area instead of beside it
+  std::optional<double> rotation; // degrees, clockwise positive (-90: reads from bottom to top)
+  std::optional<bool> overlay;    // drawn over the plot area instead of beside it
   ShapeFormat format;
   bool operator==(const Title &) const = default;
 };
@@ -97,8 +99,8 @@ struct Title {
 enum class LegendPosition { Right, Left, Top, Bottom, TopRight };
 
 struct Legend {
-  LegendPosition position = LegendPosition::Right;
-  bool overlay = false;
+  std::optional<LegendPosition> position; // nullopt: right
+  std::optional<bool> overlay;
   std::optional<Font> font;
   ShapeFormat format;
   bool operator==(const Legend &) const = default;
@@ -180,7 +182,7 @@ struct ChartGroup {
   std::optional<BarDirection> bar_direction; // Bar only
   std::optional<Grouping> grouping;          // Line, Bar, Area
   std::optional<ScatterStyle> scatter_style; // Scatter only
-  bool vary_colors = false;                  // one colour per point
+  std::optional<bool> vary_colors;           // one colour per point
   std::optional<bool> show_markers;          // Line only (c:marker): markers of the group
   std::optional<int> gap_width;              // Bar: gap between clusters, % of a bar's width
   std::optional<int> overlap;                // Bar: -100 … 100 %
@@ -227,7 +229,15 @@ enum class DisplayUnit {
   HundredMillions,
   Billions,
   Trillions,
-  Custom, // custom_display_unit
+  Custom, // DisplayUnits::custom
+};
+
+// Values shown divided by a unit ("in thousands").
+struct DisplayUnits {
+  DisplayUnit unit = DisplayUnit::Thousands;
+  double custom = 1;  // the divisor of DisplayUnit::Custom
+  bool label = false; // the unit is named beside the axis
+  bool operator==(const DisplayUnits &) const = default;
 };
 
 struct Gridlines {
@@ -256,11 +266,9 @@ struct Axis {
   // axis itself from the cells.
   std::optional<bool> automatic_kind;
 
-  AxisCrossing crossing;
+  std::optional<AxisCrossing> crossing;      // nullopt: at the automatic zero
   std::optional<CrossBetween> cross_between; // Value axes only
-  std::optional<DisplayUnit> display_unit;   // Value axes only
-  double custom_display_unit = 1;            // with DisplayUnit::Custom
-  bool display_unit_label = false;           // the unit is named beside the axis
+  std::optional<DisplayUnits> display_units; // Value axes only; nullopt: values as they are
 
   std::optional<NumberFormat> number_format;
   std::optional<TickMark> major_tick_mark;
@@ -282,12 +290,12 @@ struct ChartModel {
   std::optional<bool> rounded_corners;
   std::optional<Title> title; // nullopt: no title of its own
   // With no title: whether the application's automatic title (a lone series' name) is off.
-  bool auto_title_deleted = false;
+  std::optional<bool> auto_title_deleted;
   std::vector<ChartGroup> groups; // in plot order
   std::vector<Axis> axes;
-  std::optional<Legend> legend; // nullopt: no legend
-  bool plot_visible_only = true;
-  ShapeFormat chart_area; // the chart space's background and border
+  std::optional<Legend> legend;          // nullopt: no legend
+  std::optional<bool> plot_visible_only; // only the cells shown are plotted
+  ShapeFormat chart_area;                // the chart space's background and border
   ShapeFormat plot_area;
   std::optional<Font> text_font; // the chart's default text
   bool operator==(const ChartModel &) const = default;
@@ -302,6 +310,10 @@ struct ChartModel {
   Axis *AxisById(std::uint32_t id);
   const Axis *AxisById(std::uint32_t id) const;
 };
+
+// Appends a copy of `series` at the end of the first group, numbered (c:idx and c:order) after
+// every series of the chart. Throws std::logic_error for a chart without groups.
+Series &AppendSeries(ChartModel &chart, Series series);
 
 // The category (X) and value (Y) axis of an axis group; null where the chart has none.
 template <class AxisType> struct BasicAxisPair {

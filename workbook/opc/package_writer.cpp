@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include <fcntl.h>
@@ -80,15 +81,19 @@ PackageWriter::PackageWriter(const std::string &destination)
 PackageWriter::PackageWriter(const std::string &destination, const std::string &source)
     : destination_(destination), temporary_(TemporaryName(destination)) {
   CreateTemporary();
-  std::error_code error;
-  fs::copy_file(PathFromUtf8(source), PathFromUtf8(temporary_),
-                fs::copy_options::overwrite_existing, error);
-  if (error) {
-    const std::string why = error.message();
-    fs::remove(PathFromUtf8(temporary_), error);
+  // Copied into the file just made, by content: copy_file's overwriting differs between systems.
+  std::ifstream in(PathFromUtf8(source), std::ios::binary);
+  std::ofstream out(PathFromUtf8(temporary_), std::ios::binary | std::ios::trunc);
+  if (in && out) out << in.rdbuf();
+  if (!in || !out.flush()) {
+    const std::string why = std::strerror(errno);
+    out.close();
+    std::error_code ignored;
+    fs::remove(PathFromUtf8(temporary_), ignored);
     throw SaveError(destination_, "无法把源文件复制为目标文件夹 " + FolderOf(destination_) +
                                       " 中的临时文件：" + why);
   }
+  out.close();
   Open(0);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/batch_run.h"
 #include "tests/workbook/support/workbook_test_support.h"
+#include "workbook/embedded/chart_state.h"
 #include "workbook/embedded/embedded_application.h"
 #include "workbook/open/open_workbook.h"
 
@@ -92,7 +93,7 @@ TEST_P(ChartTemplateRun, CopiesKeepTheTemplatesLook) {
     const std::string worksheet = sheet->name.substr(0, sheet->name.size() - std::strlen("图"));
     ChartSheet *chart = sheet->chart_sheet();
     ASSERT_NE(chart, nullptr);
-    const ChartState state = chart->chart.State();
+    const ChartState state = ChartStateOf(chart->chart.Model());
     EXPECT_FALSE(state.has_legend);
     ASSERT_GE(state.series.size(), 1u); // the run adds an empty series after the bound one
     EXPECT_EQ(state.series[0].values, "'" + worksheet + "'!$B$2:$B$8000");
