@@ -86,7 +86,9 @@ def check_xml(report, where, xml, settings, number, sheet_name):
     rich = one(chart, "c:title/c:tx/c:rich")
     report.equal(None if rich is None else ps.text_of(rich, NS),
                  ps.chart_title(settings["title"], number, sheet_name), where, "chart title")
-    sizes = {p.get("sz") for p in chart.iterfind("c:title//a:rPr", NS)}
+    # The size of the title's runs, from their own properties or their paragraph's defaults.
+    sizes = {p.get("sz") for tag in ("a:rPr", "a:defRPr") for p in chart.iterfind(f"c:title//{tag}", NS)
+             if p.get("sz") is not None}
     report.equal(sizes, {"1600"}, where, "title font size")
 
 

@@ -2,7 +2,7 @@
 // type and options, the formats of its first series, frames, axes with their ticks, gridlines,
 // number formats and fonts, titles and legend. Colours are resolved (palette applied); what is
 // unset is left to the application (automatic). What the run overwrites (series ranges, title
-// texts, axis scales) is not kept. Written as DrawingML by legacy_chart_xml_writer.
+// texts, axis scales) is not kept. legacy_chart_model turns it into the engine's chart model.
 #pragma once
 
 #include <cstdint>

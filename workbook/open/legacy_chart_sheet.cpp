@@ -1,7 +1,6 @@
 #include "workbook/open/legacy_chart_sheet.h"
 
 #include "workbook/biff/chart_reader.h"
-#include "workbook/biff/chart_xml_writer.h"
 #include "workbook/model/errors.h"
 #include "workbook/opc/content_types.h"
 #include "workbook/xlsx/chart_sheet_from_chart.h"
@@ -13,7 +12,7 @@ SheetContent LegacyChartSheet(const std::string &records, const biff::ChartGloba
   constexpr const char *kPartName = "xl/charts/chart1.xml";
   try {
     BiffChart chart = ReadBiffChart(records, globals, path);
-    ChartPart part(ChartModelXml(chart.model), kPartName);
+    ChartPart part(std::move(chart.model), kPartName);
     ChartSheet sheet =
         ChartSheetShowing({PackagePart{kPartName, kTypeChart, {}, {}}}, std::move(part));
     sheet.notes = std::move(chart.notes);

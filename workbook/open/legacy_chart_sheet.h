@@ -1,7 +1,7 @@
 // The chart sheet that a chart substream of an Excel 97–2003 file becomes: its chart read into
-// the engine's chart (biff_chart_reader), written as DrawingML (legacy_chart_xml_writer) and
-// held in the parts of a chart sheet, so that copies are edited and saved like those of any
-// .xlsx template.
+// the engine's chart model (biff/chart_reader), written as a chart part by the engine's DrawingML
+// writer and held in the parts of a chart sheet, so that copies are edited and saved like those
+// of any .xlsx template.
 #pragma once
 
 #include <string>
