@@ -274,7 +274,7 @@ std::string TextOf(const Cell *cell, bool date1904, const std::string &date_form
     return cell->is_date ? NumberFormatText(date_format, date1904).Format(*number)
                          : GeneralNumberText(*number);
   }
-  if (const std::string *text = std::get_if<std::string>(&cell->value)) return *text;
+  if (const auto *text = std::get_if<workbook::CellText>(&cell->value)) return text->str();
   if (const bool *logical = std::get_if<bool>(&cell->value)) return *logical ? "TRUE" : "FALSE";
   if (const auto *error = std::get_if<workbook::CellError>(&cell->value))
     return workbook::CellErrorText(*error);

@@ -7,7 +7,7 @@ namespace trevallo::workbook::chart {
 
 namespace {
 
-bool IsText(const Cell *cell) { return cell && std::holds_alternative<std::string>(cell->value); }
+bool IsText(const Cell *cell) { return cell && std::holds_alternative<CellText>(cell->value); }
 bool IsNumber(const Cell *cell) { return cell && std::holds_alternative<double>(cell->value); }
 bool HasValue(const Cell &cell) { return !std::holds_alternative<std::monostate>(cell.value); }
 
@@ -15,7 +15,7 @@ std::span<const Cell>::iterator FirstAtOrAfter(std::span<const Cell> cells, std:
                                                std::uint32_t column) {
   return std::lower_bound(cells.begin(), cells.end(), std::pair(row, column),
                           [](const Cell &c, std::pair<std::uint32_t, std::uint32_t> key) {
-                            return std::pair(c.row, c.column) < key;
+                            return std::pair<std::uint32_t, std::uint32_t>(c.row, c.column) < key;
                           });
 }
 
@@ -73,7 +73,7 @@ SourceColumns ExamineSource(std::span<const Cell> cells, const std::string &shee
   const std::uint32_t first_data = source.header_row ? 1 : 0;
   for (auto it = FirstAtOrAfter(cells, first_data, 0); it != cells.end(); ++it) {
     if (it->column != area.first_column || !HasValue(*it)) continue;
-    source.text_categories = std::holds_alternative<std::string>(it->value);
+    source.text_categories = std::holds_alternative<CellText>(it->value);
     source.category_column = it->is_date || source.text_categories;
     break;
   }

@@ -103,6 +103,9 @@ struct Document {
   // of its own that is not among `sheets`: what Charts(1) gives for a workbook without chart
   // sheets. Null when no worksheet holds a chart; opaque (saying why) when it cannot be read.
   std::shared_ptr<SheetEntry> embedded_chart;
+  // Of a package: its bytes as they were read. Saving copies the parts left alone from these,
+  // never from the file at `path`, which may have been changed, replaced or moved since.
+  std::shared_ptr<const std::string> source_bytes;
   // The workbook's structure is protected: no sheet may be added, moved or renamed.
   bool structure_locked = false;
 
