@@ -150,9 +150,12 @@ TEST_F(ResultChartTest, LegacyChartSheetShowsTheWarning) {
   EXPECT_FALSE(warning->isHidden());
   EXPECT_TRUE(warning->text().startsWith("警告：图表“图表1”中未绘制：")) << Utf8(warning->text());
   EXPECT_TRUE(warning->text().contains(".xls")) << Utf8(warning->text());
-  // Under the chart, not over it.
+  // Under the chart, not over it, and only as tall as its text.
   EXPECT_GE(warning->geometry().top(), chart->geometry().bottom());
+  EXPECT_LE(warning->height(), 3 * warning->fontMetrics().height());
+  EXPECT_GT(chart->height(), page->height() - 4 * warning->fontMetrics().height());
   EXPECT_TRUE(messages_.shown.empty());
+  if (const char *keep = std::getenv("TREVALLO_KEEP_PICTURE")) result->grab().save(keep);
 
   // Its worksheets are tables as ever.
   result->tabs()->setCurrentIndex(0);

@@ -119,11 +119,15 @@ void ResultWindow::FillTab(int index) {
   if (info.is_chart) {
     auto *chart = new ChartView(commands_.document().Chart(sheet), page);
     chart->setObjectName("chart");
-    page->layout()->addWidget(chart);
+    static_cast<QVBoxLayout *>(page->layout())->addWidget(chart, 1);
     // What the chart holds and is not drawn is said under it, never left out silently.
     auto *warning = new QLabel(ToQt(render::NotDrawnWarning(info.name, chart->not_drawn())), page);
     warning->setObjectName("chartWarning");
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Maximum); // the chart takes the rest
+    policy.setHeightForWidth(true); // as tall as its lines at the page's width
+    warning->setSizePolicy(policy);
     warning->setWordWrap(true);
+    warning->setContentsMargins(4, 2, 4, 2);
     warning->setTextInteractionFlags(Qt::TextSelectableByMouse);
     warning->setVisible(!chart->not_drawn().empty());
     page->layout()->addWidget(warning);
