@@ -60,7 +60,7 @@ std::string CellDisplay(const wb::Cell &cell, wb::DateSystem dates) {
     std::string operator()(double value) const {
       return cell.is_date ? DateText(value, dates) : Number(value);
     }
-    std::string operator()(const std::string &text) const { return text; }
+    std::string operator()(const wb::CellText &text) const { return text.str(); }
     std::string operator()(bool value) const { return value ? "TRUE" : "FALSE"; }
     std::string operator()(wb::CellError error) const { return wb::CellErrorText(error); }
   };

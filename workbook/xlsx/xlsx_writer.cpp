@@ -12,6 +12,7 @@
 #include "workbook/opc/relationships.h"
 #include "workbook/opc/zip_reader.h"
 #include "workbook/text/ascii_case.h"
+#include "workbook/text/file_path.h"
 #include "workbook/xlsx/app_properties_writer.h"
 #include "workbook/xlsx/chart_sheet_writer.h"
 #include "workbook/xlsx/workbook_part_writer.h"
@@ -69,10 +70,12 @@ std::vector<std::string> NamesOf(const Document &document, SheetKind kind) {
 }
 
 void WriteEditedPackage(const Document &document, const std::string &path) {
-  // The source package again, for the few parts that change.
+  // The source package as it was read, for the few parts that change; the others are copied
+  // from it as they are stored.
+  if (!document.source_bytes) throw SaveError(path, "源文件的内容未保留，无法保存");
   std::optional<ZipReader> source;
   try {
-    source.emplace(document.path);
+    source.emplace(document.source_bytes, document.path);
   } catch (const FileFormatError &e) {
     throw SaveError(path, "无法再次读取源文件：" + e.problem());
   }
@@ -95,7 +98,7 @@ void WriteEditedPackage(const Document &document, const std::string &path) {
     workbook_rels = ParseRelationships(xml, document.workbook_part, document.path);
   }
 
-  PackageWriter package(path, document.path);
+  PackageWriter package(path, *document.source_bytes);
   PartNames names;
   for (const std::string &name : source->names())
     names.Reserve(name);
@@ -212,7 +215,7 @@ void WriteNewPackage(const Document &document, const std::string &path) {
 
 void WriteXlsxFile(const Document &document, const std::string &path) {
   std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
+  if (std::filesystem::is_directory(PathFromUtf8(path), ignored)) {
     throw SaveError(path, "这是一个文件夹：请给出结果文件的路径（以 .xlsx 结尾）");
   }
   // Excel checks the format against the extension: a package named .xls or as a template is
