@@ -19,6 +19,7 @@ namespace {
 // plot area's fill.
 const QColor kSeriesLine(0xC0, 0x00, 0x00);
 const QColor kPlotFill(0xF7, 0xF9, 0xFC);
+const QColor kChartBorder(0x1F, 0x4E, 0x79);
 
 bool NearColour(const QColor &a, const QColor &b, int tolerance) {
   return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
@@ -91,6 +92,13 @@ TEST_F(ResultChartTest, ChartTabDrawsTheSeriesInTheTemplateLookInsideThePlotArea
     const Found plot = FindColour(image, kPlotFill, 0, all);
     ASSERT_GT(plot.box.width(), image.width() / 2);
     ASSERT_GT(plot.box.height(), image.height() / 2);
+    // The whole chart is in view: its area's border at every edge of the tab.
+    const int w = image.width(), h = image.height();
+    for (const QRect edge : {QRect(0, h / 2, 4, 1), QRect(w - 4, h / 2, 4, 1),
+                             QRect(w / 2, 0, 1, 4), QRect(w / 2, h - 4, 1, 4)}) {
+      EXPECT_GT(FindColour(image, kChartBorder, 40, edge).count, 0)
+          << "no chart border at " << edge.x() << "," << edge.y();
+    }
     const Found line = FindColour(image, kSeriesLine, 40, all);
     ASSERT_GT(line.count, 500) << "the series is drawn in the template's colour";
     // Markers at the plot's edges stick out by half their size (5 points) and their border.
