@@ -87,6 +87,7 @@ public:
     ReadGlobals();
     LegacyWorkbook book;
     book.date1904 = date1904_;
+    book.structure_locked = structure_locked_;
     book.sheets.resize(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       book.sheets[i].name = entries_[i].name;
@@ -187,6 +188,10 @@ private:
       case biff::kDateMode:
         Need(record, 2);
         date1904_ = BiffU16(record.data, 0) != 0;
+        break;
+      case biff::kProtect:
+        Need(record, 2);
+        structure_locked_ = BiffU16(record.data, 0) != 0;
         break;
       default: break;
       }
@@ -383,6 +388,7 @@ private:
   const std::string &path_;
   std::string sheet_;
   bool date1904_ = false;
+  bool structure_locked_ = false;
   std::size_t globals_end_ = 0;
   std::size_t text_bytes_ = 0;
   std::vector<SheetEntry> entries_;

@@ -485,6 +485,11 @@ bool ChartPart::HasAxis(XlAxisType type, XlAxisGroup group) const {
   return chart_axes::IsShown(type == xlCategory ? axes.category : axes.value);
 }
 
+std::string ChartPart::FirstChartGroupKind() const {
+  const auto groups = chart_xml::ChartGroups(impl_->PlotArea());
+  return groups.empty() ? std::string() : std::string(chart_xml::LocalName(groups.front()));
+}
+
 void ChartPart::SetAxisProperty(XlAxisType type, XlAxisGroup group, AxisProperty property,
                                 const Value &value, DateSystem dates) {
   const pugi::xml_node plot_area = impl_->PlotArea();

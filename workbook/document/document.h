@@ -96,6 +96,8 @@ struct Document {
   // Of a package: its bytes as they were read. Saving copies the parts left alone from these,
   // never from the file at `path`, which may have been changed, replaced or moved since.
   std::shared_ptr<const std::string> source_bytes;
+  // The workbook's structure is protected: no sheet may be added, moved or renamed.
+  bool structure_locked = false;
 
   std::size_t WorksheetCount() const;
   std::size_t ChartCount() const;

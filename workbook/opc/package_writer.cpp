@@ -30,37 +30,70 @@ std::string TemporaryName(const std::string &destination) {
   return (target.parent_path() / name).string();
 }
 
+// The system's reason why a file cannot be made, in the user's words, with its own words after.
+std::string Reason(int error) {
+  const std::string system = std::strerror(error);
+  switch (error) {
+  case ENOENT: return "文件夹不存在（" + system + "）";
+  case ENOTDIR: return "路径中有一段不是文件夹（" + system + "）";
+  case EACCES:
+  case EPERM: return "没有在该文件夹中写入的权限（" + system + "）";
+  case EROFS: return "文件夹所在的文件系统是只读的（" + system + "）";
+  case ENOSPC:
+  case EDQUOT: return "磁盘空间不足（" + system + "）";
+  default: return system;
+  }
+}
+
+std::string FolderOf(const std::string &destination) {
+  fs::path folder = fs::path(destination).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ignored;
+  const fs::path absolute = fs::absolute(folder, ignored);
+  return (absolute.empty() ? folder : absolute.lexically_normal()).string();
+}
+
 } // namespace
 
 PackageWriter::PackageWriter(const std::string &destination)
     : destination_(destination), temporary_(TemporaryName(destination)) {
-  Open(ZIP_CREATE | ZIP_EXCL);
+  CreateTemporary();
+  Open(ZIP_CREATE | ZIP_TRUNCATE);
 }
 
 PackageWriter::PackageWriter(const std::string &destination, std::string_view source)
     : destination_(destination), temporary_(TemporaryName(destination)) {
-  // Created anew (never a file or link already there under that name), then filled.
-  const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    const std::string why = std::strerror(errno);
-    temporary_.clear();
-    throw SaveError(destination_, "无法在目标文件夹中创建临时文件：" + why);
-  }
+  CreateTemporary();
+  // The file just made alone is filled from the bytes read; a link put there since is not followed.
+  const int fd = ::open(temporary_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
   std::size_t done = 0;
-  while (done < source.size()) {
+  while (fd >= 0 && done < source.size()) {
     const ssize_t n = ::write(fd, source.data() + done, source.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  const std::string why = std::strerror(errno);
-  if (::close(fd) != 0 || done != source.size()) {
+  const int error = errno;
+  if (fd < 0 || ::close(fd) != 0 || done != source.size()) {
     std::error_code ignored;
     fs::remove(temporary_, ignored);
     temporary_.clear();
-    throw SaveError(destination_, "无法写入临时文件：" + why);
+    throw SaveError(destination_, "无法写入目标文件夹 " + FolderOf(destination_) +
+                                      " 中的临时文件：" + Reason(error));
   }
   Open(0);
+}
+
+// Made first and alone, so that a folder that takes no file is told with the system's reason.
+void PackageWriter::CreateTemporary() {
+  const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    temporary_.clear(); // nothing of ours to remove
+    throw SaveError(destination_, "无法在目标文件夹 " + FolderOf(destination_) +
+                                      " 中创建临时文件：" + Reason(error));
+  }
+  ::close(fd);
 }
 
 PackageWriter::~PackageWriter() {

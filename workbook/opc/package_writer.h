@@ -31,6 +31,7 @@ public:
   void Commit();
 
 private:
+  void CreateTemporary();
   void Open(int flags);
   [[noreturn]] void Fail(const std::string &problem);
 

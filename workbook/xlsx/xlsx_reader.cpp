@@ -94,6 +94,9 @@ Document PackageReader::Read() {
     dates_ = DateSystem::Date1904;
   }
   document.dates = dates_;
+  const pugi::xml_attribute lock = Child(root, "workbookProtection").attribute("lockStructure");
+  document.structure_locked =
+      lock && (std::strcmp(lock.value(), "1") == 0 || std::strcmp(lock.value(), "true") == 0);
 
   if (const Relationship *sst = FindRelationship(rels, kRelSharedStrings)) {
     if (zip_.Has(sst->target_part)) {
