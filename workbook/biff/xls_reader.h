@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "workbook/model/cell_look.h"
 #include "workbook/model/cell_value.h"
+#include "workbook/model/sheet_look.h"
 
 namespace trevallo::workbook {
 
@@ -18,6 +20,9 @@ struct LegacySheet {
   // Number format code of each cell that has one other than General, parallel to `cells`
   // (empty text for General), so the values keep their look when written again.
   std::vector<std::string> number_formats;
+  // The XF of each cell, parallel to `cells`: an index into LegacyWorkbook::looks.
+  std::vector<std::uint16_t> xfs;
+  SheetLook look;
   LegacySheetVisibility visibility = LegacySheetVisibility::Visible;
 };
 
@@ -25,6 +30,11 @@ struct LegacyWorkbook {
   bool date1904 = false;           // DATEMODE
   bool structure_locked = false;   // PROTECT of the globals
   std::vector<LegacySheet> sheets; // in BOUNDSHEET order
+  std::vector<CellLook> looks;     // by XF index, number formats included
+  std::vector<DefinedName> names;  // those a package can hold, formulas turned
+  // What the file holds that is not read (embedded charts, pictures, controls, formulas whose
+  // tokens are not turned), in the user's words, to be told when the workbook is written again.
+  std::vector<std::string> not_read;
 };
 
 // Reads the sheet list and the worksheets' cells. Throws FileFormatError naming `path` for a file

@@ -1,0 +1,181 @@
+#include "workbook/biff/cell_looks.h"
+
+#include <cstdio>
+
+#include "workbook/biff/record_stream.h"
+
+namespace trevallo::workbook {
+namespace {
+
+// The colours of indices 8 to 63 until a PALETTE record changes them (Excel 97's defaults).
+constexpr std::uint32_t kDefaultPalette[56] = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
+    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
+    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
+    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+// Indices 0 to 7 are fixed.
+constexpr std::uint32_t kFixedColours[8] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00,
+                                            0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF};
+
+const char *Pattern(unsigned fls) {
+  static const char *const kPatterns[] = {"",
+                                          "solid",
+                                          "mediumGray",
+                                          "darkGray",
+                                          "lightGray",
+                                          "darkHorizontal",
+                                          "darkVertical",
+                                          "darkDown",
+                                          "darkUp",
+                                          "darkGrid",
+                                          "darkTrellis",
+                                          "lightHorizontal",
+                                          "lightVertical",
+                                          "lightDown",
+                                          "lightUp",
+                                          "lightGrid",
+                                          "lightTrellis",
+                                          "gray125",
+                                          "gray0625"};
+  return fls < std::size(kPatterns) ? kPatterns[fls] : "";
+}
+
+const char *BorderStyle(unsigned dg) {
+  static const char *const kStyles[] = {"",
+                                        "thin",
+                                        "medium",
+                                        "dashed",
+                                        "dotted",
+                                        "thick",
+                                        "double",
+                                        "hair",
+                                        "mediumDashed",
+                                        "dashDot",
+                                        "mediumDashDot",
+                                        "dashDotDot",
+                                        "mediumDashDotDot",
+                                        "slantDashDot"};
+  return dg < std::size(kStyles) ? kStyles[dg] : "";
+}
+
+const char *Horizontal(unsigned alc) {
+  static const char *const kValues[] = {"",     "left",    "center",           "right",
+                                        "fill", "justify", "centerContinuous", "distributed"};
+  return alc < std::size(kValues) ? kValues[alc] : "";
+}
+
+const char *Vertical(unsigned alcv) {
+  static const char *const kValues[] = {"top", "center", "", "justify", "distributed"};
+  return alcv < std::size(kValues) ? kValues[alcv] : "";
+}
+
+} // namespace
+
+BiffCellLooks::BiffCellLooks() {
+  for (std::size_t i = 0; i < 8; ++i)
+    palette_[i] = kFixedColours[i];
+  for (std::size_t i = 0; i < 56; ++i)
+    palette_[8 + i] = kDefaultPalette[i];
+}
+
+std::string BiffCellLooks::Color(std::uint16_t index) const {
+  if (index >= palette_.size()) return ""; // the system's window colours: automatic
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(palette_[index] & 0xFFFFFF));
+  return hex;
+}
+
+bool BiffCellLooks::AddFont(std::string_view data, std::string name) {
+  if (data.size() < 14) return false;
+  Font font;
+  font.look.points = BiffU16(data, 0) / 20.0;
+  const std::uint16_t flags = BiffU16(data, 2);
+  font.look.italic = (flags & 0x02) != 0;
+  font.look.strike = (flags & 0x08) != 0;
+  font.color = BiffU16(data, 4);
+  font.look.bold = BiffU16(data, 6) >= 600;
+  switch (BiffU16(data, 8)) {
+  case 1: font.look.vertical = "superscript"; break;
+  case 2: font.look.vertical = "subscript"; break;
+  default: break;
+  }
+  switch (static_cast<std::uint8_t>(data[10])) {
+  case 0x01: font.look.underline = "single"; break;
+  case 0x02: font.look.underline = "double"; break;
+  case 0x21: font.look.underline = "singleAccounting"; break;
+  case 0x22: font.look.underline = "doubleAccounting"; break;
+  default: break;
+  }
+  if (!name.empty()) font.look.name = std::move(name);
+  fonts_.push_back(std::move(font));
+  return true;
+}
+
+bool BiffCellLooks::SetPalette(std::string_view data) {
+  if (data.size() < 2) return false;
+  const std::size_t count = BiffU16(data, 0);
+  if (data.size() < 2 + 4 * count) return false;
+  for (std::size_t i = 0; i < count && 8 + i < palette_.size(); ++i) {
+    const auto byte = [&](std::size_t k) {
+      return static_cast<std::uint32_t>(static_cast<std::uint8_t>(data[2 + 4 * i + k]));
+    };
+    palette_[8 + i] = byte(0) << 16 | byte(1) << 8 | byte(2);
+  }
+  return true;
+}
+
+bool BiffCellLooks::AddXf(std::string_view data) {
+  if (data.size() < 20) {
+    xfs_.emplace_back(); // keeps the indices of the XFs after it
+    return false;
+  }
+  xfs_.emplace_back(data.substr(0, 20));
+  return true;
+}
+
+CellLook BiffCellLooks::LookOf(std::uint16_t xf) const {
+  CellLook look;
+  if (!fonts_.empty()) look.font = fonts_.front().look;
+  if (xf >= xfs_.size() || xfs_[xf].size() < 20) return look;
+  const std::string_view data = xfs_[xf];
+  // Font 4 is never written: the indices after it count one more than their place.
+  std::size_t font = BiffU16(data, 0);
+  if (font > 4) --font;
+  if (font < fonts_.size()) {
+    look.font = fonts_[font].look;
+    look.font.color = Color(fonts_[font].color);
+    if (look.font.color == "000000") look.font.color.clear();
+  }
+  const auto align = static_cast<std::uint8_t>(data[6]);
+  look.alignment.horizontal = Horizontal(align & 0x07);
+  look.alignment.wrap = (align & 0x08) != 0;
+  look.alignment.vertical = Vertical((align >> 4) & 0x07);
+  look.alignment.rotation = static_cast<std::uint8_t>(data[7]);
+  const auto indent = static_cast<std::uint8_t>(data[8]);
+  look.alignment.indent = indent & 0x0F;
+  look.alignment.shrink = (indent & 0x10) != 0;
+  const std::uint32_t lines = BiffU32(data, 10);
+  const std::uint32_t more = BiffU32(data, 14);
+  const std::uint16_t fill_colours = BiffU16(data, 18);
+  auto side = [&](unsigned style, unsigned colour) {
+    BorderSide out;
+    out.style = BorderStyle(style);
+    if (!out.style.empty()) out.color = Color(static_cast<std::uint16_t>(colour));
+    return out;
+  };
+  look.border.left = side(lines & 0x0F, (lines >> 16) & 0x7F);
+  look.border.right = side((lines >> 4) & 0x0F, (lines >> 23) & 0x7F);
+  look.border.top = side((lines >> 8) & 0x0F, more & 0x7F);
+  look.border.bottom = side((lines >> 12) & 0x0F, (more >> 7) & 0x7F);
+  look.fill.pattern = Pattern((more >> 26) & 0x3F);
+  if (!look.fill.pattern.empty()) {
+    look.fill.foreground = Color(fill_colours & 0x7F);
+    look.fill.background = Color((fill_colours >> 7) & 0x7F);
+  }
+  return look;
+}
+
+} // namespace trevallo::workbook
