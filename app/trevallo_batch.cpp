@@ -84,6 +84,8 @@ int Run(const trevallo::app::BatchOptions &options) {
     for (char &c : extension)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (result->HasMacros() && extension != ".xlsm") std::cout << kMacrosDropped << "\n";
+    for (const std::string &loss : result->NotCarriedOver())
+      std::cout << "注意：" << loss << "\n";
     std::cout << closing << std::endl;
     return 0;
   } catch (const trevallo::BatchRunError &e) {

@@ -147,7 +147,6 @@ CellLook BiffCellLooks::LookOf(std::uint16_t xf) const {
   if (font < fonts_.size()) {
     look.font = fonts_[font].look;
     look.font.color = Color(fonts_[font].color);
-    if (look.font.color == "000000") look.font.color.clear();
   }
   const auto align = static_cast<std::uint8_t>(data[6]);
   look.alignment.horizontal = Horizontal(align & 0x07);
@@ -171,7 +170,11 @@ CellLook BiffCellLooks::LookOf(std::uint16_t xf) const {
   look.border.top = side((lines >> 8) & 0x0F, more & 0x7F);
   look.border.bottom = side((lines >> 12) & 0x0F, (more >> 7) & 0x7F);
   look.fill.pattern = Pattern((more >> 26) & 0x3F);
-  if (!look.fill.pattern.empty()) {
+  if (look.fill.pattern == "solid") {
+    // A solid fill shows its foreground alone; the automatic one is the window's white.
+    look.fill.foreground = Color(fill_colours & 0x7F);
+    if (look.fill.foreground.empty()) look.fill.foreground = "FFFFFF";
+  } else if (!look.fill.pattern.empty()) {
     look.fill.foreground = Color(fill_colours & 0x7F);
     look.fill.background = Color((fill_colours >> 7) & 0x7F);
   }

@@ -332,6 +332,8 @@ private:
                             "），未带到结果文件中");
         continue;
       }
+      // A built-in name whose area was deleted means nothing to a package.
+      if (name.package.rfind("_xlnm.", 0) == 0 && *turned.text == "#REF!") continue;
       DefinedName out;
       out.name = name.package;
       out.formula = std::move(*turned.text);

@@ -502,7 +502,7 @@ TEST(SavedWorksheet, WritesNoNumberItCannotRead) {
   }
   SharedStringTable strings;
   NumberFormatStyles styles;
-  const std::string xml = WorksheetXml(sheet, strings, styles);
+  const std::string xml = WorksheetXml(sheet, {}, strings, styles);
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string(xml.c_str())) << xml;
   std::vector<std::string> written;
