@@ -339,7 +339,11 @@ private:
       const std::uint16_t ixti = U16(), row = U16(), column = U16();
       std::string prefix;
       if (!SheetPrefix(ixti, prefix)) return false;
-      stack_.push_back(prefix + (base == 0x3C ? "#REF!" : Reference(row, column, false)));
+      // A reference to a deleted sheet is #REF! alone; one made invalid keeps its sheet.
+      if (prefix == "#REF!")
+        stack_.push_back(prefix);
+      else
+        stack_.push_back(prefix + (base == 0x3C ? "#REF!" : Reference(row, column, false)));
       return true;
     }
     case 0x3B:
@@ -348,9 +352,12 @@ private:
       const std::uint16_t ixti = U16(), r1 = U16(), r2 = U16(), c1 = U16(), c2 = U16();
       std::string prefix;
       if (!SheetPrefix(ixti, prefix)) return false;
-      stack_.push_back(prefix + (base == 0x3D
-                                     ? "#REF!"
-                                     : Reference(r1, c1, false) + ":" + Reference(r2, c2, false)));
+      if (prefix == "#REF!")
+        stack_.push_back(prefix);
+      else
+        stack_.push_back(
+            prefix +
+            (base == 0x3D ? "#REF!" : Reference(r1, c1, false) + ":" + Reference(r2, c2, false)));
       return true;
     }
     default: {
