@@ -310,9 +310,8 @@ private:
     } else if ((flags & 0x000E) == 0) { // not a function or macro name
       name.package = name.text;
     }
-    if (record.data.size() - text_end >= tokens) {
-      name.tokens = std::string(record.data.substr(text_end, tokens));
-    }
+    if (record.data.size() - text_end < tokens) Fail(Where(record) + "的公式长度超出记录");
+    name.tokens = std::string(record.data.substr(text_end, tokens));
     names_.push_back(std::move(name));
   }
 
