@@ -79,6 +79,8 @@ def check_openpyxl(report, name, output, source_formulas, font, author, pane):
     report.equal(head.alignment.horizontal, "center", where, "A1's alignment")
     report.check(head.alignment.wrap_text, where, "A1 does not wrap")
     report.check(not sheet["B3"].font.b, where, "B3 is bold")
+    report.equal(sheet["H1"].fill.fgColor.rgb, "FF00FF00", where, "the empty H1's fill colour")
+    report.equal(sheet["H1"].border.top.style, "thin", where, "the empty H1's top border")
     report.equal(sheet["A2"].number_format.replace("\\", ""), "yyyy-mm-dd", where, "A2's number format")
     report.equal([str(r) for r in sheet.merged_cells.ranges], ["F1:G2"], where, "merged cells")
     report.equal(sheet.freeze_panes, pane, where, "frozen pane")
@@ -108,7 +110,7 @@ def check_office(report, office, name, data, output):
                          f"column {column + 1} is {wb} wide, the .xls {wa}")
             report.equal(b.Columns.getByIndex(column).IsVisible, a.Columns.getByIndex(column).IsVisible,
                          where, f"column {column + 1} shown")
-        for cell in ("A1", "B1", "A2", "B2", "C3", "D2", "D3", "D5", "F1"):
+        for cell in ("A1", "B1", "A2", "B2", "C3", "D2", "D3", "D5", "F1", "H1"):
             ca, cb = a.getCellRangeByName(cell), b.getCellRangeByName(cell)
             report.equal(cb.getFormula(), ca.getFormula(), where, f"{cell}'s formula")
             for prop in ("CharWeight", "CharPosture", "CharHeight", "CharColor", "CharFontName",

@@ -24,6 +24,8 @@ namespace {
 // for a great deal of memory by pointing many cells at one long string; no real workbook of
 // measurements comes near this.
 constexpr std::size_t kMaxCellTextBytes = std::size_t{256} << 20;
+// Empty cells kept for their fill or border, over the workbook.
+constexpr std::size_t kMaxBlankCells = std::size_t{1} << 20;
 
 struct SheetEntry {
   std::string name;
@@ -423,6 +425,27 @@ private:
         if (ReadFormula(sheet, record, state)) pending_string = sheet.cells.size() - 1;
         break;
       case biff::kSharedFormula: ReadSharedFormula(record, state); break;
+      case biff::kBlank:
+        Need(record, 6);
+        AddBlank(sheet, record, BiffU16(record.data, 2), BiffU16(record.data, 4));
+        pending_string = kNone;
+        break;
+      case biff::kMulBlank: {
+        Need(record, 6);
+        const std::size_t count = (record.data.size() - 6) / 2;
+        const std::uint16_t first = BiffU16(record.data, 2);
+        const std::uint16_t last = BiffU16(record.data, record.data.size() - 2);
+        if ((record.data.size() - 6) % 2 != 0 || count == 0 || last < first ||
+            static_cast<std::size_t>(last - first) + 1 != count) {
+          Fail(Where(record) + "的列范围与其长度不符");
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+          AddBlank(sheet, record, static_cast<std::uint16_t>(first + i),
+                   BiffU16(record.data, 4 + 2 * i));
+        }
+        pending_string = kNone;
+        break;
+      }
       case biff::kArray:
       case biff::kTable:
         if (record.data.size() >= 6) state.arrays.push_back(ReadArea6(record.data));
@@ -738,6 +761,30 @@ private:
     }
   }
 
+  // An empty cell is kept only where its look shows: a fill or a border. Their number is bounded,
+  // as a sheet formatted to its last row would otherwise ask for millions of cells.
+  void AddBlank(LegacySheet &sheet, const BiffRecord &record, std::uint16_t column,
+                std::uint16_t xf) {
+    if (blank_shows_.empty()) {
+      blank_shows_.resize(looks_.XfCount());
+      for (std::size_t i = 0; i < blank_shows_.size(); ++i) {
+        const CellLook look = looks_.LookOf(static_cast<std::uint16_t>(i));
+        blank_shows_[i] = !look.fill.pattern.empty() || !look.border.left.style.empty() ||
+                          !look.border.right.style.empty() || !look.border.top.style.empty() ||
+                          !look.border.bottom.style.empty();
+      }
+    }
+    if (xf >= blank_shows_.size() || !blank_shows_[xf]) return;
+    if (++blank_cells_ > kMaxBlankCells) {
+      if (blank_cells_ == kMaxBlankCells + 1) {
+        not_read_.push_back("超过 " + std::to_string(kMaxBlankCells) +
+                            " 个带边框或填充的空单元格，其余空单元格的格式未带到结果文件中");
+      }
+      return;
+    }
+    AddCell(sheet, record, xf, std::monostate{}, column);
+  }
+
   void CountText(std::size_t bytes, const BiffRecord &record) {
     text_bytes_ += bytes;
     if (text_bytes_ > kMaxCellTextBytes) {
@@ -781,6 +828,8 @@ private:
   FormulaNames formula_names_;
   std::vector<DefinedName> defined_names_;
   std::vector<std::string> not_read_;
+  std::vector<bool> blank_shows_; // by XF: an empty cell of that look shows a fill or border
+  std::size_t blank_cells_ = 0;
 };
 
 std::string ReadWorkbookStream(const std::string &bytes, const std::string &path) {

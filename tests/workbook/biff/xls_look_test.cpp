@@ -83,6 +83,10 @@ TEST_P(XlsLookTest, HeaderKeepsFontFillBordersAndAlignment) {
   EXPECT_EQ(head.alignment.horizontal, "center");
   EXPECT_EQ(head.alignment.vertical, "center");
   EXPECT_TRUE(head.alignment.wrap);
+  // An empty cell is kept for its fill and border.
+  const CellLook &empty = LookAt(0, 7);
+  EXPECT_EQ(empty.fill.foreground, "00FF00");
+  EXPECT_EQ(empty.border.top.style, "thin");
   const CellLook &reading = LookAt(2, 1);
   EXPECT_FALSE(reading.font.bold);
   EXPECT_NE(reading.fill.foreground, "FFFF00");

@@ -433,7 +433,11 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"xlsx/data3.xlsx", "openpyxl_chart.xlsx", "xlsx/openpyxl_cells.xlsx"},
         SaveCase{"../../samples/data.xlsx", "sample.xlsx", "../../samples/template.xltx"},
         // A macro-enabled name wants the macro-enabled content type, macros or not.
-        SaveCase{"xlsx/data3.xlsx", "data3.xlsm"}, SaveCase{"xls/lo_cells.xls", "legacy.xlsm"}),
+        SaveCase{"xlsx/data3.xlsx", "data3.xlsm"}, SaveCase{"xls/lo_cells.xls", "legacy.xlsm"},
+        // Legacy workbooks that keep their look: comments with their drawings, styles, names.
+        SaveCase{"xls/look/gnumeric_look.xls", "gnumeric_look.xlsx"},
+        SaveCase{"xls/look/lo_look.xls", "lo_look.xlsx"},
+        SaveCase{"xls/look/writeexcel_look.xls", "writeexcel_look.xlsx"}),
     [](const testing::TestParamInfo<SaveCase> &info) {
       std::string name = std::to_string(info.index) + "_" + info.param.output;
       for (char &c : name)
