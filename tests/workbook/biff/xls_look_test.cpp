@@ -161,6 +161,28 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"writeexcel_look.xls", "WriteExcel", false, true, "1 个图片"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A formula with a token that is not turned keeps its stored result, and the list of what is not
+// read names its sheet and cell.
+TEST(XlsLookFormulaTest, AnUnturnedFormulaKeepsItsValueAndIsNamed) {
+  std::string stream = ReadXlsFixture("look/gnumeric_look.Workbook.bin");
+  const RecordAt formula = FindRecord(stream, 0x0006); // C2's, =SUM($B$2:B2)
+  ASSERT_EQ(GetU16(stream, formula.DataOffset()), 1);
+  ASSERT_EQ(GetU16(stream, formula.DataOffset() + 2), 2);
+  PutU8(stream, formula.DataOffset() + 22, 0x02); // a data table's token, which is not turned
+  const LegacyWorkbook book = ReadXlsBytes(WrapInCompoundFile(stream).bytes, "look.xls");
+  const LegacySheet &p1 = book.sheets[0];
+  for (const CellFormula &f : p1.look.formulas)
+    EXPECT_FALSE(f.row == 1 && f.column == 2) << f.text;
+  EXPECT_EQ(p1.look.formulas.size(), 15u);
+  const auto cell = std::find_if(p1.cells.begin(), p1.cells.end(),
+                                 [](const Cell &c) { return c.row == 1 && c.column == 2; });
+  ASSERT_NE(cell, p1.cells.end());
+  EXPECT_EQ(std::get<double>(cell->value), 10.5);
+  ASSERT_EQ(book.not_read.size(), 1u);
+  EXPECT_NE(book.not_read[0].find("“P1”"), std::string::npos) << book.not_read[0];
+  EXPECT_NE(book.not_read[0].find("C2"), std::string::npos) << book.not_read[0];
+}
+
 // Counts and lengths of the look records are bounded by the records that hold them: each edit
 // of a real workbook's stream gives FileFormatError, never a read past a record.
 struct BoundCase {
