@@ -3,7 +3,8 @@
 # Idempotent and non-interactive; packages already present are left alone.
 #   scripts/setup.sh            build, unit tests, samples, benchmarks
 #   scripts/setup.sh --peer     also LibreOffice (headless) and python3-uno for the peer tests, and
-#                               poppler-utils with a Chinese font for rendering a result to PNG
+#                               poppler-utils with a Chinese font for rendering a result to PNG,
+#                               Gnumeric and PIL for remaking the formatted .xls fixtures
 #   scripts/setup.sh --windows  also MinGW-w64 and Wine for the Windows build and its tests
 set -euo pipefail
 
@@ -16,7 +17,8 @@ packages=(
 )
 for arg in "$@"; do
   case "$arg" in
-    --peer) packages+=(libreoffice-calc-nogui python3-uno poppler-utils fonts-wqy-microhei) ;;
+    --peer) packages+=(libreoffice-calc-nogui python3-uno poppler-utils fonts-wqy-microhei gnumeric
+                       python3-pil) ;;
     --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 xvfb) ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
   esac
