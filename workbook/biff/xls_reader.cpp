@@ -431,14 +431,8 @@ private:
         pending_string = kNone;
         break;
       case biff::kMulBlank: {
-        Need(record, 6);
-        const std::size_t count = (record.data.size() - 6) / 2;
+        const std::size_t count = ColumnRangeCount(record, 2);
         const std::uint16_t first = BiffU16(record.data, 2);
-        const std::uint16_t last = BiffU16(record.data, record.data.size() - 2);
-        if ((record.data.size() - 6) % 2 != 0 || count == 0 || last < first ||
-            static_cast<std::size_t>(last - first) + 1 != count) {
-          Fail(Where(record) + "的列范围与其长度不符");
-        }
         for (std::size_t i = 0; i < count; ++i) {
           AddBlank(sheet, record, static_cast<std::uint16_t>(first + i),
                    BiffU16(record.data, 4 + 2 * i));
@@ -705,15 +699,23 @@ private:
     }
   }
 
-  void ReadMulRk(LegacySheet &sheet, const BiffRecord &record) {
+  // The cells of a MULRK or MULBLANK: row, first column, `item` bytes a cell, last column; the
+  // column range must be what the length holds.
+  std::size_t ColumnRangeCount(const BiffRecord &record, std::size_t item) const {
     Need(record, 6);
-    const std::size_t count = (record.data.size() - 6) / 6;
+    const std::size_t count = (record.data.size() - 6) / item;
     const std::uint16_t first = BiffU16(record.data, 2);
     const std::uint16_t last = BiffU16(record.data, record.data.size() - 2);
-    if ((record.data.size() - 6) % 6 != 0 || count == 0 || last < first ||
+    if ((record.data.size() - 6) % item != 0 || count == 0 || last < first ||
         static_cast<std::size_t>(last - first) + 1 != count) {
       Fail(Where(record) + "的列范围与其长度不符");
     }
+    return count;
+  }
+
+  void ReadMulRk(LegacySheet &sheet, const BiffRecord &record) {
+    const std::size_t count = ColumnRangeCount(record, 6);
+    const std::uint16_t first = BiffU16(record.data, 2);
     for (std::size_t i = 0; i < count; ++i) {
       AddCell(sheet, record, BiffU16(record.data, 4 + 6 * i),
               DecodeRk(BiffU32(record.data, 6 + 6 * i)), static_cast<std::uint16_t>(first + i));

@@ -10,15 +10,6 @@
 
 namespace trevallo::workbook {
 
-inline constexpr const char *kTypeComments =
-    "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml";
-inline constexpr const char *kTypeVmlDrawing =
-    "application/vnd.openxmlformats-officedocument.vmlDrawing";
-inline constexpr const char *kRelComments =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
-inline constexpr const char *kRelVmlDrawing =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
-
 std::string CommentsXml(const std::vector<CellComment> &comments);
 // `drawing_number` (from 1) keeps the shape ids of each sheet's drawing apart.
 std::string CommentsVml(const std::vector<CellComment> &comments, unsigned drawing_number);
