@@ -91,7 +91,8 @@ BatchRunError::BatchRunError(RunStep step, std::string worksheet, std::string de
 
 // Excel parity rests on this call-for-call sequence (ChartAt, SheetByName anew each time): keep it.
 std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
-                     const ApplicationFactory &start_application, const RunProgress &progress) {
+                     const ApplicationFactory &start_application, const RunProgress &progress,
+                     std::unique_ptr<Workbook> *data_workbook) {
   if (paths.wenjian.empty()) throw BatchNotice(kNoDataFileNotice);
 
   // Held to the end of the run: dropping them releases the application's objects, never Excel.
@@ -182,6 +183,7 @@ std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
     ++figure_number;
     if (progress) progress(i, chart_count);
   }
+  if (data_workbook) *data_workbook = std::move(data);
   return kClosingLine;
 }
 

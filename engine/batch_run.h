@@ -70,8 +70,12 @@ private:
 using RunProgress = std::function<void(int chart, int total)>;
 
 // Runs the batch and returns the closing log line. Throws BatchNotice for the user mistakes and
-// BatchRunError for every other failure; the closing line exists only for a complete run.
+// BatchRunError for every other failure; the closing line exists only for a complete run. Given
+// `data_workbook`, a complete run hands the data workbook, charts and all, back through it (for a
+// caller that saves it); otherwise the run drops its handle, and the workbook stays open in the
+// application.
 std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
-                     const ApplicationFactory &start_application, const RunProgress &progress = {});
+                     const ApplicationFactory &start_application, const RunProgress &progress = {},
+                     std::unique_ptr<Workbook> *data_workbook = nullptr);
 
 } // namespace trevallo

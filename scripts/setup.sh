@@ -1,25 +1,34 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test and run on Debian 12.
 # Idempotent and non-interactive; packages already present are left alone.
-#   scripts/setup.sh            build, unit tests, samples, benchmarks
+#   scripts/setup.sh            build, unit tests, samples, benchmarks, the window and the chart
+#                               drawing (Qt 6 with Svg and its web page view, a Chinese font, Xvfb)
 #   scripts/setup.sh --peer     also LibreOffice (headless) and python3-uno for the peer tests, and
-#                               poppler-utils with a Chinese font for rendering a result to PNG,
-#                               Gnumeric and PIL for remaking the formatted .xls fixtures
-#   scripts/setup.sh --windows  also MinGW-w64 and Wine for the Windows build and its tests
+#                               poppler-utils and PIL for reading PDFs' texts and pictures' pixels,
+#                               Gnumeric for remaking the formatted .xls fixtures
+#   scripts/setup.sh --windows  also MinGW-w64, its zlib and Wine for the Windows build and its
+#                               tests, then libzip and pugixml cross-built from Debian's sources
+#                               (scripts/build-windows-deps.sh)
 set -euo pipefail
 
+windows=0
 packages=(
   build-essential cmake pkg-config ninja-build clang-format
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev locales-all
   libzip-dev libpugixml-dev zlib1g-dev
   python3 python3-xlsxwriter python3-openpyxl python3-olefile
   libspreadsheet-writeexcel-perl
+  qt6-base-dev qt6-svg-dev qt6-webengine-dev qt6-translations-l10n fonts-wqy-microhei
+  xvfb xauth python3-pil
 )
 for arg in "$@"; do
   case "$arg" in
-    --peer) packages+=(libreoffice-calc-nogui python3-uno poppler-utils fonts-wqy-microhei gnumeric
-                       python3-pil) ;;
-    --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 xvfb) ;;
+    --peer) packages+=(libreoffice-calc-nogui python3-uno poppler-utils gnumeric) ;;
+    --windows)
+      packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb dpkg-dev
+        debian-archive-keyring)
+      windows=1
+      ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
   esac
 done
@@ -28,11 +37,13 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+if [ "$windows" -eq 1 ]; then
+  bash "$(dirname "$0")/build-windows-deps.sh"
+fi

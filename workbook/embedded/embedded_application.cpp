@@ -1,6 +1,5 @@
 #include "workbook/embedded/embedded_application.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "workbook/embedded/range_statistics.h"
@@ -8,6 +7,7 @@
 #include "workbook/model/errors.h"
 #include "workbook/model/sheet_name.h"
 #include "workbook/open/open_workbook.h"
+#include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
 
@@ -282,10 +282,10 @@ public:
     return std::make_unique<EmbeddedChart>(SheetHandle{state_, document_, sheet});
   }
 
+  const std::shared_ptr<Document> &document() const { return document_; }
+
 private:
-  std::string FileName() const {
-    return std::filesystem::path(document_->path).filename().string();
-  }
+  std::string FileName() const { return Utf8FromPath(PathFromUtf8(document_->path).filename()); }
   std::shared_ptr<EngineState> state_;
   std::shared_ptr<Document> document_;
 };
@@ -384,30 +384,20 @@ std::optional<ResultWorkbook> EmbeddedApplication::ActiveWorkbook() const {
   return ResultWorkbook(state_->active_workbook);
 }
 
-trevallo::ApplicationFactory EmbeddedEngine::Factory() {
-  auto last = last_;
-  return [last]() -> std::unique_ptr<trevallo::Application> {
-    auto state = std::make_shared<EngineState>();
-    *last = state;
+std::vector<ResultWorkbook> EmbeddedApplication::Workbooks() const {
+  return std::vector<ResultWorkbook>(state_->workbooks.begin(), state_->workbooks.end());
+}
+
+trevallo::ApplicationFactory EmbeddedApplication::Factory() const {
+  return [state = state_]() -> std::unique_ptr<trevallo::Application> {
     return std::make_unique<EmbeddedApplication>(state);
   };
 }
 
-std::optional<ResultWorkbook> EmbeddedEngine::ActiveWorkbook() const {
-  if (!*last_ || !(*last_)->active_workbook) return std::nullopt;
-  return ResultWorkbook((*last_)->active_workbook);
-}
-
-} // namespace trevallo::workbook
-
-namespace trevallo::workbook {
-
-std::optional<ResultWorkbook> EmbeddedEngine::Workbook(const std::string &path) const {
-  if (!*last_) return std::nullopt;
-  for (const auto &document : (*last_)->workbooks) {
-    if (document->path == path) return ResultWorkbook(document);
-  }
-  return std::nullopt;
+ResultWorkbook EmbeddedApplication::ResultOf(const trevallo::Workbook &workbook) {
+  const auto *own = dynamic_cast<const EmbeddedWorkbook *>(&workbook);
+  if (!own) throw std::invalid_argument("not a workbook of the embedded engine");
+  return ResultWorkbook(own->document());
 }
 
 } // namespace trevallo::workbook

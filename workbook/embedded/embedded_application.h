@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/spreadsheet_automation.h"
 #include "workbook/embedded/result_workbook.h"
@@ -29,24 +30,19 @@ public:
   bool display_alerts() const;
   // The active workbook, as it stands now; nullopt before any workbook is open.
   std::optional<ResultWorkbook> ActiveWorkbook() const;
+  // Every open workbook, in the order they were opened.
+  std::vector<ResultWorkbook> Workbooks() const;
+
+  // Starts applications over this one's workbooks, so that what a run did stays here after the
+  // run has dropped its handles (as Excel stays open).
+  trevallo::ApplicationFactory Factory() const;
+
+  // The workbook behind a handle of an embedded application, as it stands now. Throws
+  // std::invalid_argument for a handle of another application.
+  static ResultWorkbook ResultOf(const trevallo::Workbook &workbook);
 
 private:
   std::shared_ptr<EngineState> state_;
-};
-
-// Starts a new embedded application for each run and keeps hold of the last one, so that its
-// workbooks stay reachable after the run has dropped its handles (as Excel stays open).
-class EmbeddedEngine {
-public:
-  trevallo::ApplicationFactory Factory();
-  // The active workbook of the application started last; nullopt before any run.
-  std::optional<ResultWorkbook> ActiveWorkbook() const;
-  // The workbook that the application started last opened first from `path`; nullopt if none.
-  std::optional<ResultWorkbook> Workbook(const std::string &path) const;
-
-private:
-  std::shared_ptr<std::shared_ptr<EngineState>> last_ =
-      std::make_shared<std::shared_ptr<EngineState>>();
 };
 
 } // namespace trevallo::workbook

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct zip;
@@ -29,6 +30,10 @@ public:
   // A package already in memory (`bytes` of the file once at `path`, which names it in errors).
   ZipReader(std::shared_ptr<const std::string> bytes, const std::string &path,
             ZipLimits limits = {});
+
+  // Whether `bytes` start as a zip file does: a local file header, or the end of the central
+  // directory of an empty archive.
+  static bool HasSignature(std::string_view bytes);
   ~ZipReader();
   ZipReader(const ZipReader &) = delete;
   ZipReader &operator=(const ZipReader &) = delete;
@@ -41,9 +46,10 @@ public:
   bool Has(const std::string &name) const;
   // The whole uncompressed entry. Throws FileFormatError when it is missing, too large or damaged.
   std::string Read(const std::string &name);
-  // The same into `data`, whose storage is reused: reading many large parts in turn allocates
-  // once.
-  void ReadInto(const std::string &name, std::string &data);
+  // The same into `buffer`, whose storage is reused: reading many large parts in turn allocates
+  // and clears memory only as the buffer grows. The entry is the returned front of `buffer`,
+  // which may be longer.
+  std::string_view ReadInto(const std::string &name, std::string &buffer);
 
 private:
   void Open();

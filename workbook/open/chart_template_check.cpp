@@ -28,12 +28,12 @@ std::optional<std::string> ChartTemplateProblem(const Document &document) {
            "请在 Excel 中用“移动图表”把图表移到新工作表后，再另存为模版";
   }
   const std::string where = "图表模版 " + file + " 的第一张图表工作表“" + first->name + "”";
-  const ChartSheet *sheet = first->chart_sheet();
-  if (!sheet) {
+  const ChartSheet *chart_sheet = first->chart_sheet();
+  if (!chart_sheet) {
     return where + "来自旧版 .xls 文件，不能复制。" + kTemplateNeeds +
            "：请在 Excel 中把模版另存为 Excel 模板（.xltx）";
   }
-  const ChartPart &chart = sheet->chart;
+  const ChartPart &chart = chart_sheet->chart;
   const std::string kind = chart.FirstChartGroupKind();
   if (const auto named = KindWithoutCategoryAxis(kind)) {
     return where + "中是" + *named + "，没有日期轴或分类轴。" + kTemplateNeeds;

@@ -13,6 +13,7 @@
 #include "workbook/xlsx/shared_strings_reader.h"
 #include "workbook/xlsx/styles_reader.h"
 #include "workbook/xlsx/worksheet_reader.h"
+#include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
 
 namespace trevallo::workbook {
@@ -113,7 +114,7 @@ Document PackageReader::Read() {
   }
 
   for (pugi::xml_node sheet : Child(root, "sheets").children()) {
-    if (std::strcmp(LocalName(sheet), "sheet") != 0) continue;
+    if (LocalName(sheet) != "sheet") continue;
     auto entry = std::make_shared<SheetEntry>();
     entry->name = sheet.attribute("name").value();
     entry->source_rel_id = Attribute(sheet, "id").value();
@@ -134,10 +135,10 @@ Document PackageReader::Read() {
 }
 
 Worksheet PackageReader::ReadWorksheet(const std::string &part) {
-  zip_.ReadInto(part, part_buffer_);
+  const std::string_view xml = zip_.ReadInto(part, part_buffer_);
   Worksheet sheet;
-  sheet.cells = ReadWorksheetCells(part_buffer_,
-                                   WorksheetSource{shared_strings_, styles_, dates_, path_, part});
+  sheet.cells =
+      ReadWorksheetCells(xml, WorksheetSource{shared_strings_, styles_, dates_, path_, part});
   cells_read_ += sheet.cells.size();
   if (cells_read_ > kMaxCellsPerWorkbook) {
     throw FileFormatError(path_, "工作簿的单元格过多（超过 " +

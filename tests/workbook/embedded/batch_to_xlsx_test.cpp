@@ -6,17 +6,19 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <functional>
 #include <set>
 
 #include <unistd.h>
 
-#include "engine/axis_scale.h"
 #include "engine/batch_run.h"
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
 #include "workbook/model/errors.h"
 #include "workbook/model/typed_entry.h"
 #include "workbook/open/open_workbook.h"
+#include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
 namespace {
@@ -62,15 +64,16 @@ const std::vector<ExpectedChart> kData3Charts = {
     {"EX1", 123, 120.75, 0.75}, {"EX2", 12, 9.75, 0.75}, {"EX3", -2, -4.25, 0.75}};
 
 struct Run {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   std::string closing;
+  std::unique_ptr<trevallo::Workbook> data; // handed back by the run
 };
 
 std::unique_ptr<Run> RunOn(const std::string &data, ChartRunSettings settings = {}) {
   auto run = std::make_unique<Run>();
   FixedChartRunFields fields(settings);
-  run->closing =
-      RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields, run->engine.Factory());
+  run->closing = RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields,
+                          run->engine.Factory(), {}, &run->data);
   return run;
 }
 
@@ -115,8 +118,13 @@ TEST(BatchToXlsx, RunLeavesChartsBeforeTheirWorksheets) {
             (std::vector<std::string>{"EX1图(chart)", "EX1", "EX2图(chart)", "EX2", "EX3图(chart)",
                                       "EX3"}));
   ExpectFinishedCharts([&](const std::string &n) { return result->Chart(n); }, kData3Charts);
-  auto templ = run->engine.Workbook(Fixture("xlsx/template.xltx"));
-  ASSERT_TRUE(templ.has_value());
+  ASSERT_NE(run->data, nullptr);
+  EXPECT_EQ(EmbeddedApplication::ResultOf(*run->data).path(), Fixture("xlsx/data3.xlsx"))
+      << "the run hands back the data workbook";
+  const std::vector<ResultWorkbook> opened = run->engine.Workbooks();
+  ASSERT_EQ(opened.size(), 2u);
+  const ResultWorkbook *templ = &opened[1];
+  EXPECT_EQ(templ->path(), Fixture("xlsx/template.xltx"));
   EXPECT_EQ(Order(templ->Sheets()),
             (std::vector<std::string>{"模版图(chart)", "Data", "饼图(chart)"}))
       << "the template is unchanged";
@@ -153,17 +161,13 @@ TEST(BatchToXlsx, SavedWorkbookReadsBackWithEveryChart) {
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"结果.xlsx"}) << "no temporary file left";
 }
 
-TEST(BatchToXlsx, UnchangedPartsKeepTheirStoredBytes) {
-  auto run = RunOn(Fixture("xlsx/data3.xlsx"));
-  ScratchFolder folder;
-  const std::string out = folder.Path("out.xlsx");
-  run->engine.ActiveWorkbook()->SaveAs(out);
+// Every part of the package `source` is in `out`, stored as it was, but those a run changes.
+void ExpectPartsKeptAsStored(const std::string &source, const std::string &out) {
   const std::set<std::string> changed = {"[Content_Types].xml", "xl/workbook.xml",
                                          "xl/_rels/workbook.xml.rels", "docProps/app.xml"};
-  const auto source_names = core_testing::EntryNames(Fixture("xlsx/data3.xlsx"));
-  for (const std::string &name : source_names) {
+  for (const std::string &name : core_testing::EntryNames(source)) {
     SCOPED_TRACE(name);
-    const auto before = ReadRawEntry(Fixture("xlsx/data3.xlsx"), name);
+    const auto before = ReadRawEntry(source, name);
     const auto after = ReadRawEntry(out, name);
     ASSERT_TRUE(after.has_value()) << "part lost";
     if (changed.count(name)) continue;
@@ -171,8 +175,80 @@ TEST(BatchToXlsx, UnchangedPartsKeepTheirStoredBytes) {
     EXPECT_EQ(after->compression, before->compression);
     EXPECT_EQ(after->crc, before->crc);
   }
-  EXPECT_EQ(core_testing::EntryNames(out).size(), source_names.size() + 5 * 3)
+}
+
+TEST(BatchToXlsx, UnchangedPartsKeepTheirStoredBytes) {
+  auto run = RunOn(Fixture("xlsx/data3.xlsx"));
+  ScratchFolder folder;
+  const std::string out = folder.Path("out.xlsx");
+  run->engine.ActiveWorkbook()->SaveAs(out);
+  ExpectPartsKeptAsStored(Fixture("xlsx/data3.xlsx"), out);
+  EXPECT_EQ(core_testing::EntryNames(out).size(),
+            core_testing::EntryNames(Fixture("xlsx/data3.xlsx")).size() + 5 * 3)
       << "three chart sheets, each with a chartsheet, drawing and chart part and two rels parts";
+}
+
+// The result may be saved long after the run (the window saves when the user asks), when the
+// data file is no longer what was read: what is saved is what was read.
+TEST(BatchToXlsx, SavedLaterKeepsWhatWasReadWhateverBecameOfTheDataFile) {
+  namespace fs = std::filesystem;
+  const std::string original = Fixture("xlsx/data3.xlsx");
+  const std::vector<std::pair<const char *, std::function<void(const std::string &)>>> changes = {
+      {"replaced by another workbook",
+       [](const std::string &path) {
+         fs::copy_file(Fixture("xlsx/openpyxl_data.xlsx"), path,
+                       fs::copy_options::overwrite_existing);
+       }},
+      {"cut short",
+       [](const std::string &path) {
+         core_testing::WriteFileBytes(path, core_testing::ReadFileBytes(path).substr(0, 100));
+       }},
+      {"moved away", [](const std::string &path) { fs::rename(path, path + ".moved"); }},
+  };
+  for (const auto &[what, change] : changes) {
+    SCOPED_TRACE(what);
+    ScratchFolder folder;
+    const std::string data = folder.Path("data.xlsx");
+    fs::copy_file(original, data);
+    auto run = RunOn(data);
+    auto result = run->engine.ActiveWorkbook();
+    ASSERT_TRUE(result.has_value());
+    const auto sheets = Order(result->Sheets());
+    change(data);
+    const std::string out = folder.Path("out.xlsx");
+    ASSERT_NO_THROW(result->SaveAs(out));
+    ExpectPartsKeptAsStored(original, out);
+    const Document back = OpenWorkbookFile(out);
+    EXPECT_EQ(Order(back), sheets);
+    ExpectFinishedCharts(
+        [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
+        kData3Charts);
+  }
+}
+
+// A program that takes its locale from the environment (the window does) may run under one that
+// writes "1,5": numbers in files are read and written as the file format has them all the same.
+TEST(BatchToXlsx, ACommaDecimalLocaleChangesNothingOfTheRunOrItsSave) {
+  const Document read_plainly = OpenWorkbookFile(Fixture("xlsx/data3.xlsx"));
+  core_testing::CommaDecimalLocale locale;
+  ASSERT_TRUE(locale.active()) << "no locale with a decimal comma is installed (locales-all)";
+  auto run = RunOn(Fixture("xlsx/data3.xlsx"));
+  auto result = run->engine.ActiveWorkbook();
+  ASSERT_TRUE(result.has_value());
+  ExpectFinishedCharts([&](const std::string &n) { return result->Chart(n); }, kData3Charts);
+  ScratchFolder folder;
+  const std::string out = folder.Path("out.xlsx");
+  result->SaveAs(out);
+  const Document back = OpenWorkbookFile(out);
+  ExpectFinishedCharts(
+      [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
+      kData3Charts);
+  for (const auto &sheet : read_plainly.sheets) {
+    ASSERT_NE(sheet->worksheet(), nullptr);
+    EXPECT_TRUE(
+        SameCells(back.SheetNamed(sheet->name)->worksheet()->cells, sheet->worksheet()->cells))
+        << sheet->name;
+  }
 }
 
 TEST(BatchToXlsx, PositionsInTheWorkbookPartFollowTheirSheets) {
@@ -203,12 +279,9 @@ TEST(BatchToXlsx, PositionsInTheWorkbookPartFollowTheirSheets) {
 }
 
 TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
-  EmbeddedEngine engine;
-  FixedChartRunFields fields(ChartRunSettings{});
   const std::string xls = Fixture("xls/lo_cells.xls"); // worksheets only
-  RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), xls}, fields, engine.Factory());
-  auto result = engine.Workbook(xls);
-  ASSERT_TRUE(result.has_value());
+  auto run = RunOn(xls);
+  const auto result = std::optional(EmbeddedApplication::ResultOf(*run->data));
   ScratchFolder folder;
   const std::string out = folder.Path("from-xls.xlsx");
   result->SaveAs(out);
@@ -235,7 +308,7 @@ TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
 }
 
 TEST(BatchToXlsx, FailedRunStopsWhereItFailed) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   EXPECT_THROW(
       RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/data_errors.xlsx")}, fields,
@@ -248,7 +321,7 @@ TEST(BatchToXlsx, FailedRunStopsWhereItFailed) {
 }
 
 TEST(BatchToXlsx, DataWorkbookWithChartSheetsIsRefusedBeforeAnyCopy) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   try {
     RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/openpyxl_cells.xlsx")},
@@ -257,7 +330,8 @@ TEST(BatchToXlsx, DataWorkbookWithChartSheetsIsRefusedBeforeAnyCopy) {
   } catch (const BatchNotice &notice) {
     EXPECT_STREQ(notice.what(), kDataHasChartsNotice);
   }
-  EXPECT_EQ(Order(engine.Workbook(Fixture("xlsx/openpyxl_cells.xlsx"))->Sheets()),
+  ASSERT_EQ(engine.Workbooks().size(), 1u) << "the template is not opened";
+  EXPECT_EQ(Order(engine.Workbooks()[0].Sheets()),
             (std::vector<std::string>{"Py", "PyChart(chart)"}));
 }
 
@@ -267,10 +341,10 @@ TEST(BatchToXlsx, FailedSaveLeavesNothingBehind) {
   ScratchFolder folder;
   // A folder where the file should go: the rename fails after everything was written.
   const std::string blocked = folder.Path("blocked.xlsx");
-  std::filesystem::create_directory(blocked);
-  std::filesystem::create_directory(blocked + "/inside");
+  std::filesystem::create_directory(PathFromUtf8(blocked));
+  std::filesystem::create_directory(PathFromUtf8(blocked + "/inside"));
   EXPECT_THROW(result->SaveAs(blocked), SaveError);
-  EXPECT_TRUE(std::filesystem::is_directory(blocked + "/inside"));
+  EXPECT_TRUE(std::filesystem::is_directory(PathFromUtf8(blocked + "/inside")));
   EXPECT_THROW(result->SaveAs(folder.Path("no-such-folder/out.xlsx")), SaveError);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"blocked.xlsx"})
       << "a temporary file stayed";
@@ -362,7 +436,7 @@ namespace trevallo::workbook {
 namespace {
 
 TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   RunBatch(SourcePaths{Fixture("xlsx/template_styled.xltx"), Fixture("xlsx/data3.xlsx")}, fields,
            engine.Factory());
@@ -395,7 +469,7 @@ TEST(BatchToXlsx, EachCopyCarriesItsOwnStyleAndColourParts) {
 }
 
 TEST(BatchToXlsx, MacrosGoOnlyIntoAMacroEnabledFile) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), Fixture("xlsx/macros.xlsm")}, fields,
            engine.Factory());

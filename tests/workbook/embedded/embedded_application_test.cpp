@@ -266,5 +266,27 @@ TEST(EmbeddedApplication, ALegacyChartSheetCountsButIsNeitherCopiedNorWritten) {
   }
 }
 
+// A run's workbook handle leads back to the workbook itself, as it stands; a handle of another
+// application is refused rather than taken for one of the engine's.
+TEST(EmbeddedApplication, AHandleGivesItsWorkbookAndOnlyItsOwn) {
+  EmbeddedApplication app;
+  auto data = app.OpenWorkbook(Fixture("xlsx/data3.xlsx"));
+  auto templ = app.OpenWorkbook(Fixture("xlsx/template.xltx"));
+  templ->ChartAt(1)->CopyBefore(*data->SheetByName("EX1"));
+  const ResultWorkbook result = EmbeddedApplication::ResultOf(*data);
+  EXPECT_EQ(result.path(), Fixture("xlsx/data3.xlsx"));
+  EXPECT_EQ(Order(result), (std::vector<std::string>{"模版图(chart)", "EX1", "EX2", "EX3"}));
+  EXPECT_EQ(EmbeddedApplication::ResultOf(*templ).path(), Fixture("xlsx/template.xltx"));
+
+  struct ForeignWorkbook : trevallo::Workbook {
+    std::int32_t WorksheetCount() override { return 0; }
+    std::string WorksheetName(std::int32_t) override { return ""; }
+    std::int32_t ChartCount() override { return 0; }
+    std::unique_ptr<Sheet> SheetByName(const std::string &) override { return nullptr; }
+    std::unique_ptr<Chart> ChartAt(std::int32_t) override { return nullptr; }
+  } foreign;
+  EXPECT_THROW(EmbeddedApplication::ResultOf(foreign), std::invalid_argument);
+}
+
 } // namespace
 } // namespace trevallo::workbook

@@ -397,10 +397,11 @@ std::vector<std::string> SheetList(const std::string &path) {
 // The run on `data` with the sample template, saved to `output`.
 void RunAndSave(const std::string &data, const std::string &output,
                 const std::string &chart_template = Fixture("xlsx/template.xltx")) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
-  RunBatch(SourcePaths{chart_template, data}, fields, engine.Factory());
-  engine.Workbook(data)->SaveAs(output);
+  std::unique_ptr<trevallo::Workbook> result;
+  RunBatch(SourcePaths{chart_template, data}, fields, engine.Factory(), {}, &result);
+  EmbeddedApplication::ResultOf(*result).SaveAs(output);
 }
 
 struct SaveCase {
@@ -472,19 +473,20 @@ namespace {
 // Excel checks a file's format against its extension: a package saved as .xls or as a template
 // would be refused or questioned on opening, so it is not written at all.
 TEST(SavedPackage, RefusesAnExtensionExcelWouldQuestion) {
-  EmbeddedEngine engine;
+  EmbeddedApplication engine;
   FixedChartRunFields fields(ChartRunSettings{});
   const std::string data = Fixture("xlsx/data3.xlsx");
-  RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields, engine.Factory());
+  std::unique_ptr<trevallo::Workbook> result;
+  RunBatch(SourcePaths{Fixture("xlsx/template.xltx"), data}, fields, engine.Factory(), {}, &result);
   ScratchFolder folder;
   for (const char *name : {"result.xls", "result.xltx", "result.xltm", "result", "result.csv"}) {
     SCOPED_TRACE(name);
-    EXPECT_THROW(engine.Workbook(data)->SaveAs(folder.Path(name)), SaveError);
+    EXPECT_THROW(EmbeddedApplication::ResultOf(*result).SaveAs(folder.Path(name)), SaveError);
     EXPECT_TRUE(folder.Entries().empty());
   }
   for (const char *name : {"result.xlsx", "RESULT.XLSX", "result.xlsm"}) {
     SCOPED_TRACE(name);
-    engine.Workbook(data)->SaveAs(folder.Path(name));
+    EmbeddedApplication::ResultOf(*result).SaveAs(folder.Path(name));
     EXPECT_EQ(Joined(PackageFaults(folder.Path(name))), "");
   }
 }
