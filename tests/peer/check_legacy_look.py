@@ -79,6 +79,9 @@ def check_openpyxl(report, name, output, source_formulas, font, author, pane):
     report.equal(head.alignment.horizontal, "center", where, "A1's alignment")
     report.check(head.alignment.wrap_text, where, "A1 does not wrap")
     report.check(not sheet["B3"].font.b, where, "B3 is bold")
+    if name == "lo_look.xls":  # the one writer that keeps the source's cell style of its own
+        report.equal(sheet["B3"].style, "Reading", where, "B3's cell style")
+    report.check("Percent" in book.named_styles, where, f"no style Percent among {book.named_styles}")
     report.equal(sheet["H1"].fill.fgColor.rgb, "FF00FF00", where, "the empty H1's fill colour")
     report.equal(sheet["H1"].border.top.style, "thin", where, "the empty H1's top border")
     report.equal(sheet["A2"].number_format.replace("\\", ""), "yyyy-mm-dd", where, "A2's number format")

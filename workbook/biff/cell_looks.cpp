@@ -136,6 +136,13 @@ bool BiffCellLooks::AddXf(std::string_view data) {
   return true;
 }
 
+std::optional<std::uint16_t> BiffCellLooks::ParentOf(std::uint16_t xf) const {
+  if (xf >= xfs_.size() || xfs_[xf].size() < 20) return std::nullopt;
+  const std::uint16_t flags = BiffU16(xfs_[xf], 4);
+  if ((flags & 0x0004) != 0) return std::nullopt; // a style XF itself
+  return static_cast<std::uint16_t>(flags >> 4);
+}
+
 CellLook BiffCellLooks::LookOf(std::uint16_t xf) const {
   CellLook look;
   if (!fonts_.empty()) look.font = fonts_.front().look;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ public:
   std::size_t XfCount() const { return xfs_.size(); }
   // The look of XF `xf` without its number format; the default look for an unknown index.
   CellLook LookOf(std::uint16_t xf) const;
+  // Of a cell XF: the style XF it is based on (none for a style XF or an unknown index).
+  std::optional<std::uint16_t> ParentOf(std::uint16_t xf) const;
 
 private:
   struct Font {

@@ -49,6 +49,7 @@ inline constexpr std::uint16_t kDefaultRowHeight = 0x0225;
 inline constexpr std::uint16_t kTable = 0x0236;
 inline constexpr std::uint16_t kWindow2 = 0x023E;
 inline constexpr std::uint16_t kSharedFormula = 0x04BC;
+inline constexpr std::uint16_t kStyle = 0x0293;
 
 inline constexpr std::uint16_t kBiff8Version = 0x0600;
 inline constexpr std::uint16_t kBiff5Version = 0x0500;

@@ -140,10 +140,26 @@ public:
       if (entry.position < read_up_to) Fail(sheet_ + "的数据与其他工作表的数据重叠");
       read_up_to = ReadWorksheet(entry.position, book.sheets[i]);
     }
+    // Named styles by their XF; a cell's look names the one its XF is based on.
+    std::map<std::uint16_t, std::uint32_t> style_of_xf;
+    for (const NamedStyle &style : styles_) {
+      if (style.xf >= looks_.XfCount() || style_of_xf.count(style.xf)) continue;
+      NamedCellStyle out;
+      out.name = style.name;
+      out.builtin = style.builtin;
+      out.look = looks_.LookOf(style.xf);
+      out.look.number_format = formats_.ForXf(style.xf).code;
+      book.styles.push_back(std::move(out));
+      style_of_xf[style.xf] = static_cast<std::uint32_t>(book.styles.size());
+    }
     book.looks.reserve(looks_.XfCount());
     for (std::size_t xf = 0; xf < looks_.XfCount(); ++xf) {
       CellLook look = looks_.LookOf(static_cast<std::uint16_t>(xf));
       look.number_format = formats_.ForXf(static_cast<std::uint16_t>(xf)).code;
+      if (const auto parent = looks_.ParentOf(static_cast<std::uint16_t>(xf))) {
+        const auto found = style_of_xf.find(*parent);
+        if (found != style_of_xf.end()) look.style = found->second;
+      }
       book.looks.push_back(std::move(look));
     }
     book.names = std::move(defined_names_);
@@ -215,6 +231,7 @@ private:
         looks_.AddXf(record.data);
         break;
       case biff::kFont: ReadFont(record); break;
+      case biff::kStyle: ReadStyle(records, record); break;
       case biff::kPalette: looks_.SetPalette(record.data); break;
       case biff::kSupBook:
         // Only the first kind of SUPBOOK, "this workbook", has 0x0401 after its sheet count.
@@ -268,6 +285,32 @@ private:
       name = text.UnicodeString(1);
     }
     looks_.AddFont(record.data, std::move(name));
+  }
+
+  // A STYLE names a style XF: one of Excel's built-in styles by number, or one of the user's.
+  void ReadStyle(BiffRecordStream &records, const BiffRecord &record) {
+    Need(record, 4);
+    const std::uint16_t field = BiffU16(record.data, 0);
+    NamedStyle style;
+    style.xf = field & 0x0FFF;
+    if ((field & 0x8000) != 0) {
+      static const char *const kBuiltIn[] = {
+          "Normal",  "RowLevel_", "ColLevel_",    "Comma",     "Currency",
+          "Percent", "Comma [0]", "Currency [0]", "Hyperlink", "Followed Hyperlink"};
+      const unsigned number = static_cast<std::uint8_t>(record.data[2]);
+      if (number >= std::size(kBuiltIn)) return;
+      style.builtin = static_cast<int>(number);
+      style.name = kBuiltIn[number];
+      // Outline levels' styles are named by their level, from 1.
+      if (number == 1 || number == 2) {
+        style.name += std::to_string(static_cast<std::uint8_t>(record.data[3]) + 1);
+      }
+    } else {
+      BiffContinuedReader text(WithContinues(records, record.data.substr(2)), path_, Where(record));
+      style.name = text.UnicodeString(2);
+    }
+    if (style.builtin == 0 || style.name.empty()) return; // Normal is the format's own first
+    styles_.push_back(std::move(style));
   }
 
   void ReadExternSheet(BiffRecordStream &records, const BiffRecord &record) {
@@ -830,6 +873,12 @@ private:
   std::vector<std::string> sst_;
   BiffNumberFormats formats_;
   BiffCellLooks looks_;
+  struct NamedStyle {
+    std::string name;
+    int builtin = -1;
+    std::uint16_t xf = 0;
+  };
+  std::vector<NamedStyle> styles_;
   std::vector<bool> supbooks_; // whether each SUPBOOK is this workbook
   std::vector<SheetRangeRef> externs_;
   std::vector<NameRecord> names_;

@@ -27,11 +27,12 @@ struct LegacySheet {
 };
 
 struct LegacyWorkbook {
-  bool date1904 = false;           // DATEMODE
-  bool structure_locked = false;   // PROTECT of the globals
-  std::vector<LegacySheet> sheets; // in BOUNDSHEET order
-  std::vector<CellLook> looks;     // by XF index, number formats included
-  std::vector<DefinedName> names;  // those a package can hold, formulas turned
+  bool date1904 = false;              // DATEMODE
+  bool structure_locked = false;      // PROTECT of the globals
+  std::vector<LegacySheet> sheets;    // in BOUNDSHEET order
+  std::vector<CellLook> looks;        // by XF index, number formats and named styles included
+  std::vector<NamedCellStyle> styles; // the named styles other than Normal
+  std::vector<DefinedName> names;     // those a package can hold, formulas turned
   // What the file holds that is not read (embedded charts, pictures, controls, formulas whose
   // tokens are not turned), in the user's words, to be told when the workbook is written again.
   std::vector<std::string> not_read;

@@ -107,6 +107,7 @@ struct Document {
   // Of a workbook read from a legacy file: its cell looks, its defined names (each local one with
   // the sheet it belongs to) and what of it could not be read, for the user to be told.
   std::vector<CellLook> cell_looks;
+  std::vector<NamedCellStyle> cell_styles; // named styles other than Normal, as `style` counts
   struct Name {
     DefinedName name;
     std::shared_ptr<const SheetEntry> sheet; // null for a name of the workbook

@@ -73,10 +73,20 @@ struct CellLook {
   FillLook fill;
   BorderLook border;
   AlignmentLook alignment;
+  // The named cell style it is based on: 0 for Normal, else the workbook's named style that
+  // many places after Normal (NamedCellStyle order).
+  std::uint32_t style = 0;
 
-  auto Key() const { return std::tie(number_format, font, fill, border, alignment); }
+  auto Key() const { return std::tie(number_format, font, fill, border, alignment, style); }
   bool operator<(const CellLook &other) const { return Key() < other.Key(); }
   bool operator==(const CellLook &other) const { return Key() == other.Key(); }
+};
+
+// A named cell style (Excel's "Cell Styles"), with the look it gives.
+struct NamedCellStyle {
+  std::string name;
+  int builtin = -1; // Excel's built-in style number, -1 for a style of the user's
+  CellLook look;    // its `style` unused
 };
 
 } // namespace trevallo::workbook

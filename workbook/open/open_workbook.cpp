@@ -32,6 +32,7 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
   document.dates = legacy.date1904 ? DateSystem::Date1904 : DateSystem::Date1900;
   document.structure_locked = legacy.structure_locked;
   document.cell_looks = std::move(legacy.looks);
+  document.cell_styles = std::move(legacy.styles);
   document.not_carried_over = std::move(legacy.not_read);
   for (LegacySheet &sheet : legacy.sheets) {
     auto entry = std::make_shared<SheetEntry>();

@@ -121,7 +121,7 @@ unsigned NumberFormatStyles::StyleFor(const std::string &code) {
   return StyleFor(look);
 }
 
-unsigned NumberFormatStyles::StyleFor(const CellLook &look) {
+NumberFormatStyles::Xf NumberFormatStyles::XfOf(const CellLook &look) {
   Xf xf;
   if (!look.number_format.empty() && look.number_format != "General") {
     xf.format = 164 + IndexIn(codes_, code_index_, look.number_format);
@@ -130,7 +130,18 @@ unsigned NumberFormatStyles::StyleFor(const CellLook &look) {
   xf.fill = IndexIn(fills_, fill_index_, look.fill);
   xf.border = IndexIn(borders_, border_index_, look.border);
   xf.alignment = look.alignment;
+  return xf;
+}
+
+unsigned NumberFormatStyles::StyleFor(const CellLook &look) {
+  Xf xf = XfOf(look);
+  xf.style = look.style <= named_.size() ? look.style : 0;
   return static_cast<unsigned>(IndexIn(xfs_, xf_index_, xf));
+}
+
+void NumberFormatStyles::AddNamedStyle(const NamedCellStyle &style) {
+  style_xfs_.push_back(XfOf(style.look));
+  named_.push_back(style);
 }
 
 std::string NumberFormatStyles::ToXml() const {
@@ -154,13 +165,26 @@ std::string NumberFormatStyles::ToXml() const {
   for (const BorderLook &border : borders_)
     AppendBorder(out, border);
   out += "</borders>";
-  out += "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
-         "</cellStyleXfs>";
+  out += "<cellStyleXfs count=\"" + std::to_string(style_xfs_.size() + 1) +
+         "\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>";
+  for (const Xf &xf : style_xfs_) {
+    out += "<xf numFmtId=\"" + std::to_string(xf.format) + "\" fontId=\"" +
+           std::to_string(xf.font) + "\" fillId=\"" + std::to_string(xf.fill) + "\" borderId=\"" +
+           std::to_string(xf.border) + "\"";
+    if (xf.alignment.IsDefault()) {
+      out += "/>";
+    } else {
+      out += ">";
+      AppendAlignment(out, xf.alignment);
+      out += "</xf>";
+    }
+  }
+  out += "</cellStyleXfs>";
   out += "<cellXfs count=\"" + std::to_string(xfs_.size()) + "\">";
   for (const Xf &xf : xfs_) {
     out += "<xf numFmtId=\"" + std::to_string(xf.format) + "\" fontId=\"" +
            std::to_string(xf.font) + "\" fillId=\"" + std::to_string(xf.fill) + "\" borderId=\"" +
-           std::to_string(xf.border) + "\" xfId=\"0\"";
+           std::to_string(xf.border) + "\" xfId=\"" + std::to_string(xf.style) + "\"";
     if (xf.format) out += " applyNumberFormat=\"1\"";
     if (xf.font) out += " applyFont=\"1\"";
     if (xf.fill) out += " applyFill=\"1\"";
@@ -174,8 +198,16 @@ std::string NumberFormatStyles::ToXml() const {
     }
   }
   out += "</cellXfs>";
-  out += "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
-         "</cellStyles>";
+  out += "<cellStyles count=\"" + std::to_string(named_.size() + 1) +
+         "\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>";
+  for (std::size_t i = 0; i < named_.size(); ++i) {
+    out += "<cellStyle" + Attribute("name", named_[i].name) + " xfId=\"" + std::to_string(i + 1) +
+           "\"";
+    // The outline levels' styles (1 and 2) would want their level too: they go as the user's.
+    if (named_[i].builtin >= 3) out += " builtinId=\"" + std::to_string(named_[i].builtin) + "\"";
+    out += "/>";
+  }
+  out += "</cellStyles>";
   out += "</styleSheet>";
   return out;
 }

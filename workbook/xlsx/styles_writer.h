@@ -22,8 +22,11 @@ public:
   // The cell format index (the s attribute) for a number format code in the default font;
   // "" is General (0).
   unsigned StyleFor(const std::string &code);
-  // The cell format index for a whole look; the default look is 0.
+  // The cell format index for a whole look; the default look is 0. Its `style` names a style
+  // added with AddNamedStyle (1 for the first), 0 or an unknown one Normal.
   unsigned StyleFor(const CellLook &look);
+  // Adds a named cell style after Normal and those added before.
+  void AddNamedStyle(const NamedCellStyle &style);
   std::string ToXml() const;
 
 private:
@@ -41,9 +44,13 @@ private:
   struct Xf {
     std::size_t format = 0, font = 0, fill = 0, border = 0;
     AlignmentLook alignment;
-    auto Key() const { return std::tie(format, font, fill, border, alignment); }
+    std::size_t style = 0; // of a cell format: its named style's format
+    auto Key() const { return std::tie(format, font, fill, border, alignment, style); }
     bool operator<(const Xf &other) const { return Key() < other.Key(); }
   };
+  Xf XfOf(const CellLook &look);
+  std::vector<Xf> style_xfs_; // after Normal's
+  std::vector<NamedCellStyle> named_;
   std::vector<Xf> xfs_;
   std::map<Xf, std::size_t> xf_index_;
 };

@@ -172,6 +172,8 @@ void WriteNewPackage(const Document &document, const std::string &path) {
   NumberFormatStyles styles;
   // Column widths count characters of the workbook's first font: it stays the first.
   if (!document.cell_looks.empty()) styles.SetDefaultFont(document.cell_looks.front().font);
+  for (const NamedCellStyle &style : document.cell_styles)
+    styles.AddNamedStyle(style);
   unsigned drawings = 0;
   std::vector<Relationship> workbook_rels;
   std::vector<SheetPlacement> order;

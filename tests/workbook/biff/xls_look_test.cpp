@@ -161,6 +161,26 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"writeexcel_look.xls", "WriteExcel", false, true, "1 个图片"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Named cell styles: Excel's built-in ones by number; one of the user's (LibreOffice keeps it),
+// which the readings' looks are based on.
+TEST_P(XlsLookTest, NamedStylesAndTheLooksBasedOnThem) {
+  const auto named = [&](const std::string &name) {
+    return std::find_if(book_.styles.begin(), book_.styles.end(),
+                        [&](const NamedCellStyle &s) { return s.name == name; });
+  };
+  ASSERT_NE(named("Percent"), book_.styles.end());
+  EXPECT_EQ(named("Percent")->builtin, 5);
+  EXPECT_EQ(named("Normal"), book_.styles.end()); // the format's own first style
+  if (std::string(GetParam().name) == "LibreOffice") {
+    const auto reading = named("Reading");
+    ASSERT_NE(reading, book_.styles.end());
+    EXPECT_EQ(reading->builtin, -1);
+    EXPECT_EQ(reading->look.font.color, "008000");
+    EXPECT_EQ(LookAt(2, 1).style, static_cast<std::uint32_t>(reading - book_.styles.begin()) + 1);
+  }
+  EXPECT_EQ(LookAt(0, 0).style, 0u);
+}
+
 // A formula with a token that is not turned keeps its stored result, and the list of what is not
 // read names its sheet and cell.
 TEST(XlsLookFormulaTest, AnUnturnedFormulaKeepsItsValueAndIsNamed) {
