@@ -89,8 +89,11 @@ std::string BiffCellLooks::Color(std::uint16_t index) const {
 }
 
 bool BiffCellLooks::AddFont(std::string_view data, std::string name) {
-  if (data.size() < 14) return false;
   Font font;
+  if (data.size() < 14) { // kept in its place, so the fonts after it keep their indices
+    fonts_.push_back(std::move(font));
+    return false;
+  }
   font.look.points = BiffU16(data, 0) / 20.0;
   const std::uint16_t flags = BiffU16(data, 2);
   font.look.italic = (flags & 0x02) != 0;

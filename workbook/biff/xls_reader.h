@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "workbook/biff/chart_records.h"
 #include "workbook/model/cell_look.h"
 #include "workbook/model/cell_value.h"
 #include "workbook/model/sheet_look.h"
@@ -24,6 +25,9 @@ struct LegacySheet {
   std::vector<std::uint16_t> xfs;
   SheetLook look;
   LegacySheetVisibility visibility = LegacySheetVisibility::Visible;
+  // The records of the sheet's chart substream, BOF to EOF: a chart sheet's own, or the first
+  // chart embedded in a worksheet. Empty when there is none.
+  std::string chart_records;
 };
 
 struct LegacyWorkbook {
@@ -36,10 +40,12 @@ struct LegacyWorkbook {
   // What the file holds that is not read (embedded charts, pictures, controls, formulas whose
   // tokens are not turned), in the user's words, to be told when the workbook is written again.
   std::vector<std::string> not_read;
+  biff::ChartGlobals chart_globals; // fonts, number formats and palette the charts refer to
 };
 
-// Reads the sheet list and the worksheets' cells. Throws FileFormatError naming `path` for a file
-// that is not a BIFF8 workbook, or is truncated or malformed; never reads without bound.
+// Reads the sheet list, the worksheets' cells and the chart substreams. Throws FileFormatError
+// naming `path` for a file that is not a BIFF8 workbook, or is truncated or malformed; never reads
+// without bound.
 LegacyWorkbook ReadXlsFile(const std::string &path);
 LegacyWorkbook ReadXlsBytes(const std::string &bytes, const std::string &path_for_errors);
 
