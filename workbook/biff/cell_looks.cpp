@@ -7,19 +7,6 @@
 namespace trevallo::workbook {
 namespace {
 
-// The colours of indices 8 to 63 until a PALETTE record changes them (Excel 97's defaults).
-constexpr std::uint32_t kDefaultPalette[56] = {
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
-    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
-    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
-    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
-    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
-    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
-    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
-// Indices 0 to 7 are fixed.
-constexpr std::uint32_t kFixedColours[8] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00,
-                                            0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF};
-
 const char *Pattern(unsigned fls) {
   static const char *const kPatterns[] = {"",
                                           "solid",
@@ -74,17 +61,11 @@ const char *Vertical(unsigned alcv) {
 
 } // namespace
 
-BiffCellLooks::BiffCellLooks() {
-  for (std::size_t i = 0; i < 8; ++i)
-    palette_[i] = kFixedColours[i];
-  for (std::size_t i = 0; i < 56; ++i)
-    palette_[8 + i] = kDefaultPalette[i];
-}
-
 std::string BiffCellLooks::Color(std::uint16_t index) const {
-  if (index >= palette_.size()) return ""; // the system's window colours: automatic
+  const auto colour = palette_.Colour(index);
+  if (!colour || index >= 64) return ""; // the system's window colours: automatic
   char hex[8];
-  std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(palette_[index] & 0xFFFFFF));
+  std::snprintf(hex, sizeof hex, "%02X%02X%02X", colour->r, colour->g, colour->b);
   return hex;
 }
 
@@ -117,18 +98,7 @@ bool BiffCellLooks::AddFont(std::string_view data, std::string name) {
   return true;
 }
 
-bool BiffCellLooks::SetPalette(std::string_view data) {
-  if (data.size() < 2) return false;
-  const std::size_t count = BiffU16(data, 0);
-  if (data.size() < 2 + 4 * count) return false;
-  for (std::size_t i = 0; i < count && 8 + i < palette_.size(); ++i) {
-    const auto byte = [&](std::size_t k) {
-      return static_cast<std::uint32_t>(static_cast<std::uint8_t>(data[2 + 4 * i + k]));
-    };
-    palette_[8 + i] = byte(0) << 16 | byte(1) << 8 | byte(2);
-  }
-  return true;
-}
+bool BiffCellLooks::SetPalette(std::string_view data) { return palette_.Read(data); }
 
 bool BiffCellLooks::AddXf(std::string_view data) {
   if (data.size() < 20) {

@@ -9,14 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/biff/chart_records.h"
 #include "workbook/model/cell_look.h"
 
 namespace trevallo::workbook {
 
 class BiffCellLooks {
 public:
-  BiffCellLooks();
-
   // Each takes a record's data; a record too short for its fields is ignored (false).
   bool AddFont(std::string_view data, std::string name);
   bool SetPalette(std::string_view data);
@@ -35,7 +34,7 @@ private:
   };
   std::string Color(std::uint16_t index) const;
 
-  std::array<std::uint32_t, 64> palette_{};
+  biff::Palette palette_;
   std::vector<Font> fonts_;
   std::vector<std::string> xfs_;
 };
