@@ -144,6 +144,27 @@ void NumberFormatStyles::AddNamedStyle(const NamedCellStyle &style) {
   named_.push_back(style);
 }
 
+// One <xf>: a named style's (in cellStyleXfs) or a cell's, which names its style and what it sets.
+void NumberFormatStyles::AppendXf(std::string &out, const Xf &xf, bool of_cell) {
+  out += "<xf numFmtId=\"" + std::to_string(xf.format) + "\" fontId=\"" + std::to_string(xf.font) +
+         "\" fillId=\"" + std::to_string(xf.fill) + "\" borderId=\"" + std::to_string(xf.border) +
+         "\"";
+  if (of_cell) {
+    out += " xfId=\"" + std::to_string(xf.style) + "\"";
+    if (xf.format) out += " applyNumberFormat=\"1\"";
+    if (xf.font) out += " applyFont=\"1\"";
+    if (xf.fill) out += " applyFill=\"1\"";
+    if (xf.border) out += " applyBorder=\"1\"";
+  }
+  if (xf.alignment.IsDefault()) {
+    out += "/>";
+    return;
+  }
+  out += of_cell ? " applyAlignment=\"1\">" : ">";
+  AppendAlignment(out, xf.alignment);
+  out += "</xf>";
+}
+
 std::string NumberFormatStyles::ToXml() const {
   std::string out = kXmlDeclaration;
   out += "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
@@ -167,36 +188,12 @@ std::string NumberFormatStyles::ToXml() const {
   out += "</borders>";
   out += "<cellStyleXfs count=\"" + std::to_string(style_xfs_.size() + 1) +
          "\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>";
-  for (const Xf &xf : style_xfs_) {
-    out += "<xf numFmtId=\"" + std::to_string(xf.format) + "\" fontId=\"" +
-           std::to_string(xf.font) + "\" fillId=\"" + std::to_string(xf.fill) + "\" borderId=\"" +
-           std::to_string(xf.border) + "\"";
-    if (xf.alignment.IsDefault()) {
-      out += "/>";
-    } else {
-      out += ">";
-      AppendAlignment(out, xf.alignment);
-      out += "</xf>";
-    }
-  }
+  for (const Xf &xf : style_xfs_)
+    AppendXf(out, xf, false);
   out += "</cellStyleXfs>";
   out += "<cellXfs count=\"" + std::to_string(xfs_.size()) + "\">";
-  for (const Xf &xf : xfs_) {
-    out += "<xf numFmtId=\"" + std::to_string(xf.format) + "\" fontId=\"" +
-           std::to_string(xf.font) + "\" fillId=\"" + std::to_string(xf.fill) + "\" borderId=\"" +
-           std::to_string(xf.border) + "\" xfId=\"" + std::to_string(xf.style) + "\"";
-    if (xf.format) out += " applyNumberFormat=\"1\"";
-    if (xf.font) out += " applyFont=\"1\"";
-    if (xf.fill) out += " applyFill=\"1\"";
-    if (xf.border) out += " applyBorder=\"1\"";
-    if (xf.alignment.IsDefault()) {
-      out += "/>";
-    } else {
-      out += " applyAlignment=\"1\">";
-      AppendAlignment(out, xf.alignment);
-      out += "</xf>";
-    }
-  }
+  for (const Xf &xf : xfs_)
+    AppendXf(out, xf, true);
   out += "</cellXfs>";
   out += "<cellStyles count=\"" + std::to_string(named_.size() + 1) +
          "\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>";

@@ -49,6 +49,7 @@ private:
     bool operator<(const Xf &other) const { return Key() < other.Key(); }
   };
   Xf XfOf(const CellLook &look);
+  static void AppendXf(std::string &out, const Xf &xf, bool of_cell);
   std::vector<Xf> style_xfs_; // after Normal's
   std::vector<NamedCellStyle> named_;
   std::vector<Xf> xfs_;
