@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "workbook/drawingml/chart_part.h"
+#include "workbook/model/cell_look.h"
 #include "workbook/model/cell_value.h"
+#include "workbook/model/sheet_look.h"
 
 namespace trevallo::workbook {
 
@@ -24,6 +26,10 @@ struct Worksheet {
   // Formula cells whose file holds no result (as some writers save them): they count as empty,
   // so they are not among `cells`. The result is there once a spreadsheet program has saved it.
   std::size_t formulas_without_result = 0;
+  // Of a workbook read from a legacy file: each cell's look (an index into
+  // Document::cell_looks, parallel to `cells`) and what the sheet shows beyond its cells.
+  std::vector<std::uint16_t> looks;
+  SheetLook look;
 
   // The cells inside rows first_row..last_row (0-based, inclusive) and the column range.
   template <class Visit>
@@ -114,6 +120,16 @@ struct Document {
   bool source_strict = false;
   // The workbook's structure is protected: no sheet may be added, moved or renamed.
   bool structure_locked = false;
+  // Of a workbook read from a legacy file: its cell looks, its defined names (each local one with
+  // the sheet it belongs to) and what of it could not be read, for the user to be told.
+  std::vector<CellLook> cell_looks;
+  std::vector<NamedCellStyle> cell_styles; // named styles other than Normal, as `style` counts
+  struct Name {
+    DefinedName name;
+    std::shared_ptr<const SheetEntry> sheet; // null for a name of the workbook
+  };
+  std::vector<Name> defined_names;
+  std::vector<std::string> not_carried_over;
 
   std::size_t WorksheetCount() const;
   std::size_t ChartCount() const;
