@@ -1,8 +1,6 @@
 // trevallo-batch: the batch chart run from the command line, on the embedded spreadsheet engine.
 #include <unistd.h>
 
-#include <malloc.h>
-
 #include <cctype>
 #include <cstdio>
 #include <exception>
@@ -100,10 +98,6 @@ int Run(const trevallo::app::BatchOptions &options) {
 } // namespace
 
 int main(int argc, char **argv) {
-  // Each worksheet part is read and parsed in turn: keep the freed memory for the next one
-  // instead of handing it back to the system and faulting it in again.
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   trevallo::app::BatchOptions options;
   try {

@@ -141,7 +141,7 @@ SourceColumns SourceOf(const EmbeddedRange &range) {
   const std::int64_t used = sheet.LastRowOf(area.first_column, area.last_column);
   const std::int64_t last = area.whole_columns ? used : std::min<std::int64_t>(used, area.last_row);
   source.last_row = last < 0 ? 0 : static_cast<std::uint32_t>(last + 1);
-  auto is_text = [](const Cell *c) { return c && std::holds_alternative<std::string>(c->value); };
+  auto is_text = [](const Cell *c) { return c && std::holds_alternative<CellText>(c->value); };
   auto is_number = [](const Cell *c) { return c && std::holds_alternative<double>(c->value); };
   const Cell *a1 = sheet.Find(0, area.first_column), *b1 = sheet.Find(0, area.last_column);
   source.header_row = (is_text(a1) || is_text(b1)) && !is_number(a1) && !is_number(b1);
@@ -151,7 +151,7 @@ SourceColumns SourceOf(const EmbeddedRange &range) {
                   [&, decided = false](const Cell &cell) mutable {
                     if (decided || std::holds_alternative<std::monostate>(cell.value)) return;
                     decided = true;
-                    source.text_categories = std::holds_alternative<std::string>(cell.value);
+                    source.text_categories = std::holds_alternative<CellText>(cell.value);
                     source.category_column = cell.is_date || source.text_categories;
                   });
   return source;

@@ -3,14 +3,13 @@
 #include <zip.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include "workbook/model/errors.h"
 
@@ -62,16 +61,30 @@ PackageWriter::PackageWriter(const std::string &destination)
   Open(ZIP_CREATE | ZIP_TRUNCATE);
 }
 
-PackageWriter::PackageWriter(const std::string &destination, const std::string &source)
+PackageWriter::PackageWriter(const std::string &destination, std::string_view source)
     : destination_(destination), temporary_(TemporaryName(destination)) {
   CreateTemporary();
-  std::error_code error;
-  fs::copy_file(source, temporary_, fs::copy_options::overwrite_existing, error);
-  if (error) {
-    const std::string why = error.message();
-    fs::remove(temporary_, error);
-    throw SaveError(destination_, "无法把源文件复制为目标文件夹 " + FolderOf(destination_) +
-                                      " 中的临时文件：" + why);
+  // Filled from the bytes the package was read from, never from the file at its path, which
+  // may have been changed, replaced or moved since.
+  const int fd = ::open(temporary_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+  std::size_t done = 0;
+  int error = fd < 0 ? errno : 0;
+  while (fd >= 0 && done < source.size()) {
+    const ssize_t n = ::write(fd, source.data() + done, source.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (fd >= 0 && ::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0 || done != source.size()) {
+    std::error_code ignored;
+    fs::remove(temporary_, ignored);
+    temporary_.clear();
+    throw SaveError(destination_, "无法写入目标文件夹 " + FolderOf(destination_) +
+                                      " 中的临时文件：" + Reason(error));
   }
   Open(0);
 }

@@ -3,6 +3,9 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 
 #include "workbook/model/errors.h"
 
@@ -18,16 +21,46 @@ std::string ZipErrorText(int code) {
   return text;
 }
 
+std::shared_ptr<const std::string> ReadWholeFile(const std::string &path, std::uint64_t max_size) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw FileFormatError(path, "文件无法打开：" + std::string(std::strerror(errno)));
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0) throw FileFormatError(path, "文件无法读取");
+  if (static_cast<std::uint64_t>(size) > max_size) {
+    throw FileFormatError(path, "文件过大（" + std::to_string(size) + " 字节）");
+  }
+  auto bytes = std::make_shared<std::string>(static_cast<std::size_t>(size), '\0');
+  in.read(bytes->data(), size);
+  if (in.gcount() != size) throw FileFormatError(path, "文件无法完整读取");
+  return bytes;
+}
+
 } // namespace
 
-ZipReader::ZipReader(const std::string &path, ZipLimits limits) : path_(path), limits_(limits) {
-  int code = 0;
-  archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+ZipReader::ZipReader(const std::string &path, ZipLimits limits)
+    : ZipReader(ReadWholeFile(path, limits.max_file_size), path, limits) {}
+
+ZipReader::ZipReader(std::shared_ptr<const std::string> bytes, const std::string &path,
+                     ZipLimits limits)
+    : bytes_(std::move(bytes)), path_(path), limits_(limits) {
+  Open();
+}
+
+void ZipReader::Open() {
+  const std::string &path = path_;
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t *source = zip_source_buffer_create(bytes_->data(), bytes_->size(), 0, &error);
+  if (source) {
+    archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive_) zip_source_free(source);
+  }
+  const int code = zip_error_code_zip(&error);
+  zip_error_fini(&error);
   if (!archive_) {
     if (code == ZIP_ER_NOZIP) throw FileFormatError(path, "不是 zip 格式的 Excel 工作簿");
-    if (code == ZIP_ER_OPEN || code == ZIP_ER_READ) {
-      throw FileFormatError(path, "文件无法打开：" + ZipErrorText(code));
-    }
     throw FileFormatError(path, "zip 容器已损坏：" + ZipErrorText(code));
   }
   const zip_int64_t count = zip_get_num_entries(archive_, 0);
@@ -52,6 +85,13 @@ bool ZipReader::Has(const std::string &name) const {
 }
 
 std::string ZipReader::Read(const std::string &name) {
+  std::string data;
+  ReadInto(name, data);
+  return data;
+}
+
+void ZipReader::ReadInto(const std::string &name, std::string &data) {
+  data.clear();
   const zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
   if (index < 0) throw FileFormatError(path_, "缺少部件 " + name);
   zip_stat_t st;
@@ -75,7 +115,6 @@ std::string ZipReader::Read(const std::string &name) {
     throw FileFormatError(path_, "无法打开部件 " + name + "：" + zip_strerror(archive_));
   }
   // Grown as data arrives, so a size declared larger than the data costs nothing.
-  std::string data;
   data.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(st.size, 16u << 20)));
   std::uint64_t done = 0;
   while (done < st.size) {
@@ -105,7 +144,6 @@ std::string ZipReader::Read(const std::string &name) {
     throw FileFormatError(path_, "部件 " + name + " 的实际大小与声明不符");
   }
   total_read_ += st.size;
-  return data;
 }
 
 } // namespace trevallo::workbook

@@ -1,8 +1,11 @@
 // Reading the entries of a zip container (an OOXML package) with bounds on what a file may ask of
-// us: entry count, each entry's size and compression ratio, and the total read.
+// us: file size, entry count, each entry's size and compression ratio, and the total read. The
+// file is read into memory once, whole: what was read stays what is saved from, whatever becomes
+// of the file afterwards.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@ struct zip;
 namespace trevallo::workbook {
 
 struct ZipLimits {
+  std::uint64_t max_file_size = 1ull << 30; // bytes of the package itself
   std::uint64_t max_entries = 100000;
   std::uint64_t max_entry_size = 1ull << 30; // uncompressed bytes of one entry
   std::uint64_t max_total_size = 4ull << 30; // uncompressed bytes read from one file
@@ -19,20 +23,32 @@ struct ZipLimits {
 
 class ZipReader {
 public:
-  // Throws FileFormatError naming `path` when the file is no zip or is damaged.
+  // Reads the file at `path`. Throws FileFormatError naming `path` when the file cannot be read,
+  // is too large, is no zip or is damaged.
   explicit ZipReader(const std::string &path, ZipLimits limits = {});
+  // A package already in memory (`bytes` of the file once at `path`, which names it in errors).
+  ZipReader(std::shared_ptr<const std::string> bytes, const std::string &path,
+            ZipLimits limits = {});
   ~ZipReader();
   ZipReader(const ZipReader &) = delete;
   ZipReader &operator=(const ZipReader &) = delete;
 
   const std::string &path() const { return path_; }
+  // The package's bytes as read.
+  const std::shared_ptr<const std::string> &bytes() const { return bytes_; }
   const std::vector<std::string> &names() const { return names_; }
   // Part names compare ignoring ASCII case, as the package format has them.
   bool Has(const std::string &name) const;
   // The whole uncompressed entry. Throws FileFormatError when it is missing, too large or damaged.
   std::string Read(const std::string &name);
+  // The same into `data`, whose storage is reused: reading many large parts in turn allocates
+  // once.
+  void ReadInto(const std::string &name, std::string &data);
 
 private:
+  void Open();
+
+  std::shared_ptr<const std::string> bytes_;
   std::string path_;
   ZipLimits limits_;
   zip *archive_ = nullptr;
