@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workbook/model/cell_value.h"
@@ -31,5 +32,7 @@ struct LegacyWorkbook {
 // that is not a BIFF8 workbook, or is truncated or malformed; never reads without bound.
 LegacyWorkbook ReadXlsFile(const std::string &path);
 LegacyWorkbook ReadXlsBytes(const std::string &bytes, const std::string &path_for_errors);
+// The same of the BIFF8 workbook stream alone, as read out of its compound file.
+LegacyWorkbook ReadXlsWorkbookStream(std::string_view stream, const std::string &path_for_errors);
 
 } // namespace trevallo::workbook

@@ -1,7 +1,6 @@
 #include "workbook/xlsx/xlsx_reader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <optional>
 
@@ -12,8 +11,8 @@
 #include "workbook/opc/zip_reader.h"
 #include "workbook/xlsx/shared_strings_reader.h"
 #include "workbook/xlsx/styles_reader.h"
+#include "workbook/xlsx/workbook_part_reader.h"
 #include "workbook/xlsx/worksheet_reader.h"
-#include "workbook/xml/xml_reader.h"
 
 namespace trevallo::workbook {
 
@@ -31,6 +30,8 @@ bool IsWorkbookType(const std::string &type) {
 class PackageReader {
 public:
   explicit PackageReader(const std::string &path) : zip_(path), path_(path) {}
+  PackageReader(std::shared_ptr<const std::string> bytes, const std::string &path)
+      : zip_(std::move(bytes), path), path_(path) {}
 
   Document Read();
 
@@ -85,18 +86,11 @@ Document PackageReader::Read() {
 
   const std::vector<Relationship> rels = RelationshipsOf(workbook_part);
   std::string workbook_xml = zip_.Read(workbook_part);
-  pugi::xml_document workbook;
-  ParseXmlPart(workbook, workbook_xml, path_, workbook_part);
-  const pugi::xml_node root = workbook.document_element();
-  const pugi::xml_attribute date1904 = Child(root, "workbookPr").attribute("date1904");
-  if (date1904 &&
-      (std::strcmp(date1904.value(), "1") == 0 || std::strcmp(date1904.value(), "true") == 0)) {
-    dates_ = DateSystem::Date1904;
-  }
+  const WorkbookPartInfo info = ParseWorkbookPart(workbook_xml, path_, workbook_part);
+  workbook_xml.clear();
+  dates_ = info.dates;
   document.dates = dates_;
-  const pugi::xml_attribute lock = Child(root, "workbookProtection").attribute("lockStructure");
-  document.structure_locked =
-      lock && (std::strcmp(lock.value(), "1") == 0 || std::strcmp(lock.value(), "true") == 0);
+  document.structure_locked = info.structure_locked;
 
   if (const Relationship *sst = FindRelationship(rels, kRelSharedStrings)) {
     if (zip_.Has(sst->target_part)) {
@@ -112,11 +106,10 @@ Document PackageReader::Read() {
     }
   }
 
-  for (pugi::xml_node sheet : Child(root, "sheets").children()) {
-    if (std::strcmp(LocalName(sheet), "sheet") != 0) continue;
+  for (const WorkbookPartSheet &sheet : info.sheets) {
     auto entry = std::make_shared<SheetEntry>();
-    entry->name = sheet.attribute("name").value();
-    entry->source_rel_id = Attribute(sheet, "id").value();
+    entry->name = sheet.name;
+    entry->source_rel_id = sheet.rel_id;
     const Relationship *rel = FindRelationshipById(rels, entry->source_rel_id);
     if (!rel || rel->external) {
       throw FileFormatError(path_, "工作表“" + entry->name + "”在工作簿关系中没有对应的部件");
@@ -212,5 +205,9 @@ SheetContent PackageReader::ReadChartSheet(const std::string &part) {
 } // namespace
 
 Document ReadXlsxFile(const std::string &path) { return PackageReader(path).Read(); }
+
+Document ReadXlsxBytes(std::shared_ptr<const std::string> bytes, const std::string &path) {
+  return PackageReader(std::move(bytes), path).Read();
+}
 
 } // namespace trevallo::workbook
