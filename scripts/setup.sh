@@ -5,6 +5,7 @@
 #   scripts/setup.sh --peer     also LibreOffice (headless) and python3-uno for the peer tests, and
 #                               poppler-utils with a Chinese font for rendering a result to PNG
 #   scripts/setup.sh --windows  also MinGW-w64 and Wine for the Windows build and its tests
+#   scripts/setup.sh --fuzz     also clang and its libFuzzer runtime for the readers' fuzz targets
 set -euo pipefail
 
 packages=(
@@ -18,6 +19,7 @@ for arg in "$@"; do
   case "$arg" in
     --peer) packages+=(libreoffice-calc-nogui python3-uno poppler-utils fonts-wqy-microhei) ;;
     --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 xvfb) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
   esac
 done

@@ -19,6 +19,10 @@ namespace trevallo::workbook {
 namespace {
 
 inline constexpr std::size_t kMaxPartsPerChartSheet = 64;
+// Bytes of the parts all chart sheets of one workbook keep. Each chart sheet keeps its own copy
+// of every part it uses, so parts shared between many chart sheets would otherwise let a small
+// file fill memory; a chart with its drawing and pictures takes some kilobytes to a few MB.
+inline constexpr std::size_t kMaxChartSheetPartBytes = std::size_t{256} << 20;
 // Cells of all worksheets of one workbook (some 2 GB in memory): far beyond any data workbook.
 inline constexpr std::size_t kMaxCellsPerWorkbook = 32u << 20;
 
@@ -53,6 +57,7 @@ private:
   CellStyles styles_;
   DateSystem dates_ = DateSystem::Date1900;
   std::size_t cells_read_ = 0;
+  std::size_t chart_sheet_part_bytes_ = 0;
   // Every worksheet part is read into this one buffer in turn, which grows to the largest.
   std::string part_buffer_;
 };
@@ -169,6 +174,11 @@ SheetContent PackageReader::ReadChartSheet(const std::string &part) {
     const std::string name = queue[next];
     const std::size_t self = index[name];
     parts[self].data = zip_.Read(name);
+    chart_sheet_part_bytes_ += parts[self].data.size();
+    if (chart_sheet_part_bytes_ > kMaxChartSheetPartBytes) {
+      throw FileFormatError(path_, "图表工作表引用的部件总量过大（超过 " +
+                                       std::to_string(kMaxChartSheetPartBytes >> 20) + " MB）");
+    }
     for (const Relationship &rel : RelationshipsOf(name)) {
       PartLink link{rel.id, rel.type, rel.external, rel.external ? rel.target : "", 0};
       if (!rel.external) {
