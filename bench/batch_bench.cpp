@@ -39,9 +39,27 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Seconds `unzip -p data 'xl/worksheets/*.xml' > /dev/null` takes, or nothing when it fails
+double CpuSeconds(const rusage &usage) {
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double OwnCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return CpuSeconds(usage);
+}
+
+// Wall and processor seconds of one run: on a loaded machine the processor time (user and
+// system, the job is single-threaded) is the steadier figure.
+struct Timing {
+  double wall = 0;
+  double cpu = 0;
+};
+
+// What `unzip -p data 'xl/worksheets/*.xml' > /dev/null` takes, or nothing when it fails
 // (no unzip, or not a package).
-std::optional<double> FloorSeconds(const std::string &data) {
+std::optional<Timing> FloorTiming(const std::string &data) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -55,18 +73,24 @@ std::optional<double> FloorSeconds(const std::string &data) {
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return std::nullopt;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     return std::nullopt;
   }
-  return SecondsSince(start);
+  return Timing{SecondsSince(start), CpuSeconds(usage)};
 }
 
 struct Figures {
-  std::vector<double> seconds;
-  double Best() const { return seconds.front(); }
-  double Median() const { return seconds[seconds.size() / 2]; }
-  double Worst() const { return seconds.back(); }
-  void Sort() { std::sort(seconds.begin(), seconds.end()); }
+  std::vector<double> wall, cpu;
+  void Add(Timing t) {
+    wall.push_back(t.wall);
+    cpu.push_back(t.cpu);
+  }
+  void Sort() {
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+  }
+  static double Median(const std::vector<double> &v) { return v[v.size() / 2]; }
 };
 
 } // namespace
@@ -83,11 +107,12 @@ int main(int argc, char **argv) {
   try {
     for (int i = 0; i < repeats; ++i) {
       if (floor_known) {
-        const std::optional<double> seconds = FloorSeconds(argv[2]);
-        floor_known = seconds.has_value();
-        if (seconds) floor.seconds.push_back(*seconds);
+        const std::optional<Timing> timing = FloorTiming(argv[2]);
+        floor_known = timing.has_value();
+        if (timing) floor.Add(*timing);
       }
       const auto start = Clock::now();
+      const double cpu_start = OwnCpuSeconds();
       trevallo::workbook::EmbeddedApplication engine;
       trevallo::FixedChartRunFields fields(trevallo::ChartRunSettings{});
       std::unique_ptr<trevallo::Workbook> data;
@@ -95,7 +120,7 @@ int main(int argc, char **argv) {
           trevallo::SourcePaths{argv[1], argv[2]}, fields, engine.Factory(),
           [&](int chart, int) { charts = chart; }, &data);
       trevallo::workbook::EmbeddedApplication::ResultOf(*data).SaveAs(argv[3]);
-      job.seconds.push_back(SecondsSince(start));
+      job.Add(Timing{SecondsSince(start), OwnCpuSeconds() - cpu_start});
     }
   } catch (const std::exception &e) {
     std::fprintf(stderr, "%s\n", e.what());
@@ -103,14 +128,21 @@ int main(int argc, char **argv) {
   }
   job.Sort();
   std::printf("charts per run: %d\n", charts);
-  std::printf("wall time: best %.3f s, median %.3f s, worst %.3f s over %d runs\n", job.Best(),
-              job.Median(), job.Worst(), repeats);
+  std::printf("wall time: best %.3f s, median %.3f s, worst %.3f s over %d runs\n",
+              job.wall.front(), Figures::Median(job.wall), job.wall.back(), repeats);
+  std::printf("processor time: best %.3f s, median %.3f s\n", job.cpu.front(),
+              Figures::Median(job.cpu));
   if (floor_known) {
     floor.Sort();
-    std::printf("floor (unzip -p of the worksheet parts): best %.3f s, median %.3f s; "
-                "job / floor: %.2f best, %.2f median\n",
-                floor.Best(), floor.Median(), job.Best() / floor.Best(),
-                job.Median() / floor.Median());
+    std::printf("floor, unzip -p of the worksheet parts: wall best %.3f s, median %.3f s; "
+                "processor best %.3f s, median %.3f s\n",
+                floor.wall.front(), Figures::Median(floor.wall), floor.cpu.front(),
+                Figures::Median(floor.cpu));
+    std::printf("job / floor: wall %.2f best, %.2f median; processor %.2f best, %.2f median\n",
+                job.wall.front() / floor.wall.front(),
+                Figures::Median(job.wall) / Figures::Median(floor.wall),
+                job.cpu.front() / floor.cpu.front(),
+                Figures::Median(job.cpu) / Figures::Median(floor.cpu));
   } else {
     std::printf("floor: not measured (unzip not found, or the data is not a package)\n");
   }

@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test and run on Debian 12.
 # Idempotent and non-interactive; packages already present are left alone.
-#   scripts/setup.sh            build, unit tests, samples, benchmarks
+#   scripts/setup.sh            build, unit tests, samples, benchmarks, the window (Qt 6 with its
+#                               web page view, a Chinese font, Xvfb for its screenshots)
 #   scripts/setup.sh --peer     also LibreOffice (headless) and python3-uno for the peer tests, and
-#                               poppler-utils with a Chinese font for rendering a result to PNG
+#                               poppler-utils for rendering a result to PNG
 #   scripts/setup.sh --windows  also MinGW-w64 and Wine for the Windows build and its tests
 #   scripts/setup.sh --fuzz     also clang and its libFuzzer runtime for the readers' fuzz targets
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ninja-build clang-format
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev locales-all
   libzip-dev libpugixml-dev zlib1g-dev
   python3 python3-xlsxwriter python3-openpyxl python3-olefile
   libspreadsheet-writeexcel-perl
+  qt6-base-dev qt6-svg-dev qt6-webengine-dev qt6-translations-l10n fonts-wqy-microhei
+  xvfb xauth python3-pil
 )
 for arg in "$@"; do
   case "$arg" in
-    --peer) packages+=(libreoffice-calc-nogui python3-uno poppler-utils fonts-wqy-microhei) ;;
+    --peer) packages+=(libreoffice-calc-nogui python3-uno poppler-utils) ;;
     --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 xvfb) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;

@@ -11,6 +11,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
@@ -57,40 +60,38 @@ std::string FolderOf(const std::string &destination) {
 
 PackageWriter::PackageWriter(const std::string &destination)
     : destination_(destination), temporary_(TemporaryName(destination)) {
-  CreateTemporary();
+  ::close(CreateTemporary());
   Open(ZIP_CREATE | ZIP_TRUNCATE);
 }
 
 PackageWriter::PackageWriter(const std::string &destination, std::string_view source)
     : destination_(destination), temporary_(TemporaryName(destination)) {
-  CreateTemporary();
-  // Filled from the bytes the package was read from, never from the file at its path, which
-  // may have been changed, replaced or moved since.
-  const int fd = ::open(temporary_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+  // Written through the descriptor that made the file: never through a name someone may have
+  // pointed elsewhere since.
+  const int fd = CreateTemporary();
   std::size_t done = 0;
-  int error = fd < 0 ? errno : 0;
-  while (fd >= 0 && done < source.size()) {
+  int error = 0;
+  while (done < source.size()) {
     const ssize_t n = ::write(fd, source.data() + done, source.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
+      error = n < 0 ? errno : EIO;
       break;
     }
     done += static_cast<std::size_t>(n);
   }
-  if (fd >= 0 && ::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0 || done != source.size()) {
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
     std::error_code ignored;
     fs::remove(temporary_, ignored);
-    temporary_.clear();
-    throw SaveError(destination_, "无法写入目标文件夹 " + FolderOf(destination_) +
+    throw SaveError(destination_, "无法把源文件写入目标文件夹 " + FolderOf(destination_) +
                                       " 中的临时文件：" + Reason(error));
   }
   Open(0);
 }
 
 // Made first and alone, so that a folder that takes no file is told with the system's reason.
-void PackageWriter::CreateTemporary() {
+int PackageWriter::CreateTemporary() {
   const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int error = errno;
@@ -98,7 +99,7 @@ void PackageWriter::CreateTemporary() {
     throw SaveError(destination_, "无法在目标文件夹 " + FolderOf(destination_) +
                                       " 中创建临时文件：" + Reason(error));
   }
-  ::close(fd);
+  return fd;
 }
 
 PackageWriter::~PackageWriter() {

@@ -31,7 +31,7 @@ public:
   void Commit();
 
 private:
-  void CreateTemporary();
+  int CreateTemporary(); // its descriptor, open for writing
   void Open(int flags);
   [[noreturn]] void Fail(const std::string &problem);
 

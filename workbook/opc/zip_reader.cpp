@@ -76,6 +76,11 @@ void ZipReader::Open() {
   }
 }
 
+bool ZipReader::HasSignature(std::string_view bytes) {
+  return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) ||
+         bytes.substr(0, 4) == std::string_view("PK\x05\x06", 4);
+}
+
 ZipReader::~ZipReader() {
   if (archive_) zip_discard(archive_);
 }

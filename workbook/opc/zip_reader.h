@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct zip;
@@ -29,6 +30,10 @@ public:
   // A package already in memory (`bytes` of the file once at `path`, which names it in errors).
   ZipReader(std::shared_ptr<const std::string> bytes, const std::string &path,
             ZipLimits limits = {});
+
+  // Whether `bytes` start as a zip file does: a local file header, or the end of the central
+  // directory of an empty archive.
+  static bool HasSignature(std::string_view bytes);
   ~ZipReader();
   ZipReader(const ZipReader &) = delete;
   ZipReader &operator=(const ZipReader &) = delete;

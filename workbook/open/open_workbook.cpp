@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "workbook/biff/compound_file.h"
 #include "workbook/model/errors.h"
+#include "workbook/opc/zip_reader.h"
 #include "workbook/text/ascii_case.h"
 #include "workbook/xlsx/xlsx_reader.h"
 
@@ -107,7 +108,6 @@ Document OpenWorkbookFile(const std::string &path) {
     head.resize(static_cast<std::size_t>(in.gcount()));
     if (head.size() < 4) throw FileFormatError(path, "文件过短，不是 Excel 工作簿");
   }
-  const char *magic = head.data();
   if (const std::string kind = OpenDocumentType(head); !kind.empty()) {
     // Whatever its name says: an OpenDocument file renamed .xlsx is still one.
     if (kind == "spreadsheet" || kind == "spreadsheet-template") {
@@ -116,12 +116,9 @@ Document OpenWorkbookFile(const std::string &path) {
     }
     throw FileFormatError(path, "这是 OpenDocument 文档（" + kind + "），不是电子表格");
   }
-  if (std::memcmp(magic, "PK\x03\x04", 4) == 0 || std::memcmp(magic, "PK\x05\x06", 4) == 0) {
-    return ReadXlsxFile(path);
-  }
-  static const char kCompoundFile[8] = {'\xD0', '\xCF', '\x11', '\xE0',
-                                        '\xA1', '\xB1', '\x1A', '\xE1'};
-  if (head.size() >= 8 && std::memcmp(magic, kCompoundFile, 8) == 0) {
+  const std::string_view start(head);
+  if (ZipReader::HasSignature(start)) return ReadXlsxFile(path);
+  if (CompoundFile::HasSignature(start)) {
     if (LowerExtension(path) == ".xlt") {
       throw FileFormatError(path, "这是旧版 Excel 97-2003 图表模版（.xlt），暂不支持；请在 Excel "
                                   "中将它另存为 Excel 模板（.xltx）后再选用");

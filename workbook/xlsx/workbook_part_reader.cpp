@@ -1,16 +1,15 @@
 #include "workbook/xlsx/workbook_part_reader.h"
 
-#include <cstring>
-
+#include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
 
 namespace trevallo::workbook {
 
 namespace {
 
-bool IsTrue(pugi::xml_attribute attribute) {
-  return attribute &&
-         (std::strcmp(attribute.value(), "1") == 0 || std::strcmp(attribute.value(), "true") == 0);
+bool IsTrue(const pugi::xml_attribute &attribute) {
+  const std::string_view value = attribute.value();
+  return value == "1" || value == "true";
 }
 
 } // namespace
@@ -23,8 +22,8 @@ WorkbookPartInfo ParseWorkbookPart(std::string &xml, const std::string &path,
   WorkbookPartInfo info;
   if (IsTrue(Child(root, "workbookPr").attribute("date1904"))) info.dates = DateSystem::Date1904;
   info.structure_locked = IsTrue(Child(root, "workbookProtection").attribute("lockStructure"));
-  for (pugi::xml_node sheet : Child(root, "sheets").children()) {
-    if (sheet.type() != pugi::node_element || std::strcmp(LocalName(sheet), "sheet") != 0) continue;
+  for (const pugi::xml_node &sheet : Child(root, "sheets").children()) {
+    if (sheet.type() != pugi::node_element || LocalName(sheet) != "sheet") continue;
     info.sheets.push_back(
         WorkbookPartSheet{sheet.attribute("name").value(), Attribute(sheet, "id").value()});
   }

@@ -1,10 +1,13 @@
 #include "workbook/xlsx/worksheet_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
+#include "workbook/model/cell_reference.h"
 #include "workbook/model/errors.h"
 #include "workbook/model/typed_entry.h"
 #include "workbook/xml/xml_scanner.h"
@@ -26,7 +29,38 @@ bool ParseErrorText(std::string_view text, CellError &error) {
   return false;
 }
 
-// Numbers in the file always use "."; from_chars ignores the process's locale.
+// A plain decimal ("36526.375", "-12", "0.5") whose digits fit a double's 53 bits exactly:
+// its value is one correctly rounded division of two exact doubles (digits / 10^k, k ≤ 22),
+// which is what a full conversion gives. Anything else is left to from_chars.
+bool ParsePlainDecimal(std::string_view text, double &value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  std::uint64_t digits = 0;
+  int count = 0, fraction = -1;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) return false; // 10^15 < 2^53: every such integer is exact
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false; // an exponent, a sign inside, anything else
+    }
+  }
+  if (count == 0) return false;
+  const double magnitude =
+      fraction > 0 ? static_cast<double>(digits) / kPowers[fraction] : static_cast<double>(digits);
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// Numbers in the file always use "."; neither way of reading them looks at the process's locale.
 bool ParseNumber(std::string_view text, double &value) {
   while (!text.empty() && text.front() == ' ')
     text.remove_prefix(1);
@@ -34,6 +68,7 @@ bool ParseNumber(std::string_view text, double &value) {
   while (!text.empty() && text.back() == ' ')
     text.remove_suffix(1);
   if (text.empty()) return false;
+  if (ParsePlainDecimal(text, value)) return true;
   const char *end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end;
@@ -104,41 +139,28 @@ struct PendingCell {
   unsigned style = 0;
   bool has_value = false;   // a <v> child
   bool has_formula = false; // an <f> child
-  std::string value;        // the text of its <v>
+  std::string_view value;   // the text of its <v>: in the part, or in `joined`
+  std::string joined;       // the pieces of a <v> given in several, or with references
   std::string inline_text;  // the text of its <is>
+
+  // A value is nearly always one piece of plain text, which stays where the part has it.
+  void AddValueText(std::string_view piece, bool lives_with_part) {
+    if (value.empty() && lives_with_part) {
+      value = piece;
+      return;
+    }
+    if (value.data() != joined.data()) joined.assign(value);
+    joined += piece;
+    value = joined;
+  }
 };
-
-} // namespace
-
-bool ParseCellName(const char *text, std::uint32_t &row, std::uint32_t &column) {
-  std::uint32_t col = 0, r = 0;
-  std::size_t letters = 0, digits = 0;
-  const char *p = text;
-  if (*p == '$') ++p;
-  for (; (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'); ++p) {
-    if (++letters > 3) return false;
-    col = col * 26 + static_cast<std::uint32_t>((*p | 0x20) - 'a' + 1);
-  }
-  if (*p == '$') ++p;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (++digits > 7) return false;
-    r = r * 10 + static_cast<std::uint32_t>(*p - '0');
-  }
-  if (*p != '\0' || letters == 0 || digits == 0) return false;
-  if (col > kMaxColumns || r == 0 || r > kMaxRows) return false;
-  row = r - 1;
-  column = col - 1;
-  return true;
-}
-
-namespace {
 
 // Reads the cells of <sheetData> as the scanner meets them; the depth of each element tells
 // where it is: worksheet 1, sheetData 2, row 3, c 4, v/f/is 5, t/r of is 6, t of r 7.
 class SheetDataReader {
 public:
   SheetDataReader(std::string_view xml, const WorksheetSource &source)
-      : scanner_(xml, source.path, source.part_name), source_(source) {}
+      : scanner_(xml, source.path, source.part_name), source_(source), part_size_(xml.size()) {}
 
   std::vector<Cell> Read();
 
@@ -146,12 +168,14 @@ private:
   [[noreturn]] void Fail(const std::string &what) const {
     throw FileFormatError(source_.path, "工作表部件 " + source_.part_name + " " + what);
   }
+  void ReserveFromDimension();
   void StartRow();
   void StartCell();
   void EndCell();
 
   XmlScanner scanner_;
   const WorksheetSource &source_;
+  std::size_t part_size_;
   std::vector<Cell> cells_;
   std::uint32_t row_ = 0;
   std::uint32_t next_row_ = 0;
@@ -170,7 +194,8 @@ std::vector<Cell> SheetDataReader::Read() {
     const std::size_t depth = scanner_.Depth();
     if (event == Event::Text) {
       if (depth != text_depth) continue;
-      if (text_of == TextOf::Value) cell_.value += scanner_.Text();
+      if (text_of == TextOf::Value)
+        cell_.AddValueText(scanner_.Text(), scanner_.TextLivesWithPart());
       if (text_of == TextOf::Inline) cell_.inline_text += scanner_.Text();
       continue;
     }
@@ -195,6 +220,7 @@ std::vector<Cell> SheetDataReader::Read() {
     // A start.
     if (depth == 2) {
       if (name == "sheetData" && !sheet_data_seen) sheet_data_seen = in_sheet_data = true;
+      if (name == "dimension" && !sheet_data_seen) ReserveFromDimension();
     } else if (depth == 3 && in_sheet_data) {
       if (name == "row") {
         in_row = true;
@@ -234,6 +260,28 @@ std::vector<Cell> SheetDataReader::Read() {
   return std::move(cells_);
 }
 
+// <dimension ref="A1:B8000"/> comes before the cells: room for them is made once rather than
+// grown, and copied, as they come. Only a hint, and bounded by what the part's size can hold.
+void SheetDataReader::ReserveFromDimension() {
+  std::string_view ref;
+  if (!scanner_.FindAttribute("ref", ref)) return;
+  CellArea area;
+  try {
+    area = ParseA1Area(ref);
+  } catch (const std::invalid_argument &) {
+    return;
+  }
+  if (area.whole_columns || area.last_row < area.first_row ||
+      area.last_column < area.first_column) {
+    return;
+  }
+  const std::uint64_t cells = std::uint64_t{area.last_row - area.first_row + 1} *
+                              (area.last_column - area.first_column + 1);
+  constexpr std::size_t kSmallestCell = sizeof "<c><v>0</v></c>" - 1;
+  cells_.reserve(
+      static_cast<std::size_t>(std::min<std::uint64_t>(cells, part_size_ / kSmallestCell)));
+}
+
 void SheetDataReader::StartRow() {
   std::uint32_t row_index = next_row_;
   std::string_view r;
@@ -252,47 +300,49 @@ void SheetDataReader::StartRow() {
 void SheetDataReader::StartCell() {
   cell_.row = row_;
   cell_.column = next_column_;
+  cell_.type = CellType::Number;
+  cell_.style = 0;
   cell_.has_value = cell_.has_formula = false;
-  cell_.value.clear();
+  cell_.value = {};
   cell_.inline_text.clear();
-  std::string_view r;
-  if (scanner_.FindAttribute("r", r)) {
-    char name[16];
-    if (r.size() >= sizeof name) Fail("中的单元格地址无效或超出 XFD1048576：" + std::string(r));
-    std::memcpy(name, r.data(), r.size());
-    name[r.size()] = '\0';
-    if (!ParseCellName(name, cell_.row, cell_.column)) {
-      Fail("中的单元格地址无效或超出 XFD1048576：" + std::string(r));
+  for (std::size_t i = 0, n = scanner_.AttributeCount(); i < n; ++i) {
+    const std::string_view name = scanner_.AttributeLocalName(i);
+    if (name.size() != 1 || scanner_.DeclaresNamespace(i)) continue;
+    if (name[0] == 'r') {
+      const std::string_view r = scanner_.AttributeValue(i);
+      if (!ParseCellName(r, cell_.row, cell_.column)) {
+        Fail("中的单元格地址无效或超出 XFD1048576：" + std::string(r));
+      }
+    } else if (name[0] == 't') {
+      cell_.type = TypeOf(scanner_.AttributeValue(i));
+    } else if (name[0] == 's') {
+      const std::string_view s = scanner_.AttributeValue(i);
+      std::from_chars(s.data(), s.data() + s.size(), cell_.style);
     }
   }
   if (cell_.column >= kMaxColumns) Fail("的列数超出范围");
   next_column_ = cell_.column + 1;
-  std::string_view t;
-  cell_.type = scanner_.FindAttribute("t", t) ? TypeOf(t) : CellType::Number;
-  std::string_view s;
-  cell_.style = 0;
-  if (scanner_.FindAttribute("s", s)) std::from_chars(s.data(), s.data() + s.size(), cell_.style);
 }
 
 void SheetDataReader::EndCell() {
   Cell cell;
   cell.row = cell_.row;
   cell.column = cell_.column;
-  const std::string &text = cell_.value;
+  const std::string_view text = cell_.value;
   switch (cell_.type) {
   case CellType::InlineString: cell.value = std::move(cell_.inline_text); break;
   case CellType::SharedString: {
     if (!cell_.has_value) return; // a styled empty cell
     unsigned long index = 0;
     if (!ParseIndex(text, index) || index >= source_.shared_strings.size()) {
-      Fail("引用了不存在的共享字符串：" + text);
+      Fail("引用了不存在的共享字符串：" + std::string(text));
     }
     cell.value = source_.shared_strings[index];
     break;
   }
   case CellType::String:
     if (!cell_.has_value) return;
-    cell.value = text;
+    cell.value = CellText(text);
     break;
   case CellType::Boolean:
     if (!cell_.has_value) return;
@@ -301,14 +351,14 @@ void SheetDataReader::EndCell() {
   case CellType::Error: {
     if (!cell_.has_value) return;
     CellError error;
-    if (!ParseErrorText(text, error)) Fail("中有未知的错误值：" + text);
+    if (!ParseErrorText(text, error)) Fail("中有未知的错误值：" + std::string(text));
     cell.value = error;
     break;
   }
   case CellType::Date: {
     if (!cell_.has_value) return;
     double serial = 0;
-    if (!ParseIsoDate(text, source_.dates, serial)) Fail("中有无效的日期：" + text);
+    if (!ParseIsoDate(text, source_.dates, serial)) Fail("中有无效的日期：" + std::string(text));
     cell.value = serial;
     cell.is_date = true;
     break;
@@ -316,7 +366,7 @@ void SheetDataReader::EndCell() {
   case CellType::Number: {
     if (!cell_.has_value) return;
     double number = 0;
-    if (!ParseNumber(text, number)) Fail("中有无效的数字：" + text);
+    if (!ParseNumber(text, number)) Fail("中有无效的数字：" + std::string(text));
     cell.value = number;
     cell.is_date = source_.styles.IsDate(cell_.style);
     break;

@@ -1,8 +1,10 @@
 #include "workbook/xml/xml_scanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "workbook/model/errors.h"
+#include "workbook/text/utf8.h"
 #include "workbook/xml/xml_reader.h"
 
 namespace trevallo::workbook {
@@ -32,27 +34,18 @@ constexpr ByteClasses kClasses;
 inline unsigned char ClassOf(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
 bool IsBlank(char c) { return ClassOf(c) & kBlank; }
 
+// Names are short: a loop beats a call to memcmp.
+inline bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 inline std::string_view LocalOf(std::string_view name) {
   const std::size_t colon = name.find(':');
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-void AppendUtf8(std::string &out, unsigned long code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 } // namespace
@@ -73,12 +66,15 @@ void XmlScanner::SkipBlanks() {
     ++pos_;
 }
 
-std::string_view XmlScanner::ScanName() {
+std::string_view XmlScanner::ScanName(std::string_view *local_name) {
   const std::size_t start = pos_;
   if (pos_ >= xml_.size() || !(ClassOf(xml_[pos_]) & kNameStart)) Fail("此处应为名称");
-  ++pos_;
-  while (pos_ < xml_.size() && (ClassOf(xml_[pos_]) & kNameChar))
-    ++pos_;
+  std::size_t local = start;
+  for (++pos_; pos_ < xml_.size() && (ClassOf(xml_[pos_]) & kNameChar); ++pos_) {
+    if (xml_[pos_] == ':' && local == start) local = pos_ + 1;
+  }
+  if (xml_[start] == ':') local = start + 1;
+  if (local_name) *local_name = xml_.substr(local, pos_ - local);
   return xml_.substr(start, pos_ - start);
 }
 
@@ -132,7 +128,7 @@ std::string_view XmlScanner::Decode(std::string_view raw, std::string &out) cons
         if (code > 0x10FFFF) Fail("无效的字符引用");
       }
       if (code == 0 || (code >= 0xD800 && code <= 0xDFFF)) Fail("无效的字符引用");
-      AppendUtf8(out, code);
+      AppendUtf8(static_cast<char32_t>(code), out);
     } else {
       Fail("未知的实体引用 &" + std::string(name) + ";");
     }
@@ -155,9 +151,16 @@ XmlScanner::Event XmlScanner::Next() {
       return Event::Done;
     }
     if (xml_[pos_] != '<') {
-      const char *lt =
-          static_cast<const char *>(std::memchr(xml_.data() + pos_, '<', xml_.size() - pos_));
-      const std::size_t end = lt ? static_cast<std::size_t>(lt - xml_.data()) : xml_.size();
+      // Cell values are a few characters: looked at in place before memchr is worth its call.
+      std::size_t end = pos_ + 1;
+      const std::size_t near = std::min(xml_.size(), pos_ + 24);
+      while (end < near && xml_[end] != '<')
+        ++end;
+      if (end == near && end < xml_.size()) {
+        const char *lt =
+            static_cast<const char *>(std::memchr(xml_.data() + end, '<', xml_.size() - end));
+        end = lt ? static_cast<std::size_t>(lt - xml_.data()) : xml_.size();
+      }
       const std::string_view raw = xml_.substr(pos_, end - pos_);
       if (open_.empty()) {
         for (char c : raw) {
@@ -208,7 +211,8 @@ void XmlScanner::SkipMarkup() {
 XmlScanner::Event XmlScanner::StartTag() {
   if (root_seen_ && open_.empty()) Fail("有多个根元素");
   ++pos_;
-  const std::string_view name = ScanName();
+  std::string_view local_name;
+  const std::string_view name = ScanName(&local_name);
   attributes_.clear();
   while (true) {
     const std::size_t before = pos_;
@@ -226,7 +230,8 @@ XmlScanner::Event XmlScanner::StartTag() {
       break;
     }
     if (pos_ == before) Fail("属性前缺少空白");
-    const std::string_view attribute = ScanName();
+    std::string_view attribute_local;
+    const std::string_view attribute = ScanName(&attribute_local);
     SkipBlanks();
     if (pos_ >= xml_.size() || xml_[pos_] != '=')
       Fail("属性 " + std::string(attribute) + " 缺少“=”");
@@ -249,23 +254,35 @@ XmlScanner::Event XmlScanner::StartTag() {
     const std::string_view value = xml_.substr(start, pos_ - start);
     ++pos_;
     for (const RawAttribute &seen : attributes_) {
-      if (seen.name == attribute) Fail("属性 " + std::string(attribute) + " 重复");
+      if (SameName(seen.name, attribute)) Fail("属性 " + std::string(attribute) + " 重复");
     }
     if (special) Decode(value, decoded_attribute_); // checks its references now
-    attributes_.push_back({attribute, LocalOf(attribute), value, special});
+    attributes_.push_back({attribute, attribute_local, value, special});
   }
   if (open_.size() >= static_cast<std::size_t>(kMaxXmlDepth)) {
     throw FileFormatError(path_, "部件 " + part_name_ + " 的 XML 嵌套过深");
   }
   open_.push_back(name);
   root_seen_ = true;
-  local_name_ = LocalOf(name);
+  local_name_ = local_name;
   return Event::Start;
 }
 
 XmlScanner::Event XmlScanner::EndTag() {
   pos_ += 2;
-  const std::string_view name = ScanName();
+  // Most often the name is the open element's: compared in place, without scanning it first.
+  if (!open_.empty()) {
+    const std::string_view open = open_.back();
+    const std::size_t end = pos_ + open.size();
+    if (end < xml_.size() && xml_[end] == '>' && SameName(xml_.substr(pos_, open.size()), open)) {
+      pos_ = end + 1;
+      open_.pop_back();
+      const std::size_t colon = open.find(':');
+      local_name_ = colon == std::string_view::npos ? open : open.substr(colon + 1);
+      return Event::End;
+    }
+  }
+  const std::string_view name = ScanName(nullptr);
   SkipBlanks();
   if (pos_ >= xml_.size() || xml_[pos_] != '>') Fail("结束标记未结束");
   if (open_.empty() || open_.back() != name) {
@@ -278,11 +295,20 @@ XmlScanner::Event XmlScanner::EndTag() {
   return Event::End;
 }
 
+bool XmlScanner::DeclaresNamespace(std::size_t index) const {
+  const RawAttribute &a = attributes_[index];
+  return a.name.size() != a.local_name.size() && a.name.substr(0, 5) == "xmlns";
+}
+
+std::string_view XmlScanner::AttributeValue(std::size_t index) {
+  const RawAttribute &a = attributes_[index];
+  return a.special ? Decode(a.value, decoded_attribute_) : a.value;
+}
+
 bool XmlScanner::FindAttribute(std::string_view local_name, std::string_view &value) {
-  for (const RawAttribute &a : attributes_) {
-    if (a.local_name != local_name) continue;
-    if (a.name.size() != local_name.size() && a.name.substr(0, 5) == "xmlns") continue;
-    value = a.special ? Decode(a.value, decoded_attribute_) : a.value;
+  for (std::size_t i = 0; i < attributes_.size(); ++i) {
+    if (!SameName(attributes_[i].local_name, local_name) || DeclaresNamespace(i)) continue;
+    value = AttributeValue(i);
     return true;
   }
   return false;

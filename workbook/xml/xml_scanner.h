@@ -29,8 +29,19 @@ public:
   // Of the current Start: whether an attribute named `local_name` (any prefix other than xmlns)
   // is present, and its value with references replaced. The value lives until the next call.
   bool FindAttribute(std::string_view local_name, std::string_view &value);
-  // Of the current Text: the piece of text.
+  // Of the current Start: its attributes in order, by local name and value (references
+  // replaced; the value lives until the next call). Namespace declarations ("xmlns:r") are among
+  // them, told apart by DeclaresNamespace: their local names are the prefixes they declare.
+  std::size_t AttributeCount() const { return attributes_.size(); }
+  std::string_view AttributeLocalName(std::size_t index) const {
+    return attributes_[index].local_name;
+  }
+  bool DeclaresNamespace(std::size_t index) const;
+  std::string_view AttributeValue(std::size_t index);
+  // Of the current Text: the piece of text. It lives until the next call when it held
+  // references; otherwise as long as the part.
   std::string_view Text() const { return text_; }
+  bool TextLivesWithPart() const { return text_.data() != decoded_text_.data(); }
   // Elements open around the current position (1 inside the root element).
   std::size_t Depth() const { return open_.size(); }
 
@@ -48,7 +59,7 @@ private:
   Event StartTag();
   Event EndTag();
   void SkipMarkup(); // comments, processing instructions, CDATA outside the root
-  std::string_view ScanName();
+  std::string_view ScanName(std::string_view *local_name);
   void SkipBlanks();
   static bool NeedsDecoding(std::string_view raw);
   // Replaces the references of `raw` into `out` (when it has any) and returns the text.
