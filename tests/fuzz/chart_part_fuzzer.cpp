@@ -1,5 +1,6 @@
 // A chart part of a chart template: read, then put through the run's chart operations, written
 // and read again. What the operations write must read back.
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -84,8 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   try {
     workbook::ChartPart again(written, "written");
     again.State();
-  } catch (const workbook::FileFormatError &) {
+  } catch (const workbook::FileFormatError &e) {
     // A chart that was read and changed must be read again.
+    std::fprintf(stderr, "the written chart is refused: %s\n", e.what());
     std::abort();
   }
   return 0;
