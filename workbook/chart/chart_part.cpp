@@ -71,9 +71,10 @@ bool HasXYData(const pugi::xml_node &series) {
   return group == "scatterChart" || group == "bubbleChart";
 }
 
+// A series' c:idx or c:order: an unsigned 32-bit number; any other value counts as none.
 std::optional<long long> SeriesNumber(const pugi::xml_node &series, std::string_view element) {
   const auto value = chart_xml::ChildNumber(series, element);
-  if (!value) return std::nullopt;
+  if (!value || !(*value >= 0 && *value <= 4294967295.0)) return std::nullopt;
   return static_cast<long long>(*value);
 }
 
