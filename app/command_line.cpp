@@ -31,6 +31,13 @@ const std::map<std::string, OptionTarget> &Options() {
   return options;
 }
 
+EngineChoice EngineFromName(const std::string &name) {
+  if (name == "auto") return EngineChoice::Auto;
+  if (name == "excel") return EngineChoice::Excel;
+  if (name == "embedded") return EngineChoice::Embedded;
+  throw UsageError("未知的引擎：" + name + "（可选 excel、embedded、auto）");
+}
+
 } // namespace
 
 BatchOptions ParseBatchOptions(const std::vector<std::string> &arguments) {
@@ -50,10 +57,14 @@ BatchOptions ParseBatchOptions(const std::vector<std::string> &arguments) {
       has_value = true;
     }
     auto it = Options().find(name);
-    if (it == Options().end()) throw UsageError("未知的选项：" + argument);
+    if (it == Options().end() && name != "--engine") throw UsageError("未知的选项：" + argument);
     if (!has_value) {
       if (i + 1 >= arguments.size()) throw UsageError("选项 " + name + " 缺少取值");
       value = arguments[++i];
+    }
+    if (name == "--engine") {
+      options.engine = EngineFromName(value);
+      continue;
     }
     const OptionTarget &target = it->second;
     if (target.text) options.*target.text = value;
@@ -108,6 +119,10 @@ std::string UsageText() {
          "  --y-title 文本       Y 轴标题与系列名称，不能为空（默认 " +
          d.y_axis_title +
          "）\n"
+         "  --engine 引擎        excel：由 Microsoft Excel 绘图（仅 Windows），结果由 Excel "
+         "另存，\n"
+         "                       Excel 保持打开；embedded：内置引擎；auto：能创建\n"
+         "                       \"Excel.Application\" 时用 Excel，否则用内置引擎（默认）\n"
          "  --help               显示本说明\n"
          "\n"
          "退出码：0 成功；1 读取、绘图或保存失败；2 命令行有误（选项、取值或路径），\n"

@@ -10,9 +10,15 @@
 
 namespace trevallo::app {
 
+// Which spreadsheet application runs the batch: Microsoft Excel through OLE Automation (Windows
+// only), the embedded engine, or Excel when "Excel.Application" can be created and the embedded
+// engine otherwise.
+enum class EngineChoice { Auto, Excel, Embedded };
+
 struct BatchOptions {
   SourcePaths paths;
   std::string output;
+  EngineChoice engine = EngineChoice::Auto;
   ChartRunSettings settings; // the window's defaults unless given
   bool help = false;
 };

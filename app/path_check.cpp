@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "workbook/text/file_path.h"
+
 namespace trevallo::app {
 
 namespace {
@@ -10,12 +12,12 @@ namespace fs = std::filesystem;
 
 bool IsFolder(const std::string &path) {
   std::error_code ignored;
-  return fs::is_directory(path, ignored);
+  return fs::is_directory(workbook::PathFromUtf8(path), ignored);
 }
 
 bool SameFile(const std::string &a, const std::string &b) {
   std::error_code ignored; // a file that does not exist is no other file
-  return fs::equivalent(a, b, ignored);
+  return fs::equivalent(workbook::PathFromUtf8(a), workbook::PathFromUtf8(b), ignored);
 }
 
 bool EndsWithIgnoringCase(const std::string &text, const std::string &lower_suffix) {

@@ -1,11 +1,29 @@
-// trevallo-batch: the batch chart run from the command line, on the embedded spreadsheet engine.
+// trevallo-batch: the batch chart run from the command line, on the embedded spreadsheet engine or,
+// on Windows, on Microsoft Excel through OLE Automation. Which engine ran is written to the error
+// stream before the run; the closing line goes to the output stream.
+#ifdef _WIN32
+#include <windows.h>
+
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cctype>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#ifdef TREVALLO_WITH_RENDER
+#include <QGuiApplication>
+
+#include "chart_outputs.h"
+#include "render_options.h"
+#endif
 
 #include "command_line.h"
 #include "path_check.h"
@@ -13,8 +31,15 @@
 #include "workbook/model/errors.h"
 #include "workbook/open/chart_template_check.h"
 #include "workbook/open/open_workbook.h"
+#include "workbook/text/file_path.h"
+#ifdef _WIN32
+#include "excel/excel_batch.h"
+#endif
 
 namespace {
+
+using trevallo::workbook::PathFromUtf8;
+using trevallo::workbook::Utf8FromPath;
 
 constexpr const char *kMacrosDropped =
     "注意：数据文件中的宏没有保存到 .xlsx 结果文件中；要保留宏，请把结果保存为 .xlsm 文件。";
@@ -52,44 +77,196 @@ bool TemplateWillDo(const std::string &path) {
   }
 }
 
-int Run(const trevallo::app::BatchOptions &options) {
+#ifdef TREVALLO_WITH_RENDER
+using Drawing = trevallo::app::RenderOptions;
+
+// The charts are drawn without a display: Qt's offscreen platform, unless the caller chose one.
+std::unique_ptr<QGuiApplication> StartDrawing() {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's note that it made its own runtime folder is no news for a command-line user.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type == QtWarningMsg && message.startsWith("QStandardPaths:")) return;
+    std::cerr << message.toStdString() << std::endl;
+  });
+  static int argc = 1;
+  static char name[] = "trevallo-batch";
+  static char *argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+#else
+// Without the renderer (the Windows build) no picture or report can be asked for.
+struct Drawing {
+  bool Requested() const { return false; }
+};
+#endif
+
+bool ErrorStreamIsTerminal() {
+#ifdef _WIN32
+  return ::_isatty(::_fileno(stderr)) != 0;
+#else
+  return ::isatty(STDERR_FILENO) == 1;
+#endif
+}
+
+// Shows "图表 i / n" on a terminal, overwriting itself.
+class Progress {
+public:
+  trevallo::RunProgress Callback() {
+    return [this](int chart, int total) {
+      if (!terminal_) return;
+      std::fprintf(stderr, "\r图表 %d / %d", chart, total);
+      std::fflush(stderr);
+      shown_ = true;
+    };
+  }
+  void End() {
+    if (shown_) std::fputs("\n", stderr);
+    shown_ = false;
+  }
+
+private:
+  bool terminal_ = ErrorStreamIsTerminal();
+  bool shown_ = false;
+};
+
+int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &render) {
   if (!TemplateWillDo(options.paths.moban)) return 1;
   trevallo::FixedChartRunFields fields(options.settings);
   trevallo::workbook::EmbeddedApplication engine;
-  const bool terminal = ::isatty(STDERR_FILENO) == 1;
-  bool progress_shown = false;
-  auto progress = [&](int chart, int total) {
-    if (!terminal) return;
-    std::fprintf(stderr, "\r图表 %d / %d", chart, total);
-    std::fflush(stderr);
-    progress_shown = true;
-  };
-  auto end_progress = [&] {
-    if (progress_shown) std::fputs("\n", stderr);
-    progress_shown = false;
-  };
+  Progress progress;
   try {
     // The data workbook is written, never the template, even when no copy made it active.
     std::unique_ptr<trevallo::Workbook> data;
     const std::string closing =
-        trevallo::RunBatch(options.paths, fields, engine.Factory(), progress, &data);
-    end_progress();
+        trevallo::RunBatch(options.paths, fields, engine.Factory(), progress.Callback(), &data);
+    progress.End();
     const trevallo::workbook::ResultWorkbook result =
         trevallo::workbook::EmbeddedApplication::ResultOf(*data);
+#ifdef TREVALLO_WITH_RENDER
+    // Pictures and report are drawn to temporary files first and put in place after the workbook,
+    // so that every output is there only after a complete run.
+    trevallo::render::StagedFiles staged;
+    std::vector<std::string> warnings;
+    if (render.Requested()) warnings = trevallo::app::StageChartOutputs(result, render, staged);
     result.SaveAs(options.output);
+    staged.Commit();
+    for (const std::string &warning : warnings)
+      std::cerr << warning << "\n";
+#else
+    (void)render;
+    result.SaveAs(options.output);
+#endif
     // The output ends in .xlsx or .xlsm, in any case (checked with the command line).
-    std::string extension = std::filesystem::path(options.output).extension().string();
+    std::string extension = Utf8FromPath(PathFromUtf8(options.output).extension());
     for (char &c : extension)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (result.HasMacros() && extension != ".xlsm") std::cout << kMacrosDropped << "\n";
     std::cout << closing << std::endl;
     return 0;
   } catch (const trevallo::BatchRunError &e) {
-    end_progress();
+    progress.End();
     std::cerr << UserMessage(e) << std::endl;
     return 1;
   } catch (const std::exception &e) {
-    end_progress();
+    progress.End();
+    std::cerr << e.what() << std::endl;
+    return 1;
+  }
+}
+
+#ifdef _WIN32
+// Excel resolves names against its own working folder, not ours: it is given full paths.
+std::string FullPath(const std::string &path) {
+  return Utf8FromPath(std::filesystem::absolute(PathFromUtf8(path)));
+}
+
+int RunExcel(trevallo::ExcelBatch &excel, trevallo::app::BatchOptions options) {
+  options.paths.moban = FullPath(options.paths.moban);
+  options.paths.wenjian = FullPath(options.paths.wenjian);
+  const std::string output = FullPath(options.output);
+  trevallo::FixedChartRunFields fields(options.settings);
+  Progress progress;
+  try {
+    std::unique_ptr<trevallo::Workbook> data;
+    const std::string closing =
+        trevallo::RunBatch(options.paths, fields, excel.Factory(), progress.Callback(), &data);
+    progress.End();
+    trevallo::ExcelBatch::SaveAs(*data, output);
+    std::cout << closing << std::endl;
+    return 0;
+  } catch (const trevallo::BatchRunError &e) {
+    progress.End();
+    std::cerr << UserMessage(e) << std::endl;
+    return 1;
+  } catch (const std::exception &e) {
+    progress.End();
+    std::cerr << e.what() << std::endl;
+    return 1;
+  }
+}
+#endif
+
+// Picks the engine, says which, runs.
+int Run(const trevallo::app::BatchOptions &options, const Drawing &render) {
+  using trevallo::app::EngineChoice;
+#ifdef _WIN32
+  if (options.engine != EngineChoice::Embedded) {
+    std::optional<trevallo::ExcelBatch> excel;
+    try {
+      excel.emplace();
+    } catch (const trevallo::AutomationError &e) {
+      if (options.engine == EngineChoice::Excel) {
+        std::cerr << "trevallo-batch：无法启动 Microsoft Excel：" << e.what() << std::endl;
+        return 1;
+      }
+      std::cerr << "未能创建 Microsoft Excel（" << e.what() << "），使用内置引擎绘图" << std::endl;
+      return RunEmbedded(options, render);
+    }
+    std::cerr << "使用 Microsoft Excel 绘图" << std::endl;
+    return RunExcel(*excel, options);
+  }
+#else
+  if (options.engine == EngineChoice::Excel) {
+    std::cerr << "trevallo-batch：只有 Windows 上才能由 Microsoft Excel 绘图" << std::endl;
+    return 2;
+  }
+#endif
+  std::cerr << "使用内置引擎绘图" << std::endl;
+  return RunEmbedded(options, render);
+}
+
+int Main(const std::vector<std::string> &arguments) {
+  trevallo::app::BatchOptions options;
+  Drawing render;
+#ifdef TREVALLO_WITH_RENDER
+  const std::string usage = trevallo::app::UsageText() + "\n" + trevallo::app::RenderUsageText();
+#else
+  const std::string usage = trevallo::app::UsageText();
+#endif
+  try {
+#ifdef TREVALLO_WITH_RENDER
+    std::vector<std::string> rest = arguments;
+    render = trevallo::app::ExtractRenderOptions(rest);
+    options = trevallo::app::ParseBatchOptions(rest);
+#else
+    options = trevallo::app::ParseBatchOptions(arguments);
+#endif
+    if (!options.help) trevallo::app::CheckPaths(options);
+  } catch (const trevallo::app::UsageError &e) {
+    std::cerr << "trevallo-batch：" << e.what() << "\n\n" << usage;
+    return 2;
+  }
+  if (options.help) {
+    std::cout << usage;
+    return 0;
+  }
+  try {
+#ifdef TREVALLO_WITH_RENDER
+    const auto drawing = render.Requested() ? StartDrawing() : nullptr;
+#endif
+    return Run(options, render);
+  } catch (const std::exception &e) {
     std::cerr << e.what() << std::endl;
     return 1;
   }
@@ -97,24 +274,21 @@ int Run(const trevallo::app::BatchOptions &options) {
 
 } // namespace
 
-int main(int argc, char **argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  trevallo::app::BatchOptions options;
-  try {
-    options = trevallo::app::ParseBatchOptions(arguments);
-    if (!options.help) trevallo::app::CheckPaths(options);
-  } catch (const trevallo::app::UsageError &e) {
-    std::cerr << "trevallo-batch：" << e.what() << "\n\n" << trevallo::app::UsageText();
-    return 2;
+#ifdef _WIN32
+// The arguments as the system holds them, UTF-16, turned into the UTF-8 the engine speaks; the
+// console shows UTF-8 output as such.
+int wmain(int argc, wchar_t **argv) {
+  SetConsoleOutputCP(CP_UTF8);
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) {
+    const int length = static_cast<int>(wcslen(argv[i]));
+    const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], length, nullptr, 0, nullptr, nullptr);
+    std::string argument(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, argv[i], length, argument.data(), size, nullptr, nullptr);
+    arguments.push_back(std::move(argument));
   }
-  if (options.help) {
-    std::cout << trevallo::app::UsageText();
-    return 0;
-  }
-  try {
-    return Run(options);
-  } catch (const std::exception &e) {
-    std::cerr << e.what() << std::endl;
-    return 1;
-  }
+  return Main(arguments);
 }
+#else
+int main(int argc, char **argv) { return Main(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

@@ -36,10 +36,13 @@ std::wstring Wide(const char *ascii) {
 // An EXCEPINFO whose strings are freed however the call ends.
 struct ExceptionInfo {
   EXCEPINFO info{};
-  ~ExceptionInfo() {
+  ~ExceptionInfo() { Clear(); }
+  // Before each attempt: an earlier one may have filled it.
+  void Clear() {
     SysFreeString(info.bstrSource);
     SysFreeString(info.bstrDescription);
     SysFreeString(info.bstrHelpFile);
+    info = EXCEPINFO{};
   }
 };
 
@@ -103,57 +106,84 @@ Variant AutomationObject::Call(const char *member, std::vector<Variant> position
   return Invoke(member, DISPATCH_METHOD, positional, named, kLocaleEnglishUS, true);
 }
 
+std::vector<DISPID> AutomationObject::LookUp(const std::vector<std::string> &names, LCID locale,
+                                             const std::string &operation) const {
+  std::vector<std::wstring> wide;
+  for (const auto &name : names)
+    wide.push_back(Wide(name.c_str()));
+  std::vector<LPOLESTR> pointers;
+  for (auto &name : wide)
+    pointers.push_back(name.data());
+  std::vector<DISPID> ids(names.size(), DISPID_UNKNOWN);
+  const HRESULT hr = RetryWhileBusy(session_->busy_timeout(), [&] {
+    return object_->GetIDsOfNames(IID_NULL, pointers.data(), static_cast<UINT>(pointers.size()),
+                                  locale, ids.data());
+  });
+  if (FAILED(hr)) ThrowCallError(operation, hr);
+  return ids;
+}
+
 Variant AutomationObject::Invoke(const char *member, WORD flags, std::vector<Variant> &positional,
                                  std::vector<NamedArgument> &named, LCID locale,
                                  bool wants_result) const {
   const std::string operation = Operation(member);
   const auto timeout = session_->busy_timeout();
 
-  // The member first, then the names of the named arguments, in one lookup.
-  std::vector<std::wstring> names{Wide(member)};
+  // The member first, then the names of the named arguments, in one lookup; reused from an
+  // earlier object of the same kind when the run keeps them.
+  MemberIdKey key{kind_, locale, {member}};
   for (const auto &argument : named)
-    names.push_back(Wide(argument.name));
-  std::vector<LPOLESTR> name_pointers;
-  for (auto &name : names)
-    name_pointers.push_back(name.data());
-  std::vector<DISPID> ids(names.size(), DISPID_UNKNOWN);
-  HRESULT hr = RetryWhileBusy(timeout, [&] {
-    return object_->GetIDsOfNames(IID_NULL, name_pointers.data(),
-                                  static_cast<UINT>(name_pointers.size()), locale, ids.data());
-  });
-  if (FAILED(hr)) ThrowCallError(operation, hr);
-
-  // Named arguments come first in rgvarg, in the order of rgdispidNamedArgs; positional ones
-  // follow, last argument first.
-  std::vector<VARIANT> arguments;
-  std::vector<DISPID> named_ids;
-  for (size_t i = 0; i < named.size(); ++i) {
-    arguments.push_back(named[i].value.Ref());
-    named_ids.push_back(ids[i + 1]);
-  }
-  for (auto it = positional.rbegin(); it != positional.rend(); ++it)
-    arguments.push_back(it->Ref());
-  DISPID put_id = DISPID_PROPERTYPUT;
-  DISPPARAMS parameters{};
-  parameters.rgvarg = arguments.empty() ? nullptr : arguments.data();
-  parameters.cArgs = static_cast<UINT>(arguments.size());
-  if (flags == DISPATCH_PROPERTYPUT) {
-    parameters.rgdispidNamedArgs = &put_id;
-    parameters.cNamedArgs = 1;
-  } else {
-    parameters.rgdispidNamedArgs = named_ids.empty() ? nullptr : named_ids.data();
-    parameters.cNamedArgs = static_cast<UINT>(named_ids.size());
-  }
+    key.names.push_back(argument.name);
+  MemberIdCache *cache = session_->member_ids();
+  const std::vector<DISPID> *cached = cache ? cache->Find(key) : nullptr;
+  std::vector<DISPID> ids = cached ? *cached : LookUp(key.names, locale, operation);
+  const bool reused = cached != nullptr;
+  if (cache && !reused) cache->Store(key, ids);
 
   Variant result;
   ExceptionInfo exception;
   UINT argument_error = static_cast<UINT>(-1);
-  hr = RetryWhileBusy(timeout, [&] {
-    argument_error = static_cast<UINT>(-1);
-    return object_->Invoke(ids[0], IID_NULL, locale, flags, &parameters,
-                           wants_result ? result.Receive() : nullptr, &exception.info,
-                           &argument_error);
-  });
+  const auto invoke = [&] {
+    // Named arguments come first in rgvarg, in the order of rgdispidNamedArgs; positional ones
+    // follow, last argument first.
+    std::vector<VARIANT> arguments;
+    std::vector<DISPID> named_ids;
+    for (size_t i = 0; i < named.size(); ++i) {
+      arguments.push_back(named[i].value.Ref());
+      named_ids.push_back(ids[i + 1]);
+    }
+    for (auto it = positional.rbegin(); it != positional.rend(); ++it)
+      arguments.push_back(it->Ref());
+    DISPID put_id = DISPID_PROPERTYPUT;
+    DISPPARAMS parameters{};
+    parameters.rgvarg = arguments.empty() ? nullptr : arguments.data();
+    parameters.cArgs = static_cast<UINT>(arguments.size());
+    if (flags == DISPATCH_PROPERTYPUT) {
+      parameters.rgdispidNamedArgs = &put_id;
+      parameters.cNamedArgs = 1;
+    } else {
+      parameters.rgdispidNamedArgs = named_ids.empty() ? nullptr : named_ids.data();
+      parameters.cNamedArgs = static_cast<UINT>(named_ids.size());
+    }
+    return RetryWhileBusy(timeout, [&] {
+      argument_error = static_cast<UINT>(-1);
+      exception.Clear();
+      return object_->Invoke(ids[0], IID_NULL, locale, flags, &parameters,
+                             wants_result ? result.Receive() : nullptr, &exception.info,
+                             &argument_error);
+    });
+  };
+  HRESULT hr = invoke();
+  if (hr == DISP_E_MEMBERNOTFOUND && reused) {
+    // This object is of another type than the one the DISPIDs came from: its own lookup decides,
+    // and a call that nothing was done for is made again only when that gives other DISPIDs.
+    std::vector<DISPID> own = LookUp(key.names, locale, operation);
+    cache->Store(key, own);
+    if (own != ids) {
+      ids = std::move(own);
+      hr = invoke();
+    }
+  }
   if (hr == DISP_E_EXCEPTION) ThrowCallError(operation, hr, &exception.info);
   if (FAILED(hr)) {
     const bool names_argument = hr == DISP_E_TYPEMISMATCH || hr == DISP_E_PARAMNOTFOUND;

@@ -1,5 +1,6 @@
 // One object of Excel's object model, reached late-bound through IDispatch. Every operation looks
-// its member up by name (GetIDsOfNames) and invokes it under the locale 1033; a call that a busy
+// its member up by name (GetIDsOfNames), once per run and kind of object when the session keeps
+// the DISPIDs (member_id_cache.h), and invokes it under the locale 1033; a call that a busy
 // Excel rejects is retried until the session's busy timeout, and a failure becomes ExcelCallError
 // naming "<kind>.<member>".
 #pragma once
@@ -52,6 +53,9 @@ public:
   std::string Operation(const char *member) const { return kind_ + "." + member; }
 
 private:
+  // GetIDsOfNames for `names` (the member, then named arguments); a failure is `operation`'s.
+  std::vector<DISPID> LookUp(const std::vector<std::string> &names, LCID locale,
+                             const std::string &operation) const;
   Variant Invoke(const char *member, WORD flags, std::vector<Variant> &positional,
                  std::vector<NamedArgument> &named, LCID locale, bool wants_result) const;
 

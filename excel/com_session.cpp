@@ -5,7 +5,8 @@
 
 namespace trevallo::com {
 
-ComSession::ComSession(std::chrono::milliseconds busy_timeout) : busy_timeout_(busy_timeout) {
+ComSession::ComSession(std::chrono::milliseconds busy_timeout, bool keep_member_ids)
+    : busy_timeout_(busy_timeout), keep_member_ids_(keep_member_ids) {
   const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   if (FAILED(hr)) ThrowCallError("CoInitializeEx", hr);
 

@@ -24,7 +24,7 @@ namespace {
 std::unique_ptr<Application> StartExcel() { return StartExcelWith(ExcelOptions{}); }
 
 std::unique_ptr<Application> StartExcelWith(const ExcelOptions &options) {
-  auto session = std::make_shared<com::ComSession>(options.busy_timeout);
+  auto session = std::make_shared<com::ComSession>(options.busy_timeout, options.reuse_member_ids);
 
   const std::wstring prog_id = com::Utf16FromUtf8(kExcelProgId);
   CLSID clsid;

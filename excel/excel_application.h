@@ -45,6 +45,9 @@ private:
 struct ExcelOptions {
   // How long a call that a busy Excel rejects is retried before it fails.
   std::chrono::milliseconds busy_timeout{30000};
+  // Each member's DISPID is looked up once per run and kind of object and reused (Excel's are
+  // fixed per object type). Off: every call looks its member up by name first, twice the calls.
+  bool reuse_member_ids = true;
 };
 
 inline constexpr const char *kExcelProgId = "Excel.Application";

@@ -80,6 +80,7 @@ public:
   std::int32_t ChartCount() override;
   std::unique_ptr<Sheet> SheetByName(const std::string &name) override;
   std::unique_ptr<Chart> ChartAt(std::int32_t index) override;
+  const AutomationObject &object() const { return object_; }
 
 private:
   AutomationObject object_;

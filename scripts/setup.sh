@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test and run on Debian 12.
 # Idempotent and non-interactive; packages already present are left alone.
-#   scripts/setup.sh            build, unit tests, samples, benchmarks, the window (Qt 6 with its
-#                               web page view, a Chinese font, Xvfb for its screenshots)
+#   scripts/setup.sh            build, unit tests, samples, benchmarks, the window and the chart
+#                               drawing (Qt 6 with Svg and its web page view, a Chinese font, Xvfb)
 #   scripts/setup.sh --peer     also LibreOffice (headless) and python3-uno for the peer tests, and
-#                               poppler-utils for rendering a result to PNG
-#   scripts/setup.sh --windows  also MinGW-w64 and Wine for the Windows build and its tests
+#                               poppler-utils and PIL for reading PDFs' texts and pictures' pixels
+#   scripts/setup.sh --windows  also MinGW-w64, its zlib and Wine for the Windows build and its
+#                               tests, then libzip and pugixml cross-built from Debian's sources
+#                               (scripts/build-windows-deps.sh)
 #   scripts/setup.sh --fuzz     also clang and its libFuzzer runtime for the readers' fuzz targets
 set -euo pipefail
 
+windows=0
 packages=(
   build-essential cmake pkg-config ninja-build clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev locales-all
@@ -21,7 +24,11 @@ packages=(
 for arg in "$@"; do
   case "$arg" in
     --peer) packages+=(libreoffice-calc-nogui python3-uno poppler-utils) ;;
-    --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 xvfb) ;;
+    --windows)
+      packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb dpkg-dev
+        debian-archive-keyring)
+      windows=1
+      ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
   esac
@@ -31,11 +38,13 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+if [ "$windows" -eq 1 ]; then
+  bash "$(dirname "$0")/build-windows-deps.sh"
+fi

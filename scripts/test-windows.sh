@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Windows build and its tests: cross-builds engine/, excel/ and their tests with MinGW-w64 and
-# runs them under Wine in a throwaway prefix, ending with CTest's summary. Installs MinGW-w64 and
-# Wine first when they are missing. Exits non-zero on any failure; every Wine step is bounded.
+# The Windows build and its tests: cross-builds engine/, workbook/, excel/ and their tests with
+# MinGW-w64 and runs them under Wine in a throwaway prefix, ending with CTest's summary. Installs
+# MinGW-w64 and Wine first when they are missing, and cross-builds libzip and pugixml
+# (scripts/setup.sh --windows). Exits non-zero on any failure; every Wine step is bounded.
 #   TREVALLO_WINDOWS_BUILD_DIR  build directory (default: build-windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -59,6 +59,9 @@ TEST(ParseBatchOptions, RefusesWhatCannotRun) {
       With({"--unit"}),                             // a value missing at the end
       With({"--colour", "red"}),                    // unknown option
       With({"t.xltx"}),                             // a stray argument
+      With({"--engine", "Excel"}),                  // engine names are exact
+      With({"--engine=libreoffice"}),               // no such engine
+      With({"--engine"}),                           // no engine named
   };
   for (const auto &args : cases)
     EXPECT_THROW(ParseBatchOptions(args), UsageError);
@@ -173,6 +176,15 @@ TEST(CommandLineDate, SerialsOfTheAcceptedForms) {
   EXPECT_EQ(CommandLineDate("9999-12-31"), 2958465.0);
   EXPECT_EQ(CommandLineDate("20000101"), std::nullopt);
   EXPECT_EQ(CommandLineDate("2000-1-1 "), std::nullopt);
+}
+
+TEST(ParseBatchOptions, EngineByNameInBothFormsAutoByDefault) {
+  EXPECT_EQ(ParseBatchOptions(kRequired).engine, EngineChoice::Auto);
+  EXPECT_EQ(ParseBatchOptions(With({"--engine", "excel"})).engine, EngineChoice::Excel);
+  EXPECT_EQ(ParseBatchOptions(With({"--engine=embedded"})).engine, EngineChoice::Embedded);
+  EXPECT_EQ(ParseBatchOptions(With({"--engine", "embedded", "--engine=auto"})).engine,
+            EngineChoice::Auto)
+      << "the last one given holds, as for every option";
 }
 
 } // namespace

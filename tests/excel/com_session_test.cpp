@@ -20,7 +20,7 @@ TEST(ComSession, InstallsTheBusyFilterAndGivesTheThreadsOwnBack) {
   auto *own = new BusyMessageFilter(0);
   ASSERT_EQ(CoRegisterMessageFilter(own, nullptr), S_OK);
   {
-    ComSession session(std::chrono::milliseconds(1000));
+    ComSession session(std::chrono::milliseconds(1000), true);
     IMessageFilter *during = TakeFilter();
     ASSERT_NE(during, nullptr);
     EXPECT_NE(during, static_cast<IMessageFilter *>(own));

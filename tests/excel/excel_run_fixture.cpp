@@ -198,34 +198,55 @@ std::vector<std::string> ExpectedExampleRunPrefix(size_t count) {
   return e;
 }
 
-void ExpectWellFormedCalls(const std::vector<RecordedCall> &calls) {
+std::string ServerType(const std::string &object) { return object.substr(0, object.find('(')); }
+
+void ExpectWellFormedCalls(const std::vector<RecordedCall> &calls, Lookups lookups) {
+  // Every lookup so far, by the object's type.
+  std::vector<std::pair<std::string, const RecordedCall *>> looked_up;
   for (size_t i = 0; i < calls.size(); ++i) {
     const RecordedCall &call = calls[i];
     if (call.type == "names") {
       EXPECT_EQ(call.lcid, 1033) << "lookup " << i << " " << call.object;
+      looked_up.emplace_back(ServerType(call.object), &call);
     }
     if (!call.IsInvoke()) continue;
     SCOPED_TRACE("call " + std::to_string(i) + ": " + Brief(call));
     EXPECT_EQ(call.lcid, 1033);
-    ASSERT_GT(i, 0u);
-    const RecordedCall &lookup = calls[i - 1];
-    ASSERT_EQ(lookup.type, "names");
-    EXPECT_EQ(lookup.object, call.object);
-    ASSERT_FALSE(lookup.names.empty());
-    EXPECT_TRUE(SameName(lookup.names[0], call.member)) << lookup.names[0];
     EXPECT_NE(call.member, "?");
-    if (call.flags == DISPATCH_PROPERTYPUT) {
-      EXPECT_EQ(call.named, std::vector<long>{DISPID_PROPERTYPUT});
-      EXPECT_EQ(call.args.size(), 1u);
-      EXPECT_EQ(lookup.names.size(), 1u);
-    } else {
-      // The named arguments were looked up with the member, in the order they are passed.
-      ASSERT_EQ(lookup.names.size(), call.named.size() + 1);
+
+    // The names this call needed: its member, then its named arguments as passed.
+    std::vector<std::string> needed{call.member};
+    if (call.flags != DISPATCH_PROPERTYPUT) {
       for (size_t n = 0; n < call.named.size(); ++n) {
         EXPECT_GE(call.named[n], 0);
         ASSERT_LT(n, call.args.size());
-        EXPECT_EQ(call.args[n].rfind(lookup.names[n + 1] + ":=", 0), 0u) << call.args[n];
+        const size_t at = call.args[n].find(":=");
+        ASSERT_NE(at, std::string::npos) << call.args[n];
+        needed.push_back(call.args[n].substr(0, at));
       }
+    } else {
+      EXPECT_EQ(call.named, std::vector<long>{DISPID_PROPERTYPUT});
+      EXPECT_EQ(call.args.size(), 1u);
+    }
+    const auto same_names = [&](const RecordedCall &lookup) {
+      if (lookup.names.size() != needed.size()) return false;
+      for (size_t n = 0; n < needed.size(); ++n) {
+        if (!SameName(lookup.names[n], needed[n])) return false;
+      }
+      return true;
+    };
+    if (lookups == Lookups::BeforeEachCall) {
+      ASSERT_GT(i, 0u);
+      const RecordedCall &lookup = calls[i - 1];
+      ASSERT_EQ(lookup.type, "names");
+      EXPECT_EQ(lookup.object, call.object);
+      EXPECT_TRUE(same_names(lookup)) << lookup.names[0];
+    } else {
+      const std::string type = ServerType(call.object);
+      bool found = false;
+      for (const auto &[looked_up_type, lookup] : looked_up)
+        found = found || (looked_up_type == type && same_names(*lookup));
+      EXPECT_TRUE(found) << "no earlier lookup of these names on a " << type;
     }
   }
 }

@@ -29,10 +29,18 @@ std::vector<std::string> ExpectedExampleRun();
 // The calls of the example run up to and including call `count` (counted from 1).
 std::vector<std::string> ExpectedExampleRunPrefix(size_t count);
 
-// Checks what every call must satisfy: each invoke is preceded by the lookup of its own member
-// (and named arguments) on the same object, locale 1033 throughout, a property put carries
-// exactly the one named argument DISPID_PROPERTYPUT.
-void ExpectWellFormedCalls(const std::vector<RecordedCall> &calls);
+// How the client looked its members up: before every call, or once per run and kind of object.
+enum class Lookups { BeforeEachCall, OncePerType };
+
+// The type of a recorded object as the server knows it: "Chart" of "Chart(扬压力.xls!EX1图)".
+std::string ServerType(const std::string &object);
+
+// Checks what every call must satisfy: each invoke's member (and named arguments, in the order
+// they are passed) was looked up on an object of the same type earlier in the run (`OncePerType`)
+// or just before it on the same object (`BeforeEachCall`); locale 1033 throughout; a property put
+// carries exactly the one named argument DISPID_PROPERTYPUT.
+void ExpectWellFormedCalls(const std::vector<RecordedCall> &calls,
+                           Lookups lookups = Lookups::OncePerType);
 
 // Compares call for call and names the first difference.
 void ExpectSameCalls(const std::vector<std::string> &actual,

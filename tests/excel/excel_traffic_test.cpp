@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <set>
 
 #include "excel/excel_application.h"
 #include "excel_run_fixture.h"
@@ -12,8 +13,8 @@ namespace {
 
 using ExcelTraffic = ExcelServerTest;
 
-// The calls of each chart: from the lookup of the active workbook that starts it (three calls
-// before its Activate) to the start of the next chart.
+// The calls of each chart: from the fetch of the active workbook that starts it (three calls
+// before its Activate), with the lookups just before that, to the start of the next chart.
 struct ChartCost {
   std::string chart;
   int invokes = 0;
@@ -27,7 +28,10 @@ std::vector<ChartCost> CostPerChart(const std::vector<RecordedCall> &calls) {
     if (!calls[i].IsInvoke()) continue;
     invoke_positions.push_back(i);
     if (calls[i].member == "Activate" && invoke_positions.size() >= 4) {
-      starts.push_back(invoke_positions[invoke_positions.size() - 4] - 1); // its lookup
+      size_t start = invoke_positions[invoke_positions.size() - 4];
+      while (start > 0 && calls[start - 1].type == "names")
+        --start; // its lookups
+      starts.push_back(start);
     }
   }
   std::vector<ChartCost> costs;
@@ -44,12 +48,39 @@ std::vector<ChartCost> CostPerChart(const std::vector<RecordedCall> &calls) {
   return costs;
 }
 
+// The calls of one application instance (one run) of the journal.
+std::vector<RecordedCall> CallsOfWorld(const std::vector<RecordedCall> &calls, int world) {
+  std::vector<RecordedCall> of_world;
+  for (const RecordedCall &call : calls) {
+    if (call.world == world) of_world.push_back(call);
+  }
+  return of_world;
+}
+
+ExcelOptions LookingUpEveryCall() {
+  ExcelOptions options;
+  options.reuse_member_ids = false;
+  return options;
+}
+
 TEST_P(ExcelTraffic, ThreeWorksheetRunSendsExactlyTheRunsOperations) {
+  // The same run three times: looking each member up before every call, then twice reusing the
+  // DISPIDs, each run with an Excel of its own.
+  EXPECT_EQ(RunExample([] { return StartExcelWith(LookingUpEveryCall()); }), kClosingLine);
+  EXPECT_EQ(RunExample(StartExcel), kClosingLine);
   EXPECT_EQ(RunExample(StartExcel), kClosingLine);
 
-  const auto calls = ParseTraffic(server_->Log());
-  ExpectSameCalls(Invocations(calls), ExpectedExampleRun());
-  ExpectWellFormedCalls(calls);
+  const auto all = ParseTraffic(server_->Log());
+  const auto each_call = CallsOfWorld(all, 1);
+  const auto reused = CallsOfWorld(all, 2);
+  const auto reused_again = CallsOfWorld(all, 3);
+  // The Invoke sequence is the same whichever way the DISPIDs were found.
+  ExpectSameCalls(Invocations(each_call), ExpectedExampleRun());
+  ExpectSameCalls(Invocations(reused), ExpectedExampleRun());
+  ExpectSameCalls(Invocations(reused_again), ExpectedExampleRun());
+  ExpectWellFormedCalls(each_call, Lookups::BeforeEachCall);
+  ExpectWellFormedCalls(reused, Lookups::OncePerType);
+  ExpectWellFormedCalls(reused_again, Lookups::OncePerType);
   EXPECT_EQ(server_->SheetOrder(kDataPath), "EX1图|EX1|EX2图|EX2|EX3图|EX3");
   EXPECT_EQ(server_->SheetOrder(kTemplatePath), "说明|过程线|备用");
 
@@ -58,15 +89,44 @@ TEST_P(ExcelTraffic, ThreeWorksheetRunSendsExactlyTheRunsOperations) {
   EXPECT_EQ(server_->LiveWorlds(), 0);
   EXPECT_EQ(server_->OutstandingReferences(), 0);
 
-  const auto costs = CostPerChart(calls);
-  ASSERT_EQ(costs.size(), 3u);
-  for (const ChartCost &cost : costs) {
-    std::cout << "[ automation calls ] " << ServerModeName(GetParam()) << " " << cost.chart << ": "
-              << cost.invokes << " Invoke + " << cost.lookups
-              << " GetIDsOfNames = " << cost.invokes + cost.lookups << " calls per chart\n";
-    EXPECT_EQ(cost.invokes, costs.front().invokes) << "the cost per chart must not vary";
-    EXPECT_EQ(cost.lookups, cost.invokes);
+  // Reused, a member is looked up once per type of object in a run: never twice the same names
+  // on objects of one type.
+  std::set<std::pair<std::string, std::vector<std::string>>> keys;
+  int lookups = 0;
+  for (const RecordedCall &call : reused) {
+    if (call.type != "names") continue;
+    ++lookups;
+    EXPECT_TRUE(keys.emplace(ServerType(call.object), call.names).second)
+        << "looked up again: " << call.object << " " << call.names[0];
   }
+  // Each run starts afresh: the second Excel may be another version with DISPIDs of its own.
+  int lookups_again = 0;
+  for (const RecordedCall &call : reused_again)
+    lookups_again += call.type == "names";
+  EXPECT_EQ(lookups_again, lookups);
+
+  const auto before = CostPerChart(each_call);
+  const auto after = CostPerChart(reused);
+  ASSERT_EQ(before.size(), 3u);
+  ASSERT_EQ(after.size(), 3u);
+  for (size_t k = 0; k < before.size(); ++k) {
+    SCOPED_TRACE(before[k].chart);
+    for (const auto &[cost, how] : {std::pair{before[k], "looked up before each call"},
+                                    std::pair{after[k], "DISPIDs reused"}}) {
+      std::cout << "[ automation calls ] " << ServerModeName(GetParam()) << " " << cost.chart
+                << ": " << cost.invokes << " Invoke + " << cost.lookups
+                << " GetIDsOfNames = " << cost.invokes + cost.lookups << " calls per chart (" << how
+                << ")\n";
+    }
+    EXPECT_EQ(before[k].invokes, before.front().invokes) << "the cost per chart must not vary";
+    EXPECT_EQ(before[k].lookups, before[k].invokes);
+    EXPECT_EQ(after[k].invokes, before[k].invokes);
+    // A chart after the first costs its Invokes alone.
+    if (k > 0) {
+      EXPECT_EQ(after[k].lookups, 0);
+    }
+  }
+  EXPECT_LT(after.front().lookups, after.front().invokes);
 }
 
 TEST_P(ExcelTraffic, RejectedTwiceThenAcceptedRunsToTheEnd) {

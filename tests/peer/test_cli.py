@@ -227,6 +227,11 @@ def check_usage(report, cli, paths, work):
                             "--colour", "red"]),
         ("option without its value", ["--template", paths["template"], "--data", paths["data"], "--output",
                                       output, "--title"]),
+        ("unknown engine", ["--template", paths["template"], "--data", paths["data"], "--output", output,
+                            "--engine", "libreoffice"]),
+        # Only the Windows build drives Excel.
+        ("Excel off Windows", ["--template", paths["template"], "--data", paths["data"], "--output", output,
+                               "--engine", "excel"]),
     ):
         result = subprocess.run([cli] + arguments, capture_output=True, timeout=60, stdin=subprocess.DEVNULL)
         stderr = result.stderr.decode("utf-8", "replace")
@@ -246,6 +251,7 @@ def check_success_replaces(report, cli, paths, work):
     stderr = result.stderr.decode("utf-8", "replace")
     report.equal(result.returncode, 0, "complete run", f"exit code (stderr {stderr.strip()!r})")
     report.check(result.stdout.decode("utf-8", "replace").strip(), "complete run", "nothing on stdout")
+    report.check("使用内置引擎绘图" in stderr, "complete run", f"no word of the engine in {stderr.strip()!r}")
     with open(output, "rb") as f:
         report.equal(f.read(2), b"PK", "complete run", "first bytes of the written result")
 

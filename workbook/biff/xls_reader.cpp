@@ -13,6 +13,7 @@
 #include "workbook/biff/record_text.h"
 #include "workbook/model/errors.h"
 #include "workbook/opc/zip_reader.h"
+#include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
 namespace {
@@ -433,7 +434,7 @@ LegacyWorkbook ReadXlsBytes(const std::string &bytes, const std::string &path_fo
 LegacyWorkbook ReadXlsFile(const std::string &path) {
   std::string stream;
   {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     if (!in) throw FileFormatError(path, "无法打开文件");
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw FileFormatError(path, "读取文件时出错");

@@ -1,6 +1,5 @@
 #include "workbook/embedded/embedded_application.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "workbook/embedded/range_statistics.h"
@@ -8,6 +7,7 @@
 #include "workbook/model/errors.h"
 #include "workbook/model/sheet_name.h"
 #include "workbook/open/open_workbook.h"
+#include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
 
@@ -285,9 +285,7 @@ public:
   const std::shared_ptr<Document> &document() const { return document_; }
 
 private:
-  std::string FileName() const {
-    return std::filesystem::path(document_->path).filename().string();
-  }
+  std::string FileName() const { return Utf8FromPath(PathFromUtf8(document_->path).filename()); }
   std::shared_ptr<EngineState> state_;
   std::shared_ptr<Document> document_;
 };

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -9,12 +10,16 @@
 #include <random>
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+#else
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#endif
 
 #include "workbook/model/errors.h"
+#include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
 
@@ -25,12 +30,17 @@ namespace fs = std::filesystem;
 // A name beside `destination` that no one else uses: hidden, with the process id and a counter.
 std::string TemporaryName(const std::string &destination) {
   static std::atomic<unsigned> counter{0};
-  const fs::path target(destination);
+  const fs::path target = PathFromUtf8(destination);
+#ifdef _WIN32
+  const int process = ::_getpid();
+#else
+  const int process = ::getpid();
+#endif
   std::random_device random;
-  const std::string name = "." + target.filename().string() + ".trevallo-" +
-                           std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+  const std::string name = "." + Utf8FromPath(target.filename()) + ".trevallo-" +
+                           std::to_string(process) + "-" + std::to_string(counter++) + "-" +
                            std::to_string(random() % 100000) + ".tmp";
-  return (target.parent_path() / name).string();
+  return Utf8FromPath(target.parent_path() / PathFromUtf8(name));
 }
 
 // The system's reason why a file cannot be made, in the user's words, with its own words after.
@@ -43,24 +53,37 @@ std::string Reason(int error) {
   case EPERM: return "没有在该文件夹中写入的权限（" + system + "）";
   case EROFS: return "文件夹所在的文件系统是只读的（" + system + "）";
   case ENOSPC:
-  case EDQUOT: return "磁盘空间不足（" + system + "）";
+#ifdef EDQUOT
+  case EDQUOT:
+#endif
+    return "磁盘空间不足（" + system + "）";
   default: return system;
   }
 }
 
+#ifdef _WIN32
+long long WriteSome(int fd, const char *data, std::size_t size) {
+  return ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+}
+int CloseDescriptor(int fd) { return ::_close(fd); }
+#else
+long long WriteSome(int fd, const char *data, std::size_t size) { return ::write(fd, data, size); }
+int CloseDescriptor(int fd) { return ::close(fd); }
+#endif
+
 std::string FolderOf(const std::string &destination) {
-  fs::path folder = fs::path(destination).parent_path();
+  fs::path folder = PathFromUtf8(destination).parent_path();
   if (folder.empty()) folder = ".";
   std::error_code ignored;
   const fs::path absolute = fs::absolute(folder, ignored);
-  return (absolute.empty() ? folder : absolute.lexically_normal()).string();
+  return Utf8FromPath(absolute.empty() ? folder : absolute.lexically_normal());
 }
 
 } // namespace
 
 PackageWriter::PackageWriter(const std::string &destination)
     : destination_(destination), temporary_(TemporaryName(destination)) {
-  ::close(CreateTemporary());
+  CloseDescriptor(CreateTemporary());
   Open(ZIP_CREATE | ZIP_TRUNCATE);
 }
 
@@ -72,7 +95,7 @@ PackageWriter::PackageWriter(const std::string &destination, std::string_view so
   std::size_t done = 0;
   int error = 0;
   while (done < source.size()) {
-    const ssize_t n = ::write(fd, source.data() + done, source.size() - done);
+    const long long n = WriteSome(fd, source.data() + done, source.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       error = n < 0 ? errno : EIO;
@@ -80,10 +103,10 @@ PackageWriter::PackageWriter(const std::string &destination, std::string_view so
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::close(fd) != 0 && error == 0) error = errno;
+  if (CloseDescriptor(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     std::error_code ignored;
-    fs::remove(temporary_, ignored);
+    fs::remove(PathFromUtf8(temporary_), ignored);
     throw SaveError(destination_, "无法把源文件写入目标文件夹 " + FolderOf(destination_) +
                                       " 中的临时文件：" + Reason(error));
   }
@@ -92,7 +115,12 @@ PackageWriter::PackageWriter(const std::string &destination, std::string_view so
 
 // Made first and alone, so that a folder that takes no file is told with the system's reason.
 int PackageWriter::CreateTemporary() {
+#ifdef _WIN32
+  const int fd = ::_wopen(PathFromUtf8(temporary_).c_str(),
+                          _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
   const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
   if (fd < 0) {
     const int error = errno;
     temporary_.clear(); // nothing of ours to remove
@@ -105,7 +133,7 @@ int PackageWriter::CreateTemporary() {
 PackageWriter::~PackageWriter() {
   if (archive_) zip_discard(archive_);
   std::error_code ignored;
-  if (!temporary_.empty()) fs::remove(temporary_, ignored);
+  if (!temporary_.empty()) fs::remove(PathFromUtf8(temporary_), ignored);
 }
 
 void PackageWriter::Open(int flags) {
@@ -117,7 +145,7 @@ void PackageWriter::Open(int flags) {
     const std::string why = zip_error_strerror(&error);
     zip_error_fini(&error);
     std::error_code ignored;
-    fs::remove(temporary_, ignored);
+    fs::remove(PathFromUtf8(temporary_), ignored);
     throw SaveError(destination_, "无法创建临时文件：" + why);
   }
 }
@@ -163,7 +191,7 @@ void PackageWriter::Commit() {
   archive_ = nullptr;
   buffers_.clear();
   std::error_code error;
-  fs::rename(temporary_, destination_, error);
+  fs::rename(PathFromUtf8(temporary_), PathFromUtf8(destination_), error);
   if (error) throw SaveError(destination_, "无法替换目标文件：" + error.message());
   temporary_.clear();
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "workbook/model/errors.h"
+#include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
 
@@ -22,7 +23,7 @@ std::string ZipErrorText(int code) {
 }
 
 std::shared_ptr<const std::string> ReadWholeFile(const std::string &path, std::uint64_t max_size) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   if (!in) throw FileFormatError(path, "文件无法打开：" + std::string(std::strerror(errno)));
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
@@ -91,12 +92,11 @@ bool ZipReader::Has(const std::string &name) const {
 
 std::string ZipReader::Read(const std::string &name) {
   std::string data;
-  ReadInto(name, data);
+  data.resize(ReadInto(name, data).size());
   return data;
 }
 
-void ZipReader::ReadInto(const std::string &name, std::string &data) {
-  data.clear();
+std::string_view ZipReader::ReadInto(const std::string &name, std::string &data) {
   const zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
   if (index < 0) throw FileFormatError(path_, "缺少部件 " + name);
   zip_stat_t st;
@@ -119,13 +119,15 @@ void ZipReader::ReadInto(const std::string &name, std::string &data) {
   if (!file) {
     throw FileFormatError(path_, "无法打开部件 " + name + "：" + zip_strerror(archive_));
   }
-  // Grown as data arrives, so a size declared larger than the data costs nothing.
-  data.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(st.size, 16u << 20)));
+  // Grown as data arrives, so a size declared larger than the data costs nothing; what the
+  // buffer already holds is overwritten, never cleared first.
   std::uint64_t done = 0;
   while (done < st.size) {
     const std::size_t chunk =
         static_cast<std::size_t>(std::min<std::uint64_t>(st.size - done, 1u << 20));
-    data.resize(static_cast<std::size_t>(done) + chunk);
+    const std::size_t end = static_cast<std::size_t>(done) + chunk;
+    if (data.size() < end)
+      data.resize(std::max(end, std::min(data.size() * 2, static_cast<std::size_t>(st.size))));
     const zip_int64_t n = zip_fread(file, data.data() + done, chunk);
     if (n < 0) {
       const std::string why = zip_file_strerror(file);
@@ -133,7 +135,6 @@ void ZipReader::ReadInto(const std::string &name, std::string &data) {
       throw FileFormatError(path_, "部件 " + name + " 已损坏：" + why);
     }
     done += static_cast<std::uint64_t>(n);
-    data.resize(static_cast<std::size_t>(done));
     if (n == 0) break;
   }
   // Reading on to the end is also what makes libzip check the CRC: a failure there is damage.
@@ -149,6 +150,7 @@ void ZipReader::ReadInto(const std::string &name, std::string &data) {
     throw FileFormatError(path_, "部件 " + name + " 的实际大小与声明不符");
   }
   total_read_ += st.size;
+  return std::string_view(data.data(), static_cast<std::size_t>(done));
 }
 
 } // namespace trevallo::workbook

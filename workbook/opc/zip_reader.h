@@ -46,9 +46,10 @@ public:
   bool Has(const std::string &name) const;
   // The whole uncompressed entry. Throws FileFormatError when it is missing, too large or damaged.
   std::string Read(const std::string &name);
-  // The same into `data`, whose storage is reused: reading many large parts in turn allocates
-  // once.
-  void ReadInto(const std::string &name, std::string &data);
+  // The same into `buffer`, whose storage is reused: reading many large parts in turn allocates
+  // and clears memory only as the buffer grows. The entry is the returned front of `buffer`,
+  // which may be longer.
+  std::string_view ReadInto(const std::string &name, std::string &buffer);
 
 private:
   void Open();

@@ -9,6 +9,7 @@
 #include "workbook/model/errors.h"
 #include "workbook/opc/zip_reader.h"
 #include "workbook/text/ascii_case.h"
+#include "workbook/text/file_path.h"
 #include "workbook/xlsx/xlsx_reader.h"
 
 namespace trevallo::workbook {
@@ -102,7 +103,7 @@ Document OpenWorkbookFile(const std::string &path) {
   }
   std::string head(128, '\0');
   {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     if (!in) throw FileFormatError(path, "文件不存在或无法打开");
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));

@@ -132,10 +132,10 @@ Document PackageReader::Read() {
 }
 
 Worksheet PackageReader::ReadWorksheet(const std::string &part) {
-  zip_.ReadInto(part, part_buffer_);
+  const std::string_view xml = zip_.ReadInto(part, part_buffer_);
   Worksheet sheet;
-  sheet.cells = ReadWorksheetCells(part_buffer_,
-                                   WorksheetSource{shared_strings_, styles_, dates_, path_, part});
+  sheet.cells =
+      ReadWorksheetCells(xml, WorksheetSource{shared_strings_, styles_, dates_, path_, part});
   cells_read_ += sheet.cells.size();
   if (cells_read_ > kMaxCellsPerWorkbook) {
     throw FileFormatError(path_, "工作簿的单元格过多（超过 " +

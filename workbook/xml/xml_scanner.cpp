@@ -151,15 +151,19 @@ XmlScanner::Event XmlScanner::Next() {
       return Event::Done;
     }
     if (xml_[pos_] != '<') {
-      // Cell values are a few characters: looked at in place before memchr is worth its call.
-      std::size_t end = pos_ + 1;
+      // Cell values are a few characters: looked at in place, and for references in the same
+      // pass, before memchr is worth its call.
+      std::size_t end = pos_;
+      bool special = false;
       const std::size_t near = std::min(xml_.size(), pos_ + 24);
-      while (end < near && xml_[end] != '<')
-        ++end;
+      for (; end < near && xml_[end] != '<'; ++end)
+        special |= (ClassOf(xml_[end]) & kSpecial) != 0;
       if (end == near && end < xml_.size()) {
         const char *lt =
             static_cast<const char *>(std::memchr(xml_.data() + end, '<', xml_.size() - end));
-        end = lt ? static_cast<std::size_t>(lt - xml_.data()) : xml_.size();
+        const std::size_t far = lt ? static_cast<std::size_t>(lt - xml_.data()) : xml_.size();
+        special = special || NeedsDecoding(xml_.substr(end, far - end));
+        end = far;
       }
       const std::string_view raw = xml_.substr(pos_, end - pos_);
       if (open_.empty()) {
@@ -169,7 +173,7 @@ XmlScanner::Event XmlScanner::Next() {
         pos_ = end;
         continue;
       }
-      text_ = Decode(raw, decoded_text_);
+      text_ = special ? Decode(raw, decoded_text_) : raw;
       pos_ = end;
       return Event::Text;
     }

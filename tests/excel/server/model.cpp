@@ -386,14 +386,27 @@ SheetNode *WorkbookNode::FindSheet(const std::string &wanted) const {
 }
 
 const std::vector<Member> &WorkbookNode::Members() const {
-  static const std::vector<Member> members{Get(L"Name", 0x06e), Get(L"Sheets", 0x1e5),
-                                           Get(L"Worksheets", 0x1ee), Get(L"Charts", 0x079)};
+  static const std::vector<Member> members{
+      Get(L"Name", 0x06e), Get(L"Sheets", 0x1e5), Get(L"Worksheets", 0x1ee), Get(L"Charts", 0x079),
+      Method(L"SaveAs", 0x785,
+             {L"Filename", L"FileFormat", L"Password", L"WriteResPassword", L"ReadOnlyRecommended",
+              L"CreateBackup", L"AccessMode", L"ConflictResolution", L"AddToMru", L"TextCodepage",
+              L"TextVisualLayout", L"Local"})};
   return members;
 }
 
 HRESULT WorkbookNode::Handle(const Member &member, WORD, const Call &call) {
   switch (member.id) {
   case 0x06e: return call.ReturnText(name);
+  case 0x785: {
+    // Nothing is written: the traffic shows what was asked for.
+    std::string file;
+    int format = 0;
+    if (!TextArg(call.Arg(0), file) || (call.Arg(1) && !IntArg(call.Arg(1), format))) {
+      return DISP_E_TYPEMISMATCH;
+    }
+    return S_OK;
+  }
   case 0x1e5: return call.ReturnObject(all);
   case 0x1ee: return call.ReturnObject(worksheets);
   case 0x079: return call.ReturnObject(charts);

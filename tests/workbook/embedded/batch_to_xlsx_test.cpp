@@ -18,6 +18,7 @@
 #include "workbook/model/errors.h"
 #include "workbook/model/typed_entry.h"
 #include "workbook/open/open_workbook.h"
+#include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
 namespace {
@@ -340,10 +341,10 @@ TEST(BatchToXlsx, FailedSaveLeavesNothingBehind) {
   ScratchFolder folder;
   // A folder where the file should go: the rename fails after everything was written.
   const std::string blocked = folder.Path("blocked.xlsx");
-  std::filesystem::create_directory(blocked);
-  std::filesystem::create_directory(blocked + "/inside");
+  std::filesystem::create_directory(PathFromUtf8(blocked));
+  std::filesystem::create_directory(PathFromUtf8(blocked + "/inside"));
   EXPECT_THROW(result->SaveAs(blocked), SaveError);
-  EXPECT_TRUE(std::filesystem::is_directory(blocked + "/inside"));
+  EXPECT_TRUE(std::filesystem::is_directory(PathFromUtf8(blocked + "/inside")));
   EXPECT_THROW(result->SaveAs(folder.Path("no-such-folder/out.xlsx")), SaveError);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"blocked.xlsx"})
       << "a temporary file stayed";

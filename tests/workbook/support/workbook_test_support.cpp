@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "workbook/text/file_path.h"
+
 namespace trevallo::workbook::core_testing {
 
 namespace fs = std::filesystem;
@@ -19,7 +21,9 @@ std::string Fixture(const std::string &relative) {
 
 ScratchFolder::ScratchFolder() {
   std::random_device random;
-  root_ = fs::temp_directory_path() / ("trevallo-workbook-test-" + std::to_string(random()));
+  // A Chinese name on the way: every file a test writes or reads back there takes it.
+  root_ = fs::temp_directory_path() /
+          PathFromUtf8("trevallo-workbook-test-测点数据-" + std::to_string(random()));
   fs::create_directories(root_);
 }
 
@@ -28,12 +32,14 @@ ScratchFolder::~ScratchFolder() {
   fs::remove_all(root_, ignored);
 }
 
-std::string ScratchFolder::Path(const std::string &name) const { return (root_ / name).string(); }
+std::string ScratchFolder::Path(const std::string &name) const {
+  return Utf8FromPath(root_ / PathFromUtf8(name));
+}
 
 std::vector<std::string> ScratchFolder::Entries() const {
   std::vector<std::string> names;
   for (const auto &entry : fs::directory_iterator(root_)) {
-    names.push_back(entry.path().filename().string());
+    names.push_back(Utf8FromPath(entry.path().filename()));
   }
   return names;
 }
@@ -41,7 +47,9 @@ std::vector<std::string> ScratchFolder::Entries() const {
 CommaDecimalLocale::CommaDecimalLocale() {
   const char *current = std::setlocale(LC_ALL, nullptr);
   previous_ = current ? current : "C";
-  for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "fr_FR"}) {
+  // Names as glibc has them, then as Windows does.
+  for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "fr_FR", "de-DE",
+                           "German_Germany.1252", "French_France.1252"}) {
     if (std::setlocale(LC_ALL, name) && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
       active_ = true;
       return;
@@ -105,14 +113,14 @@ std::vector<std::string> EntryNames(const std::string &zip_path) {
 }
 
 std::string ReadFileBytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
 }
 
 void WriteFileBytes(const std::string &path, const std::string &bytes) {
-  std::ofstream out(path, std::ios::binary);
+  std::ofstream out(PathFromUtf8(path), std::ios::binary);
   out << bytes;
 }
 
