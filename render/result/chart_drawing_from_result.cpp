@@ -14,6 +14,7 @@
 
 #include "render/number_format_text.h"
 #include "workbook/document/document.h"
+#include "workbook/embedded/chart_state.h"
 #include "workbook/model/cell_reference.h"
 
 namespace trevallo::render {
@@ -520,7 +521,7 @@ ChartDrawing ChartDrawingFromResult(const ResultWorkbook &result, const std::str
     drawing.not_drawn.push_back("旧格式（.xls）图表工作表的图表");
     return drawing;
   }
-  const ChartState state = sheet->chart.State();
+  const ChartState state = workbook::ChartStateOf(sheet->chart.Model());
   pugi::xml_document xml;
   const std::string text = sheet->chart.ToXml();
   if (!xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) {

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "tests/fuzz/fuzz_input.h"
-#include "workbook/chart/chart_part.h"
+#include "workbook/drawingml/chart_part.h"
+#include "workbook/embedded/chart_automation.h"
+#include "workbook/embedded/chart_state.h"
 
 using namespace trevallo;
 
@@ -20,15 +22,25 @@ template <class Operation> void Refusable(Operation &&operation) {
 }
 
 void RunOperations(workbook::ChartPart &chart) {
-  Refusable([&] { chart.SetSourceData(workbook::SourceColumns{"测点 1", 40, true, true, false}); });
-  Refusable([&] { chart.NewSeries(); });
-  Refusable([&] { chart.SetSeriesXValues(1, "='测点 1'!$A$2:$A$40"); });
-  Refusable([&] { chart.SetSeriesValues(1, "='测点 1'!$B$2:$B$40"); });
-  Refusable([&] { chart.SetSeriesName(1, Value("渗压(kPa)")); });
-  Refusable([&] { chart.ChartWizard(ChartWizardArgument::HasLegend, Value(false)); });
-  Refusable([&] { chart.ChartWizard(ChartWizardArgument::Title, Value("图1 <&> 测点")); });
-  Refusable([&] { chart.ChartWizard(ChartWizardArgument::CategoryTitle, Value("日期")); });
-  Refusable([&] { chart.ChartWizard(ChartWizardArgument::ValueTitle, Value("")); });
+  namespace chart_automation = workbook::chart_automation;
+  Refusable([&] {
+    chart_automation::SetSourceData(
+        chart, workbook::chart::SourceColumns{"测点 1", 40, true, true, false, 0});
+  });
+  Refusable([&] { chart_automation::NewSeries(chart); });
+  Refusable([&] { chart_automation::SetSeriesXValues(chart, 1, "='测点 1'!$A$2:$A$40"); });
+  Refusable([&] { chart_automation::SetSeriesValues(chart, 1, "='测点 1'!$B$2:$B$40"); });
+  Refusable([&] { chart_automation::SetSeriesName(chart, 1, Value("渗压(kPa)")); });
+  Refusable(
+      [&] { chart_automation::ChartWizard(chart, ChartWizardArgument::HasLegend, Value(false)); });
+  Refusable([&] {
+    chart_automation::ChartWizard(chart, ChartWizardArgument::Title, Value("图1 <&> 测点"));
+  });
+  Refusable([&] {
+    chart_automation::ChartWizard(chart, ChartWizardArgument::CategoryTitle, Value("日期"));
+  });
+  Refusable(
+      [&] { chart_automation::ChartWizard(chart, ChartWizardArgument::ValueTitle, Value("")); });
   using P = AxisProperty;
   const struct {
     XlAxisType axis;
@@ -58,9 +70,10 @@ void RunOperations(workbook::ChartPart &chart) {
       {xlValue, P::DisplayUnit, Value(std::int32_t{xlNone})},
   };
   for (const auto &s : settings) {
-    chart.HasAxis(s.axis, xlPrimary);
+    chart_automation::HasAxis(chart, s.axis, xlPrimary);
     Refusable([&] {
-      chart.SetAxisProperty(s.axis, xlPrimary, s.property, s.value, workbook::DateSystem::Date1904);
+      chart_automation::SetAxisProperty(chart, s.axis, xlPrimary, s.property, s.value,
+                                        workbook::DateSystem::Date1904);
     });
   }
 }
@@ -75,16 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   } catch (const workbook::FileFormatError &) {
     return 0;
   }
-  chart->State();
-  chart->FirstChartGroupKind();
-  chart->SeriesCount();
+  workbook::ChartStateOf(chart->Model());
+  workbook::chart_automation::SeriesCount(*chart);
   workbook::ChartPart copy = *chart;
   RunOperations(copy);
-  copy.State();
+  workbook::ChartStateOf(copy.Model());
   const std::string written = copy.ToXml();
   try {
     workbook::ChartPart again(written, "written");
-    again.State();
+    workbook::ChartStateOf(again.Model());
   } catch (const workbook::FileFormatError &e) {
     // A chart that was read and changed must be read again.
     std::fprintf(stderr, "the written chart is refused: %s\n", e.what());

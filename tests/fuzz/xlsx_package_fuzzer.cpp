@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tests/fuzz/fuzz_input.h"
+#include "workbook/embedded/chart_state.h"
 #include "workbook/xlsx/xlsx_reader.h"
 
 using namespace trevallo;
@@ -14,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     document.WorksheetCount();
     document.ChartCount();
     for (const auto &sheet : document.sheets) {
-      if (const workbook::ChartSheet *chart = sheet->chart_sheet()) chart->chart.State();
+      if (const workbook::ChartSheet *chart = sheet->chart_sheet())
+        workbook::ChartStateOf(chart->chart.Model());
       if (const workbook::Worksheet *cells = sheet->worksheet()) cells->LastRowOf(0, 1);
     }
   });

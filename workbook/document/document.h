@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "workbook/chart/chart_part.h"
+#include "workbook/drawingml/chart_part.h"
 #include "workbook/model/cell_value.h"
 
 namespace trevallo::workbook {

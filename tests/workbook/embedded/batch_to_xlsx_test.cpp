@@ -10,7 +10,9 @@
 #include <functional>
 #include <set>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "engine/batch_run.h"
 #include "tests/workbook/support/workbook_test_support.h"
@@ -142,7 +144,9 @@ TEST(BatchToXlsx, SavedWorkbookReadsBackWithEveryChart) {
   EXPECT_EQ(back.workbook_content_type,
             "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
   ExpectFinishedCharts(
-      [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
+      [&](const std::string &n) {
+        return ChartStateOf(back.SheetNamed(n)->chart_sheet()->chart.Model());
+      },
       kData3Charts);
   for (const auto &sheet : back.sheets) {
     if (sheet->kind() != SheetKind::Worksheet) continue;
@@ -221,7 +225,9 @@ TEST(BatchToXlsx, SavedLaterKeepsWhatWasReadWhateverBecameOfTheDataFile) {
     const Document back = OpenWorkbookFile(out);
     EXPECT_EQ(Order(back), sheets);
     ExpectFinishedCharts(
-        [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
+        [&](const std::string &n) {
+          return ChartStateOf(back.SheetNamed(n)->chart_sheet()->chart.Model());
+        },
         kData3Charts);
   }
 }
@@ -241,7 +247,9 @@ TEST(BatchToXlsx, ACommaDecimalLocaleChangesNothingOfTheRunOrItsSave) {
   result->SaveAs(out);
   const Document back = OpenWorkbookFile(out);
   ExpectFinishedCharts(
-      [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
+      [&](const std::string &n) {
+        return ChartStateOf(back.SheetNamed(n)->chart_sheet()->chart.Model());
+      },
       kData3Charts);
   for (const auto &sheet : read_plainly.sheets) {
     ASSERT_NE(sheet->worksheet(), nullptr);
@@ -301,7 +309,7 @@ TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
         EXPECT_EQ(after[i].is_date, before[i].is_date) << "the number format came along";
       }
     } else if (sheet.kind == SheetKind::Chart) {
-      EXPECT_EQ(back.SheetNamed(sheet.name)->chart_sheet()->chart.State().title,
+      EXPECT_EQ(ChartStateOf(back.SheetNamed(sheet.name)->chart_sheet()->chart.Model()).title,
                 result->Chart(sheet.name).title);
     }
   }
@@ -376,8 +384,14 @@ TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
       {"a file in the path",
        file_as_folder + "/out.xlsx",
        file_as_folder,
+#ifdef _WIN32
+       {"路径中有一段不是文件夹", "文件夹不存在"}}, // Windows says the path is not found
+#else
        {"路径中有一段不是文件夹"}},
+#endif
   };
+#ifndef _WIN32
+  // Folder permissions as POSIX has them.
   const std::string read_only = folder.Path("read-only");
   std::filesystem::create_directory(read_only);
   std::filesystem::permissions(read_only, std::filesystem::perms::owner_read |
@@ -394,6 +408,7 @@ TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
                      "/sys/kernel",
                      {"没有在该文件夹中写入的权限", "只读"}});
   }
+#endif
   const auto package = std::make_shared<Document>(OpenWorkbookFile(Fixture("xlsx/data3.xlsx")));
   const auto legacy = std::make_shared<Document>(OpenWorkbookFile(Fixture("xls/lo_cells.xls")));
   for (const auto &document : {package, legacy}) {
@@ -404,7 +419,10 @@ TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
         ADD_FAILURE() << "saved";
       } catch (const SaveError &e) {
         const std::string what = e.what();
-        EXPECT_NE(what.find("目标文件夹 " + c.folder + " 中"), std::string::npos) << what;
+        // The folder as the system spells it in full (backslashes on Windows).
+        const std::string folder_named =
+            Utf8FromPath(std::filesystem::absolute(PathFromUtf8(c.folder)).lexically_normal());
+        EXPECT_NE(what.find("目标文件夹 " + folder_named + " 中"), std::string::npos) << what;
         EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const std::string &r) {
           return what.find(r) != std::string::npos;
         })) << what;
@@ -412,14 +430,16 @@ TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
       }
     }
   }
+#ifndef _WIN32
   std::filesystem::permissions(read_only, std::filesystem::perms::owner_all);
   EXPECT_TRUE(std::filesystem::is_empty(read_only)) << "a temporary file stayed";
+#endif
 }
 
 TEST(BatchToXlsx, SavingOverAFolderSaysSo) {
   ScratchFolder folder;
   const std::string target = folder.Path("result.xlsx");
-  std::filesystem::create_directory(target);
+  std::filesystem::create_directory(PathFromUtf8(target));
   const auto document = std::make_shared<Document>(OpenWorkbookFile(Fixture("xlsx/data3.xlsx")));
   try {
     ResultWorkbook(document).SaveAs(target);
@@ -509,7 +529,9 @@ TEST(BatchToXlsx, RunsOnAnOpenpyxlWorkbookToo) {
   // EX1 holds 50.5…52.5, EX2 60.5…62.5: a range of 2 gives units of 0.67 (÷3, spanning 2.01)
   // and 0.5 (÷4, spanning 2 exactly), and the narrower span wins.
   ExpectFinishedCharts(
-      [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
+      [&](const std::string &n) {
+        return ChartStateOf(back.SheetNamed(n)->chart_sheet()->chart.Model());
+      },
       {{"EX1", 52.5, 50.5, 0.5}, {"EX2", 62.5, 60.5, 0.5}});
   for (const char *part :
        {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/styles.xml"}) {
