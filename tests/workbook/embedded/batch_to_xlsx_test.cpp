@@ -200,20 +200,22 @@ TEST(BatchToXlsx, SavedLaterKeepsWhatWasReadWhateverBecameOfTheDataFile) {
   const std::vector<std::pair<const char *, std::function<void(const std::string &)>>> changes = {
       {"replaced by another workbook",
        [](const std::string &path) {
-         fs::copy_file(Fixture("xlsx/openpyxl_data.xlsx"), path,
-                       fs::copy_options::overwrite_existing);
+         core_testing::WriteFileBytes(
+             path, core_testing::ReadFileBytes(Fixture("xlsx/openpyxl_data.xlsx")));
        }},
       {"cut short",
        [](const std::string &path) {
          core_testing::WriteFileBytes(path, core_testing::ReadFileBytes(path).substr(0, 100));
        }},
-      {"moved away", [](const std::string &path) { fs::rename(path, path + ".moved"); }},
+      {"moved away", [](const std::string &path) {
+         fs::rename(PathFromUtf8(path), PathFromUtf8(path + ".moved"));
+       }},
   };
   for (const auto &[what, change] : changes) {
     SCOPED_TRACE(what);
     ScratchFolder folder;
     const std::string data = folder.Path("data.xlsx");
-    fs::copy_file(original, data);
+    core_testing::WriteFileBytes(data, core_testing::ReadFileBytes(original));
     auto run = RunOn(data);
     auto result = run->engine.ActiveWorkbook();
     ASSERT_TRUE(result.has_value());
