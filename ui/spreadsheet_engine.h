@@ -55,6 +55,9 @@ public:
   // The data workbook as the run handed it back; throws std::runtime_error when it is not one of
   // this engine's workbooks.
   virtual std::shared_ptr<ResultDocument> Result(const trevallo::Workbook &data_workbook) = 0;
+  // What the application has to say of the runs so far beyond their outcome (what a chart
+  // template gives that its copies do not carry over, where its chart came from): log lines.
+  virtual std::vector<std::string> Notes() const { return {}; }
 };
 
 using EngineFactory = std::function<std::unique_ptr<SpreadsheetEngine>()>;
