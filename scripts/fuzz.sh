@@ -13,7 +13,9 @@ jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREVALLO_FUZZ=ON \
   >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzzers
-python3 tests/fuzz/make_seeds.py tests/fixtures build-fuzz/seeds
+# Debian's python3 has olefile, which takes the chart substreams out of the .xls fixtures.
+python=$([ -x /usr/bin/python3 ] && echo /usr/bin/python3 || echo python3)
+"$python" tests/fuzz/make_seeds.py tests/fixtures build-fuzz/seeds
 
 targets=${FUZZ_TARGETS:-$(sed -n '/^set(TREVALLO_FUZZ_TARGETS/,/)/p' tests/fuzz/CMakeLists.txt |
   tr -d '()' | sed 's/set\|TREVALLO_FUZZ_TARGETS//g')}

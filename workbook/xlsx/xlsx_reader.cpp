@@ -14,6 +14,8 @@
 #include "workbook/xlsx/styles_reader.h"
 #include "workbook/xlsx/workbook_part_reader.h"
 #include "workbook/xlsx/worksheet_reader.h"
+#include "workbook/xml/xml_nodes.h"
+#include "workbook/xml/xml_reader.h"
 
 namespace trevallo::workbook {
 
