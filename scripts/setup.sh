@@ -9,6 +9,7 @@
 #   scripts/setup.sh --windows  also MinGW-w64, its zlib and Wine for the Windows build and its
 #                               tests, then libzip and pugixml cross-built from Debian's sources
 #                               (scripts/build-windows-deps.sh)
+#   scripts/setup.sh --fuzz     also clang and its libFuzzer runtime for the readers' fuzz targets
 set -euo pipefail
 
 windows=0
@@ -29,6 +30,7 @@ for arg in "$@"; do
         debian-archive-keyring)
       windows=1
       ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
   esac
 done

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what it needs, then builds and tests three times:
-# plainly, under AddressSanitizer + UndefinedBehaviorSanitizer, and cross-built for Windows under Wine.
+# plainly, under AddressSanitizer + UndefinedBehaviorSanitizer, and cross-built for Windows under Wine;
+# then runs each reader's fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 
-bash scripts/setup.sh --peer --windows
+bash scripts/setup.sh --peer --windows --fuzz
 
 echo "== plain build and tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -24,3 +25,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 echo "== Windows build under Wine"
 bash scripts/test-windows.sh
+
+echo "== fuzz targets, 2000 runs each"
+bash scripts/fuzz.sh -runs=2000

@@ -946,6 +946,10 @@ std::string ReadWorkbookStream(const std::string &bytes, const std::string &path
 
 } // namespace
 
+LegacyWorkbook ReadXlsWorkbookStream(std::string_view stream, const std::string &path_for_errors) {
+  return XlsParser(stream, path_for_errors).Parse();
+}
+
 LegacyWorkbook ReadXlsBytes(const std::string &bytes, const std::string &path_for_errors) {
   const std::string stream = ReadWorkbookStream(bytes, path_for_errors);
   return XlsParser(stream, path_for_errors).Parse();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workbook/biff/chart_records.h"
@@ -48,5 +49,7 @@ struct LegacyWorkbook {
 // without bound.
 LegacyWorkbook ReadXlsFile(const std::string &path);
 LegacyWorkbook ReadXlsBytes(const std::string &bytes, const std::string &path_for_errors);
+// The same of the BIFF8 workbook stream alone, as read out of its compound file.
+LegacyWorkbook ReadXlsWorkbookStream(std::string_view stream, const std::string &path_for_errors);
 
 } // namespace trevallo::workbook

@@ -27,13 +27,30 @@ constexpr std::string_view kSeriesFormatting[] = {"spPr",   "invertIfNegative", 
                                                   "marker", "explosion",        "dLbls",
                                                   "shape",  "bubble3D",         "smooth"};
 
+// Whether `prefix` can begin the name of an element we write: a name start character, then name
+// characters. A declaration such as xmlns:.="…" parses as an attribute, but elements under that
+// prefix could not be read again.
+bool IsPrefixName(std::string_view prefix) {
+  auto start = [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+  };
+  auto other = [&](unsigned char c) {
+    return start(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
+  };
+  return !prefix.empty() && start(static_cast<unsigned char>(prefix.front())) &&
+         std::all_of(prefix.begin() + 1, prefix.end(),
+                     [&](char c) { return other(static_cast<unsigned char>(c)); });
+}
+
 // The prefix (with its colon) that `element` declares for `uri`, or nullopt.
 std::optional<std::string> DeclaredPrefix(const pugi::xml_node &element, std::string_view uri) {
   for (const pugi::xml_attribute &attribute : element.attributes()) {
     const std::string_view name = attribute.name();
     if (attribute.value() != uri) continue;
     if (name == "xmlns") return std::string();
-    if (name.substr(0, 6) == "xmlns:") return std::string(name.substr(6)) + ":";
+    if (name.substr(0, 6) == "xmlns:" && IsPrefixName(name.substr(6))) {
+      return std::string(name.substr(6)) + ":";
+    }
   }
   return std::nullopt;
 }

@@ -45,7 +45,7 @@ std::optional<std::uint32_t> ChildUnsigned(const pugi::xml_node &parent, std::st
 
 std::optional<int> ChildInt(const pugi::xml_node &parent, std::string_view local) {
   const auto value = ChildNumber(parent, local);
-  if (!value || std::fabs(*value) > 1e6) return std::nullopt;
+  if (!value || !(std::fabs(*value) <= 1e6)) return std::nullopt; // "nan" too
   return static_cast<int>(*value);
 }
 

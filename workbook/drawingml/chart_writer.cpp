@@ -511,7 +511,11 @@ pugi::xml_node Writer::NewSeries(pugi::xml_node group, const chart::Series &mode
     for (const pugi::xml_node &other : chart_xml::ChartGroups(group.parent())) {
       for (pugi::xml_node child = other.first_child(); child; child = child.next_sibling()) {
         if (child == series || LocalName(child) != "ser") continue;
-        next = std::max(next, chart_xml::ChildNumber(child, local).value_or(-1) + 1);
+        // Only numbers an unsigned 32-bit idx or order can be count; others are none.
+        const auto number = chart_xml::ChildNumber(child, local);
+        if (number && *number >= 0 && *number < 4294967295.0) {
+          next = std::max(next, std::floor(*number) + 1);
+        }
       }
     }
     return static_cast<std::uint32_t>(next);

@@ -27,18 +27,17 @@ ContentTypes::ContentTypes(std::string &xml, const std::string &path) {
       defaults_[AsciiLower(node.attribute("Extension").value())] =
           node.attribute("ContentType").value();
     } else if (name == "Override") {
-      overrides_[WithoutSlash(node.attribute("PartName").value())] =
-          node.attribute("ContentType").value();
+      // A part named twice (in two cases) keeps its first override.
+      const std::string part = WithoutSlash(node.attribute("PartName").value());
+      overrides_.emplace(AsciiLower(part), Override{part, node.attribute("ContentType").value()});
     }
   }
 }
 
 std::string ContentTypes::TypeOf(const std::string &part_name) const {
   // Part names compare ignoring ASCII case.
-  const std::string lower = AsciiLower(part_name);
-  for (const auto &[name, type] : overrides_) {
-    if (AsciiLower(name) == lower) return type;
-  }
+  const auto override = overrides_.find(AsciiLower(WithoutSlash(part_name)));
+  if (override != overrides_.end()) return override->second.type;
   const auto dot = part_name.rfind('.');
   const auto slash = part_name.rfind('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
@@ -57,21 +56,12 @@ void ContentTypes::SetDefault(const std::string &extension, const std::string &t
 // One override per part: an override stored under the name in another case is that part's.
 void ContentTypes::SetOverride(const std::string &part_name, const std::string &type) {
   const std::string name = WithoutSlash(part_name);
-  const std::string lower = AsciiLower(name);
-  for (auto &[stored, stored_type] : overrides_) {
-    if (AsciiLower(stored) == lower) {
-      stored_type = type;
-      return;
-    }
-  }
-  overrides_[name] = type;
+  auto [it, added] = overrides_.emplace(AsciiLower(name), Override{name, type});
+  if (!added) it->second.type = type;
 }
 
 void ContentTypes::RemoveOverride(const std::string &part_name) {
-  const std::string lower = AsciiLower(WithoutSlash(part_name));
-  for (auto it = overrides_.begin(); it != overrides_.end();) {
-    it = AsciiLower(it->first) == lower ? overrides_.erase(it) : std::next(it);
-  }
+  overrides_.erase(AsciiLower(WithoutSlash(part_name)));
 }
 
 std::string ContentTypes::ToXml() const {
@@ -84,11 +74,11 @@ std::string ContentTypes::ToXml() const {
     AppendEscaped(out, type);
     out += "\"/>";
   }
-  for (const auto &[name, type] : overrides_) {
+  for (const auto &[lower, override] : overrides_) {
     out += "<Override PartName=\"/";
-    AppendEscaped(out, name);
+    AppendEscaped(out, override.name);
     out += "\" ContentType=\"";
-    AppendEscaped(out, type);
+    AppendEscaped(out, override.type);
     out += "\"/>";
   }
   out += "</Types>";

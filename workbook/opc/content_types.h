@@ -50,8 +50,13 @@ public:
   std::string ToXml() const;
 
 private:
-  std::map<std::string, std::string> defaults_;  // lower-case extension → type
-  std::map<std::string, std::string> overrides_; // part name without leading slash → type
+  std::map<std::string, std::string> defaults_; // lower-case extension → type
+  struct Override {
+    std::string name; // as written, without its leading slash
+    std::string type;
+  };
+  // Looked up by lower-case part name: one lookup per part however many overrides there are.
+  std::map<std::string, Override> overrides_;
 };
 
 } // namespace trevallo::workbook

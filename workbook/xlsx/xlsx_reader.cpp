@@ -1,7 +1,6 @@
 #include "workbook/xlsx/xlsx_reader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <optional>
 
@@ -14,6 +13,7 @@
 #include "workbook/xlsx/chart_sheet_from_chart.h"
 #include "workbook/xlsx/shared_strings_reader.h"
 #include "workbook/xlsx/styles_reader.h"
+#include "workbook/xlsx/workbook_part_reader.h"
 #include "workbook/xlsx/worksheet_reader.h"
 #include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
@@ -23,6 +23,10 @@ namespace trevallo::workbook {
 namespace {
 
 inline constexpr std::size_t kMaxPartsPerChartSheet = 64;
+// Bytes of the parts all chart sheets of one workbook keep. Each chart sheet keeps its own copy
+// of every part it uses, so parts shared between many chart sheets would otherwise let a small
+// file fill memory; a chart with its drawing and pictures takes some kilobytes to a few MB.
+inline constexpr std::size_t kMaxChartSheetPartBytes = std::size_t{256} << 20;
 // Cells of all worksheets of one workbook (some 2 GB in memory): far beyond any data workbook.
 inline constexpr std::size_t kMaxCellsPerWorkbook = 32u << 20;
 
@@ -34,6 +38,8 @@ bool IsWorkbookType(const std::string &type) {
 class PackageReader {
 public:
   explicit PackageReader(const std::string &path) : zip_(path), path_(path) {}
+  PackageReader(std::shared_ptr<const std::string> bytes, const std::string &path)
+      : zip_(std::move(bytes), path), path_(path) {}
 
   Document Read();
 
@@ -70,6 +76,7 @@ private:
   DateSystem dates_ = DateSystem::Date1900;
   std::size_t cells_read_ = 0;
   bool strict_ = false; // a Strict Open XML package
+  std::size_t chart_sheet_part_bytes_ = 0;
   // Every worksheet part is read into this one buffer in turn, which grows to the largest.
   std::string part_buffer_;
 };
@@ -107,18 +114,11 @@ Document PackageReader::Read() {
 
   const std::vector<Relationship> rels = RelationshipsOf(workbook_part);
   std::string workbook_xml = ReadPart(workbook_part);
-  pugi::xml_document workbook;
-  ParseXmlPart(workbook, workbook_xml, path_, workbook_part);
-  const pugi::xml_node root = workbook.document_element();
-  const pugi::xml_attribute date1904 = Child(root, "workbookPr").attribute("date1904");
-  if (date1904 &&
-      (std::strcmp(date1904.value(), "1") == 0 || std::strcmp(date1904.value(), "true") == 0)) {
-    dates_ = DateSystem::Date1904;
-  }
+  const WorkbookPartInfo info = ParseWorkbookPart(workbook_xml, path_, workbook_part);
+  workbook_xml.clear();
+  dates_ = info.dates;
   document.dates = dates_;
-  const pugi::xml_attribute lock = Child(root, "workbookProtection").attribute("lockStructure");
-  document.structure_locked =
-      lock && (std::strcmp(lock.value(), "1") == 0 || std::strcmp(lock.value(), "true") == 0);
+  document.structure_locked = info.structure_locked;
 
   if (const Relationship *sst = FindRelationship(rels, kRelSharedStrings)) {
     if (zip_.Has(sst->target_part)) {
@@ -134,11 +134,10 @@ Document PackageReader::Read() {
     }
   }
 
-  for (pugi::xml_node sheet : Child(root, "sheets").children()) {
-    if (LocalName(sheet) != "sheet") continue;
+  for (const WorkbookPartSheet &sheet : info.sheets) {
     auto entry = std::make_shared<SheetEntry>();
-    entry->name = sheet.attribute("name").value();
-    entry->source_rel_id = Attribute(sheet, "id").value();
+    entry->name = sheet.name;
+    entry->source_rel_id = sheet.rel_id;
     const Relationship *rel = FindRelationshipById(rels, entry->source_rel_id);
     if (!rel || rel->external) {
       throw FileFormatError(path_, "工作表“" + entry->name + "”在工作簿关系中没有对应的部件");
@@ -213,6 +212,11 @@ std::vector<PackagePart> PackageReader::ReadLinkedParts(const std::string &first
     const std::string name = queue[next];
     const std::size_t self = index[name];
     parts[self].data = ReadPart(name);
+    chart_sheet_part_bytes_ += parts[self].data.size();
+    if (chart_sheet_part_bytes_ > kMaxChartSheetPartBytes) {
+      throw FileFormatError(path_, "图表工作表引用的部件总量过大（超过 " +
+                                       std::to_string(kMaxChartSheetPartBytes >> 20) + " MB）");
+    }
     for (const Relationship &rel : RelationshipsOf(name)) {
       PartLink link{rel.id, rel.type, rel.external, rel.external ? rel.target : "", 0};
       if (!rel.external) {
@@ -309,5 +313,9 @@ std::shared_ptr<SheetEntry> PackageReader::EmbeddedChartSheet(const std::string 
 } // namespace
 
 Document ReadXlsxFile(const std::string &path) { return PackageReader(path).Read(); }
+
+Document ReadXlsxBytes(std::shared_ptr<const std::string> bytes, const std::string &path) {
+  return PackageReader(std::move(bytes), path).Read();
+}
 
 } // namespace trevallo::workbook

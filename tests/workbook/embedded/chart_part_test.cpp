@@ -188,6 +188,21 @@ TEST(ChartPartReadTest, TakesADefaultNamespaceAndDeclaresTheDrawingOne) {
   EXPECT_NE(part.ToXml().find("<ser>"), std::string::npos);
 }
 
+// A prefix that no element could carry ("." , "1") is no declaration to write titles under.
+TEST(ChartPartReadTest, DeclaresTheDrawingNamespaceAnewWhenItsPrefixCannotNameElements) {
+  for (const char *prefix : {".", "1a", "-"}) {
+    SCOPED_TRACE(prefix);
+    ChartPart part("<c:chartSpace xmlns:c=\"" + kChartNs + "\" xmlns:" + prefix +
+                       "=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart>"
+                       "<c:plotArea><c:lineChart/></c:plotArea></c:chart></c:chartSpace>",
+                   "chart.xml");
+    chart_automation::ChartWizard(part, ChartWizardArgument::Title, Value("图1"));
+    const std::string written = part.ToXml();
+    EXPECT_EQ(written.find(std::string("<") + prefix + ":"), std::string::npos) << written;
+    EXPECT_EQ(ChartStateOf(ChartPart(written, "again").Model()).title, "图1");
+  }
+}
+
 // --- SetSourceData ------------------------------------------------------------------------------
 
 struct SourceCase {

@@ -30,6 +30,7 @@ TEST(MalformedInput, EveryDamagedPackageIsRefusedWithItsReason) {
       {"xlsx/bad_huge_size.xlsx", "过大"},
       {"xlsx/bad_ratio.xlsx", "压缩比"},
       {"xlsx/bad_content_type.xlsx", "application/x-nothing"},
+      {"xlsx/bad_shared_chart_parts.xlsx", "部件总量过大"},
       {"xlsx/no_such_file.xlsx", "不存在"},
       {"cli", "这是一个文件夹"},
       {"cli/lo_data.ods", "这是 OpenDocument 电子表格"},

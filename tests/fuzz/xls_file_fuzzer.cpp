@@ -1,0 +1,14 @@
+// A whole legacy .xls file: the compound file and the workbook stream in it.
+#include "tests/fuzz/fuzz_input.h"
+#include "workbook/biff/xls_reader.h"
+#include "workbook/open/open_workbook.h"
+
+using namespace trevallo;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  const std::string bytes = fuzz::Bytes(data, size);
+  fuzz::Refusable([&] {
+    workbook::DocumentFromLegacy(workbook::ReadXlsBytes(bytes, fuzz::kInputPath), fuzz::kInputPath);
+  });
+  return 0;
+}
