@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test and run on Debian 12.
 # Idempotent and non-interactive; packages already present are left alone.
-#   scripts/setup.sh            build, unit tests, samples, benchmarks
+#   scripts/setup.sh            build, unit tests, samples, benchmarks, the window (Qt 6 with its
+#                               web page view, a Chinese font, Xvfb for its screenshots)
 #   scripts/setup.sh --peer     also LibreOffice (headless) and python3-uno for the peer tests, and
 #                               poppler-utils with a Chinese font for rendering a result to PNG
 #   scripts/setup.sh --windows  also MinGW-w64, its zlib and Wine for the Windows build and its
@@ -16,6 +17,8 @@ packages=(
   libzip-dev libpugixml-dev zlib1g-dev
   python3 python3-xlsxwriter python3-openpyxl python3-olefile
   libspreadsheet-writeexcel-perl
+  qt6-base-dev qt6-svg-dev qt6-webengine-dev qt6-translations-l10n fonts-wqy-microhei
+  xvfb xauth python3-pil
 )
 for arg in "$@"; do
   case "$arg" in

@@ -13,7 +13,10 @@ cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTREVALLO_SANITIZE=ON
+# Without the web page view: Chromium's own processes are not ours to check, and it is heavy
+# under AddressSanitizer. The window's tests run with the plain panel either way.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTREVALLO_SANITIZE=ON \
+  -DTREVALLO_WITH_WEB_PANEL=OFF
 cmake --build build-sanitize -j "$jobs"
 # The peer programs (LibreOffice, openpyxl) check files, not memory: once is enough.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

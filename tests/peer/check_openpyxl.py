@@ -406,6 +406,11 @@ def check_run(report, cli, label, data, settings, work, template=SAMPLE_TEMPLATE
     report.check(lines, label, "no closing log line on stdout")
     if not report.check(os.path.isfile(output), label, "no output file"):
         return
+    check_output(report, label, output, data, settings, template)
+
+
+def check_output(report, label, output, data, settings, template=SAMPLE_TEMPLATE):
+    """Checks a result workbook of a run on `data` and `template` with `settings`."""
     settings = ps.effective(settings)
 
     source = openpyxl.load_workbook(data)

@@ -1,0 +1,100 @@
+// cdl on the platform's Open dialog: the filter as the list shows it, the last folder kept, and a
+// cancel that leaves no name behind.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+
+#include "ui/dialog_filter.h"
+#include "ui/qt/qt_dialogs.h"
+#include "window_fixture.h"
+
+namespace trevallo::ui::testing {
+namespace {
+
+TEST(DialogFilterTest, DescriptionsAndPatterns) {
+  const auto entries = ParseDialogFilter("EXCEL文件|*.xls;*.xlsx|所有文件 (*.*)|*.*");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].description, "EXCEL文件");
+  EXPECT_EQ(entries[0].patterns, std::vector<std::string>({"*.xls", "*.xlsx"}));
+  EXPECT_EQ(entries[1].description, "所有文件 (*.*)");
+  EXPECT_EQ(entries[1].patterns, std::vector<std::string>({"*.*"}));
+  EXPECT_THROW(ParseDialogFilter("EXCEL文件|*.xls|所有文件"), std::invalid_argument);
+  EXPECT_THROW(ParseDialogFilter("EXCEL文件|"), std::invalid_argument);
+}
+
+TEST(DialogFilterTest, QtNameFilters) {
+  EXPECT_EQ(qt::ToQtNameFilters("EXCEL模版文件|*.xlt|所有文件 (*.*)|*.*"),
+            QStringList({"EXCEL模版文件 (*.xlt)", "所有文件 (*.*) (*)"}));
+  EXPECT_EQ(qt::ToQtNameFilters("表格|*.xls;*.xlsx"), QStringList({"表格 (*.xls *.xlsx)"}));
+}
+
+class RealDialogTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    QDir(folder_.path()).mkdir("one");
+    QDir(folder_.path()).mkdir("two");
+    for (const char *name : {"one/a.xlt", "two/b.xls", "two/no-dot"}) {
+      QFile file(folder_.filePath(name));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+  }
+  QTemporaryDir folder_;
+  QWidget owner_;
+};
+
+TEST_F(RealDialogTest, FilterListShowsTheDescriptions) {
+  qt::QtFileOpenDialog cdl(&owner_);
+  cdl.SetFilter("EXCEL模版文件|*.xlt|所有文件 (*.*)|*.*");
+  QStringList shown;
+  AnswerNextFileDialog([&](QFileDialog *dialog) {
+    auto *types = dialog->findChild<QComboBox *>("fileTypeCombo");
+    if (types) {
+      for (int i = 0; i < types->count(); ++i)
+        shown << types->itemText(i);
+    }
+    dialog->reject();
+  });
+  cdl.ShowOpen();
+  EXPECT_EQ(shown, QStringList({"EXCEL模版文件", "所有文件 (*.*)"}));
+  EXPECT_EQ(cdl.FileName(), "");
+}
+
+TEST_F(RealDialogTest, KeepsTheLastFolderAndACancelLeavesNoName) {
+  qt::QtFileOpenDialog cdl(&owner_);
+  cdl.SetFilter("EXCEL文件|*.xls|所有文件 (*.*)|*.*");
+  const QString chosen = folder_.filePath("two/no-dot");
+  AnswerNextFileDialog([&](QFileDialog *dialog) { AcceptPath(dialog, chosen); });
+  cdl.ShowOpen();
+  EXPECT_EQ(cdl.FileName(), Utf8(chosen)) << "a name without a dot is taken";
+
+  QString folder_shown;
+  AnswerNextFileDialog([&](QFileDialog *dialog) {
+    folder_shown = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  cdl.ShowOpen();
+  EXPECT_EQ(folder_shown, QDir(folder_.filePath("two")).absolutePath());
+  EXPECT_EQ(cdl.FileName(), "") << "a cancel leaves no earlier name to be taken";
+}
+
+// Cancelling "open data workbook" right after choosing a template must not take the template.
+TEST_F(RealDialogTest, CancelAfterATemplateIsNoDataWorkbook) {
+  qt::WindowServices services;
+  services.web_page = false;
+  FakeMessages messages;
+  services.messages = &messages;
+  qt::MainWindow window(services);
+  window.Start();
+  AnswerNextFileDialog([&](QFileDialog *d) { AcceptPath(d, folder_.filePath("one/a.xlt")); });
+  window.commands().Click("Command5");
+  AnswerNextFileDialog([](QFileDialog *d) { d->reject(); });
+  window.commands().Click("Command2");
+  EXPECT_EQ(window.commands().sources().paths.moban, Utf8(folder_.filePath("one/a.xlt")));
+  EXPECT_EQ(window.commands().sources().paths.wenjian, "");
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "未选择文件！");
+}
+
+} // namespace
+} // namespace trevallo::ui::testing

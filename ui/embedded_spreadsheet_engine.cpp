@@ -1,0 +1,181 @@
+#include "embedded_spreadsheet_engine.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "workbook/embedded/embedded_application.h"
+#include "workbook/opc/content_types.h"
+
+namespace trevallo::ui {
+
+namespace {
+
+namespace wb = trevallo::workbook;
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
+// A date serial as yyyy-mm-dd (with the time of day when it has one).
+std::string DateText(double serial, wb::DateSystem dates) {
+  using namespace std::chrono;
+  if (!std::isfinite(serial) || serial < 0 || serial > 2958466) return Number(serial);
+  double whole = std::floor(serial);
+  sys_days base;
+  if (dates == wb::DateSystem::Date1904) {
+    base = sys_days(year{1904} / January / 1);
+  } else {
+    // Serial 60 is Excel's 1900-02-29, which never was; the days before it count from 1899-12-31.
+    base = whole < 60 ? sys_days(year{1899} / December / 31) : sys_days(year{1899} / December / 30);
+  }
+  const year_month_day day(base + days(static_cast<int>(whole)));
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+  std::string result = text;
+  const long seconds = std::lround((serial - whole) * 86400);
+  if (seconds > 0 && seconds < 86400) {
+    std::snprintf(text, sizeof text, " %02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    result += text;
+  }
+  return result;
+}
+
+std::string CellDisplay(const wb::Cell &cell, wb::DateSystem dates) {
+  struct Visitor {
+    const wb::Cell &cell;
+    wb::DateSystem dates;
+    std::string operator()(std::monostate) const { return {}; }
+    std::string operator()(double value) const {
+      return cell.is_date ? DateText(value, dates) : Number(value);
+    }
+    std::string operator()(const std::string &text) const { return text; }
+    std::string operator()(bool value) const { return value ? "TRUE" : "FALSE"; }
+    std::string operator()(wb::CellError error) const { return wb::CellErrorText(error); }
+  };
+  return std::visit(Visitor{cell, dates}, cell.value);
+}
+
+std::string ScaleValue(const std::optional<double> &value, bool date, wb::DateSystem dates) {
+  if (!value) return "自动";
+  return date ? DateText(*value, dates) : Number(*value);
+}
+
+std::string TimeUnit(const std::optional<int> &unit) {
+  if (!unit) return "";
+  switch (*unit) {
+  case trevallo::xlYears: return "年";
+  case trevallo::xlMonths: return "月";
+  case trevallo::xlDays: return "日";
+  }
+  return "";
+}
+
+std::string AxisLine(const char *label, const wb::AxisState &axis, wb::DateSystem dates) {
+  if (!axis.present) return std::string(label) + "：无";
+  const bool date = axis.date_axis;
+  std::string line = std::string(label) + "：标题“" + axis.title + "”，最小值 " +
+                     ScaleValue(axis.minimum, date, dates) + "，最大值 " +
+                     ScaleValue(axis.maximum, date, dates) + "，主要刻度单位 " +
+                     (axis.major_unit ? Number(*axis.major_unit) + TimeUnit(axis.major_time_unit)
+                                      : std::string("自动"));
+  if (date) line += "（日期坐标轴）";
+  return line;
+}
+
+std::string FileName(const std::string &path) {
+  const std::u8string name =
+      std::filesystem::path(
+          std::u8string(reinterpret_cast<const char8_t *>(path.data()), path.size()))
+          .filename()
+          .u8string();
+  return std::string(reinterpret_cast<const char *>(name.data()), name.size());
+}
+
+class EmbeddedResult : public ResultDocument {
+public:
+  explicit EmbeddedResult(wb::ResultWorkbook workbook)
+      : workbook_(std::move(workbook)), sheets_(workbook_.Sheets()) {}
+
+  std::string Title() const override { return FileName(workbook_.path()); }
+
+  std::vector<ResultSheetInfo> Sheets() const override {
+    std::vector<ResultSheetInfo> sheets;
+    for (const auto &sheet : sheets_) {
+      sheets.push_back({sheet.name, sheet.kind == wb::SheetKind::Chart});
+    }
+    return sheets;
+  }
+
+  std::size_t ActiveSheet() const override {
+    for (std::size_t i = sheets_.size(); i-- > 0;) {
+      if (sheets_[i].kind == wb::SheetKind::Chart) return i;
+    }
+    return 0;
+  }
+
+  std::vector<CellText> Cells(std::size_t sheet) const override {
+    std::vector<CellText> cells;
+    const auto dates = workbook_.document().dates;
+    for (const auto &cell : workbook_.Cells(sheets_.at(sheet).name)) {
+      cells.push_back({cell.row, cell.column, CellDisplay(cell, dates)});
+    }
+    return cells;
+  }
+
+  std::vector<std::string> ChartSummary(std::size_t sheet) const override {
+    const wb::ChartState chart = workbook_.Chart(sheets_.at(sheet).name);
+    const auto dates = workbook_.document().dates;
+    std::vector<std::string> lines;
+    lines.push_back("图表标题：" + chart.title);
+    lines.push_back(std::string("图例：") + (chart.has_legend ? "显示" : "不显示"));
+    int index = 1;
+    for (const auto &series : chart.series) {
+      const std::string name = series.name.empty() ? series.name_reference : series.name;
+      auto reference = [](const std::string &text) { return text.empty() ? "（无）" : text; };
+      lines.push_back("系列 " + std::to_string(index++) + "：名称“" + name + "”，X值 " +
+                      reference(series.categories) + "，Y值 " + reference(series.values));
+    }
+    lines.push_back(AxisLine("X轴", chart.category_axis, dates));
+    lines.push_back(AxisLine("Y轴", chart.value_axis, dates));
+    return lines;
+  }
+
+  std::string SaveExtension() const override {
+    const auto &type = workbook_.document().workbook_content_type;
+    return type == wb::kTypeMacroWorkbook || type == wb::kTypeMacroTemplate ? ".xlsm" : ".xlsx";
+  }
+
+  void SaveAs(const std::string &path) const override { workbook_.SaveAs(path); }
+
+private:
+  wb::ResultWorkbook workbook_;
+  std::vector<wb::ResultSheet> sheets_;
+};
+
+class EmbeddedSpreadsheetEngine : public SpreadsheetEngine {
+public:
+  std::string Name() const override { return "内置表格引擎（本机没有 Excel）"; }
+  trevallo::ApplicationFactory Factory() override { return engine_.Factory(); }
+  std::shared_ptr<ResultDocument> Result(std::unique_ptr<trevallo::Workbook> data) override {
+    if (!data) throw std::runtime_error("数据文件未打开，没有可显示的结果");
+    return std::make_shared<EmbeddedResult>(wb::EmbeddedApplication::ResultOf(*data));
+  }
+
+private:
+  wb::EmbeddedApplication engine_;
+};
+
+} // namespace
+
+std::unique_ptr<SpreadsheetEngine> MakeEmbeddedSpreadsheetEngine() {
+  return std::make_unique<EmbeddedSpreadsheetEngine>();
+}
+
+} // namespace trevallo::ui

@@ -1,0 +1,13 @@
+// The embedded spreadsheet engine (workbook/) as the window's spreadsheet application: the one
+// place where the window meets that engine's own headers.
+#pragma once
+
+#include <memory>
+
+#include "spreadsheet_engine.h"
+
+namespace trevallo::ui {
+
+std::unique_ptr<SpreadsheetEngine> MakeEmbeddedSpreadsheetEngine();
+
+} // namespace trevallo::ui

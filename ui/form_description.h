@@ -1,0 +1,139 @@
+// The main window as data: every control with its kind, parent, geometry in twips (1/1440 inch),
+// colours, initial text and role; the stacking and focus orders; the menus. A view draws this
+// table with its toolkit and wires each button and menu item to the command it names; it adds
+// nothing of its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/chart_run_fields.h"
+
+namespace trevallo::ui {
+
+// At 96 dots per inch, 15 twips are one pixel; a view keeps that ratio per device-independent
+// pixel so the layout scales with the screen.
+inline constexpr int kTwipsPerPixel = 15;
+// Pixels (device-independent) of a length in twips, to the nearest.
+int TwipsToPixels(int twips);
+
+struct Rgb {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const Rgb &) const = default;
+};
+
+// A colour of the table: an RGB value, or one of the system's standard colours.
+struct Colour {
+  enum class Kind { Rgb, Face, Text, None };
+  Kind kind = Kind::None;
+  Rgb rgb;
+  static constexpr Colour Of(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return {Kind::Rgb, {r, g, b}};
+  }
+  static constexpr Colour Face() { return {Kind::Face, {}}; }
+  static constexpr Colour Text() { return {Kind::Text, {}}; }
+  static constexpr Colour None() { return {Kind::None, {}}; }
+  bool operator==(const Colour &) const = default;
+};
+
+enum class ControlKind {
+  Frame,         // captioned group box; clips its children
+  Label,         // static text, its whole rectangle in its background colour; wraps
+  TextBox,       // single-line edit field
+  ComboBox,      // editable drop-down
+  ListBox,       // single selection, scrolls vertically
+  CommandButton, // neither default nor cancel button
+  WebView,       // the browser panel
+  Picture,       // an image at its natural size
+  FileDialog,    // the file-open dialog component: no rectangle, never visible
+};
+
+// The window's commands, each one body run by a button, a menu item or both.
+enum class Command {
+  None,
+  ChooseTemplate,   // Command5, xz
+  OpenDataWorkbook, // Command2, open
+  StartPlotting,    // Command1, draw
+  Exit,             // tc
+  LinkTutorial,     // jc
+  LinkForum,        // onhelp
+  LinkHome,         // intro
+};
+
+enum class Picture { None, Window, Panel };
+
+struct ControlDescription {
+  std::string name;
+  ControlKind kind;
+  std::string parent; // empty: the window's client area
+  int left = 0, top = 0, width = 0, height = 0;
+  Colour background;
+  Colour foreground;
+  std::string text; // caption or initial text (UTF-8)
+  std::string role;
+  Command command = Command::None; // what a click runs (command buttons)
+  Picture picture = Picture::None; // what a picture control shows
+};
+
+struct MenuItemDescription {
+  std::string name;
+  std::string caption;
+  Command command;
+};
+
+struct MenuDescription {
+  std::string name;
+  std::string caption;
+  std::vector<MenuItemDescription> items;
+};
+
+// The children of one parent, from the top of the stack to the bottom.
+struct StackingOrder {
+  std::string parent; // empty: the window
+  std::vector<std::string> top_to_bottom;
+};
+
+struct PictureDescription {
+  Picture picture;
+  std::string resource;      // file name under resources/
+  int width = 0, height = 0; // pixels
+};
+
+struct FormDescription {
+  std::string name; // Form1
+  std::string caption;
+  int client_width = 0, client_height = 0; // twips
+  Colour background;
+  Picture background_picture = Picture::Window;
+  std::string icon_resource;
+  std::vector<PictureDescription> pictures;
+  std::vector<ControlDescription> controls; // parents before their children
+  std::vector<StackingOrder> stacking;
+  std::vector<std::string> focus_order;
+  std::string initial_focus;
+  std::vector<MenuDescription> menus;
+
+  // Throws std::out_of_range for a name that is not a control of the form.
+  const ControlDescription &Control(std::string_view name) const;
+  const PictureDescription &PictureOf(Picture picture) const;
+};
+
+// Form1, the one window of the program.
+const FormDescription &MainForm();
+
+// The control whose current text is a settings field of the run ("Text1" for the title pattern).
+const char *FieldControl(trevallo::ChartRunField field);
+
+// The window's caption while a run works: before its first chart is done (chart 0), then after
+// each.
+std::string RunningCaption(const FormDescription &form, int chart, int total);
+
+// The fixed texts of the right-hand panel and the contact line.
+extern const char *const kAboutText;     // Label8
+extern const char *const kOwnershipText; // Label9
+extern const char *const kContactText;   // Label10
+
+} // namespace trevallo::ui

@@ -1,0 +1,183 @@
+#include "main_window_commands.h"
+
+#include <stdexcept>
+
+#include "file_probe.h"
+#include "publisher_links.h"
+
+namespace trevallo::ui {
+
+std::string EngineLogLine(const std::string &engine_name) { return "绘图程序：" + engine_name; }
+
+struct MainWindowCommands::RunOutcome {
+  enum class Kind { Complete, Notice, Failed } kind = Kind::Failed;
+  std::string text; // the closing line, the notice or the failure
+  std::shared_ptr<ResultDocument> result;
+};
+
+MainWindowCommands::MainWindowCommands(WindowPorts ports) : ports_(std::move(ports)) {}
+
+MainWindowCommands::~MainWindowCommands() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void MainWindowCommands::Click(std::string_view control) {
+  using Handler = void (MainWindowCommands::*)();
+  static constexpr std::pair<std::string_view, Handler> kHandlers[] = {
+      {"Command1", &MainWindowCommands::Command1_Click},
+      {"Command2", &MainWindowCommands::Command2_Click},
+      {"Command5", &MainWindowCommands::Command5_Click},
+      {"xz", &MainWindowCommands::xz_Click},
+      {"open", &MainWindowCommands::open_Click},
+      {"draw", &MainWindowCommands::draw_Click},
+      {"tc", &MainWindowCommands::tc_Click},
+      {"jc", &MainWindowCommands::jc_Click},
+      {"onhelp", &MainWindowCommands::onhelp_Click},
+      {"intro", &MainWindowCommands::intro_Click},
+  };
+  for (const auto &[name, handler] : kHandlers) {
+    if (name == control) return (this->*handler)();
+  }
+  throw std::invalid_argument("no Click handler for " + std::string(control));
+}
+
+void MainWindowCommands::Form_Load() {
+  for (const char *unit : {"年", "月", "日"})
+    ports_.view.AddComboItem("Combo2", unit);
+  for (const char *title : {"扬压力(m)", "水平位移(m)", "垂直位移(m)"}) {
+    ports_.view.AddComboItem("Combo3", title);
+  }
+  ports_.browser.Navigate(PanelPageAddress());
+}
+
+// Choose chart template. The probe's file is closed inside ProbeFile on every path.
+void MainWindowCommands::Command5_Click() {
+  ports_.cdl.SetFilter(kTemplateFilter);
+  ports_.cdl.ShowOpen();
+  const std::string name = ports_.cdl.FileName();
+  if (name.empty()) {
+    ports_.messages.Information(kNoFileChosenNotice);
+    return;
+  }
+  try {
+    ProbeFile(name);
+  } catch (const ProbeError &e) {
+    ports_.messages.Error(kProbeErrorTitle, e.what());
+    return;
+  }
+  sources_.paths.moban = name;
+  ports_.log.Append(kTemplateLogLabel + sources_.paths.moban);
+}
+
+// Open data workbook.
+void MainWindowCommands::Command2_Click() {
+  if (sources_.paths.moban.empty()) {
+    ports_.messages.Information(kTemplateFirstNotice);
+    return;
+  }
+  ports_.cdl.SetFilter(kDataFilter);
+  ports_.cdl.ShowOpen();
+  const std::string name = ports_.cdl.FileName();
+  if (name.empty()) {
+    ports_.messages.Information(kNoFileChosenNotice);
+    return;
+  }
+  try {
+    ProbeFile(name);
+  } catch (const ProbeError &e) {
+    ports_.messages.Error(kProbeErrorTitle, e.what());
+    return;
+  }
+  sources_.paths.wenjian = name;
+  ports_.log.Append(kDataLogLabel + sources_.paths.wenjian);
+}
+
+// Start plotting. The run works on a thread of its own so the window keeps painting; the window
+// takes no input meanwhile, so the settings read now are the texts the run would read later.
+void MainWindowCommands::Command1_Click() {
+  if (running_) return;
+  if (sources_.paths.wenjian.empty()) {
+    ports_.messages.Information(trevallo::kNoDataFileNotice);
+    return;
+  }
+  trevallo::ChartRunSettings settings;
+  auto &fields = ports_.fields;
+  settings.title_pattern = fields.Read(ChartRunField::TitlePattern);
+  settings.start_number = fields.Read(ChartRunField::StartNumber);
+  settings.start_date = fields.Read(ChartRunField::StartDate);
+  settings.end_date = fields.Read(ChartRunField::EndDate);
+  settings.interval_unit = fields.Read(ChartRunField::IntervalUnit);
+  settings.interval = fields.Read(ChartRunField::Interval);
+  settings.y_axis_title = fields.Read(ChartRunField::YAxisTitle);
+  settings.x_axis_title = fields.Read(ChartRunField::XAxisTitle);
+
+  running_ = true;
+  ports_.view.SetRunning(true);
+
+  std::weak_ptr<int> alive = alive_;
+  WindowThread &window = ports_.thread;
+  WindowView &view = ports_.view;
+  ActivityLog &log = ports_.log;
+  // The application is chosen and started on the run's thread: an automation server belongs to
+  // the thread that created it, and trying whether one can be created may itself take a while.
+  worker_ = std::thread([this, alive, &window, &view, &log, paths = sources_.paths,
+                         settings = std::move(settings), choose = ports_.engine]() mutable {
+    RunOutcome outcome;
+    std::unique_ptr<SpreadsheetEngine> engine;
+    try {
+      engine = choose();
+      window.Post([&log, alive, line = EngineLogLine(engine->Name())] {
+        if (alive.lock()) log.Append(line);
+      });
+      trevallo::FixedChartRunFields run_fields(std::move(settings));
+      auto progress = [&window, &view, alive](int chart, int total) {
+        window.Post([&view, alive, chart, total] {
+          if (alive.lock()) view.ShowProgress(chart, total);
+        });
+      };
+      std::unique_ptr<trevallo::Workbook> data;
+      outcome.text = trevallo::RunBatch(paths, run_fields, engine->Factory(), progress, &data);
+      outcome.result = engine->Result(std::move(data));
+      outcome.kind = RunOutcome::Kind::Complete;
+    } catch (const trevallo::BatchNotice &notice) {
+      outcome.kind = RunOutcome::Kind::Notice;
+      outcome.text = notice.what();
+    } catch (const std::exception &e) {
+      outcome.kind = RunOutcome::Kind::Failed;
+      outcome.text = e.what();
+    }
+    engine.reset(); // the application goes on this thread, which used it
+    window.Post([this, alive, outcome = std::move(outcome)] {
+      if (alive.lock()) FinishRun(outcome);
+    });
+  });
+}
+
+void MainWindowCommands::FinishRun(const RunOutcome &outcome) {
+  if (worker_.joinable()) worker_.join();
+  // The window takes input again only after the message or the result window: while either
+  // shows, nothing else may start, and a window closed during the run still has something shown.
+  switch (outcome.kind) {
+  case RunOutcome::Kind::Complete:
+    ports_.log.Append(outcome.text);
+    ports_.view.ShowResult(outcome.result);
+    break;
+  case RunOutcome::Kind::Notice: ports_.messages.Information(outcome.text); break;
+  case RunOutcome::Kind::Failed: ports_.messages.Error(kRunFailedTitle, outcome.text); break;
+  }
+  running_ = false;
+  ports_.view.SetRunning(false);
+}
+
+void MainWindowCommands::OpenLink(Command link) {
+  const std::int32_t result = ports_.shell.OpenAddress(LinkAddress(link));
+  if (result <= 32) ports_.messages.Error(kBrowserErrorTitle, kBrowserErrorText);
+}
+
+void MainWindowCommands::jc_Click() { OpenLink(Command::LinkTutorial); }
+void MainWindowCommands::onhelp_Click() { OpenLink(Command::LinkForum); }
+void MainWindowCommands::intro_Click() { OpenLink(Command::LinkHome); }
+
+void MainWindowCommands::tc_Click() { ports_.view.CloseWindow(); }
+
+} // namespace trevallo::ui

@@ -1,0 +1,156 @@
+#include "main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "desktop_shell.h"
+#include "qt_dialogs.h"
+#include "qt_text.h"
+#include "qt_window_thread.h"
+#include "result_window.h"
+#include "ui/embedded_spreadsheet_engine.h"
+
+namespace trevallo::ui::qt {
+
+MainWindow::MainWindow(WindowServices services)
+    : form_(MainForm()), thread_(std::make_unique<QtWindowThread>(this)),
+      services_(std::move(services)) {
+  setWindowTitle(ToQt(form_.caption));
+  setWindowIcon(FormIcon(form_));
+  client_ = new ClientArea(form_, this);
+  setCentralWidget(client_);
+  widgets_ = BuildForm(form_, client_, services_.web_page);
+  BuildMenus();
+  resize(TwipsToPixels(form_.client_width),
+         TwipsToPixels(form_.client_height) + menuBar()->sizeHint().height());
+
+  if (!services_.cdl) {
+    own_cdl_ = std::make_unique<QtFileOpenDialog>(this);
+    services_.cdl = own_cdl_.get();
+  }
+  if (!services_.messages) {
+    own_messages_ = std::make_unique<QtMessages>(this);
+    services_.messages = own_messages_.get();
+  }
+  if (!services_.shell) {
+    own_shell_ = std::make_unique<DesktopShell>();
+    services_.shell = own_shell_.get();
+  }
+  if (!services_.result_prompts) {
+    own_prompts_ = std::make_unique<QtResultPrompts>();
+    services_.result_prompts = own_prompts_.get();
+  }
+  if (!services_.engine) services_.engine = MakeEmbeddedSpreadsheetEngine;
+
+  commands_ = std::make_unique<MainWindowCommands>(
+      WindowPorts{*this, *this, *services_.cdl, *services_.messages, *widgets_.browser,
+                  *services_.shell, *this, *thread_, services_.engine});
+
+  for (const auto &control : form_.controls) {
+    if (control.kind != ControlKind::CommandButton) continue;
+    auto *button = static_cast<QPushButton *>(Control(ToQt(control.name)));
+    const std::string name = control.name;
+    connect(button, &QPushButton::clicked, this, [this, name] { commands_->Click(name); });
+  }
+}
+
+MainWindow::~MainWindow() {
+  commands_.reset(); // waits for a run still working, before the widgets it reports to go
+  for (const auto &result : std::as_const(results_))
+    delete result.data();
+}
+
+void MainWindow::BuildMenus() {
+  for (const auto &menu : form_.menus) {
+    QMenu *bar_menu = menuBar()->addMenu(ToQt(menu.caption));
+    bar_menu->setObjectName(ToQt(menu.name));
+    for (const auto &item : menu.items) {
+      QAction *action = bar_menu->addAction(ToQt(item.caption));
+      action->setObjectName(ToQt(item.name));
+      const std::string name = item.name;
+      connect(action, &QAction::triggered, this, [this, name] { commands_->Click(name); });
+      menu_items_.insert(ToQt(item.name), action);
+    }
+  }
+}
+
+QAction *MainWindow::MenuItem(const QString &name) const { return menu_items_.value(name); }
+
+QList<ResultWindow *> MainWindow::ResultWindows() const {
+  QList<ResultWindow *> windows;
+  for (const auto &result : results_) {
+    if (result) windows << result.data();
+  }
+  return windows;
+}
+
+void MainWindow::Start() {
+  commands_->Form_Load();
+  show();
+  Control(ToQt(form_.initial_focus))->setFocus(Qt::OtherFocusReason);
+}
+
+// Closing asks nothing. The result windows stay, as the spreadsheet application outlives the
+// program; a run still working finishes first and shows its result.
+void MainWindow::closeEvent(QCloseEvent *event) { event->accept(); }
+
+std::string MainWindow::Read(ChartRunField field) {
+  QWidget *control = Control(FieldControl(field));
+  if (auto *combo = qobject_cast<QComboBox *>(control)) return FromQt(combo->currentText());
+  return FromQt(static_cast<QLineEdit *>(control)->text());
+}
+
+void MainWindow::Append(const std::string &line) {
+  auto *list = static_cast<QListWidget *>(Control("List1"));
+  list->addItem(ToQt(line));
+  list->scrollToBottom();
+}
+
+void MainWindow::AddComboItem(const std::string &combo, const std::string &item) {
+  auto *box = static_cast<QComboBox *>(Control(ToQt(combo)));
+  // Adding the first item would select it; the box keeps showing its own text, nothing selected.
+  const QString text = box->currentText();
+  box->addItem(ToQt(item));
+  box->setCurrentIndex(-1);
+  box->setEditText(text);
+}
+
+void MainWindow::SetRunning(bool running) {
+  if (running) {
+    focus_before_run_ = QApplication::focusWidget();
+    run_keeps_process_ = std::make_unique<QEventLoopLocker>();
+    client_->setEnabled(false);
+    menuBar()->setEnabled(false);
+    setWindowTitle(ToQt(RunningCaption(form_, 0, 0)));
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+    setWindowTitle(ToQt(form_.caption));
+    menuBar()->setEnabled(true);
+    client_->setEnabled(true);
+    if (focus_before_run_) focus_before_run_->setFocus(Qt::OtherFocusReason);
+    run_keeps_process_.reset();
+  }
+}
+
+void MainWindow::ShowProgress(int chart, int total) {
+  setWindowTitle(ToQt(RunningCaption(form_, chart, total)));
+}
+
+void MainWindow::ShowResult(std::shared_ptr<ResultDocument> result) {
+  auto *window = new ResultWindow(std::move(result), *services_.result_prompts, *services_.messages,
+                                  *services_.shell);
+  results_ << window;
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void MainWindow::CloseWindow() { close(); }
+
+} // namespace trevallo::ui::qt

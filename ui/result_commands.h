@@ -1,0 +1,56 @@
+// The commands of a result window, which stands in for the spreadsheet application after a run:
+// save the data workbook under a name the user gives, open a copy in the desktop's spreadsheet
+// program, and the question on closing while the workbook is unsaved.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "spreadsheet_engine.h"
+#include "window_ports.h"
+
+namespace trevallo::ui {
+
+enum class SaveChangesAnswer { Save, Discard, Cancel };
+
+class ResultPrompts {
+public:
+  virtual ~ResultPrompts() = default;
+  // The platform's Save dialog: the path chosen, or empty when cancelled. `filter` as for cdl.
+  virtual std::string AskSavePath(const std::string &suggested_name, const std::string &filter) = 0;
+  virtual SaveChangesAnswer AskSaveChanges(const std::string &question) = 0;
+};
+
+// Appended to the data workbook's name in the name proposed for the result.
+inline constexpr const char *kResultNameSuffix = "-图表";
+inline constexpr const char *kSaveAsCaption = "另存为…";
+inline constexpr const char *kOpenInDefaultProgramCaption = "用默认程序打开";
+inline constexpr const char *kSaveFailedTitle = "保存失败";
+inline constexpr const char *kOpenFailedTitle = "无法打开";
+std::string SaveChangesQuestion(const std::string &title);
+
+class ResultCommands {
+public:
+  ResultCommands(std::shared_ptr<ResultDocument> document, ResultPrompts &prompts,
+                 Messages &messages, Shell &shell);
+
+  const ResultDocument &document() const { return *document_; }
+  bool saved() const { return saved_; }
+
+  // "另存为…": true when the workbook was written.
+  bool SaveAs();
+  // "用默认程序打开": writes a copy to a fresh temporary folder and opens it. The workbook stays
+  // unsaved: the copy is not where the user keeps files.
+  void OpenInDefaultProgram();
+  // Closing the window: asks whether to save while unsaved; false keeps the window open.
+  bool MayClose();
+
+private:
+  std::shared_ptr<ResultDocument> document_;
+  ResultPrompts &prompts_;
+  Messages &messages_;
+  Shell &shell_;
+  bool saved_ = false;
+};
+
+} // namespace trevallo::ui

@@ -1,0 +1,60 @@
+// The spreadsheet application a run drives, as the window sees it: the factory the batch run
+// starts its application with, and the data workbook the run left behind.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/batch_run.h"
+#include "engine/spreadsheet_automation.h"
+
+namespace trevallo::ui {
+
+struct ResultSheetInfo {
+  std::string name;
+  bool is_chart = false;
+};
+
+struct CellText {
+  std::uint32_t row = 0; // from 0
+  std::uint32_t column = 0;
+  std::string text; // as the cell shows it: dates as yyyy-mm-dd, numbers in general form
+};
+
+// A data workbook after a complete run, unsaved. Used from one thread at a time.
+class ResultDocument {
+public:
+  virtual ~ResultDocument() = default;
+  virtual std::string Title() const = 0; // the data workbook's file name
+  virtual std::vector<ResultSheetInfo> Sheets() const = 0;
+  virtual std::size_t ActiveSheet() const = 0; // index into Sheets(): the last chart sheet
+  // The cells of a worksheet, sorted by row then column.
+  virtual std::vector<CellText> Cells(std::size_t sheet) const = 0;
+  // What a chart sheet's chart shows, one line per fact: title, series and their ranges, axes.
+  virtual std::vector<std::string> ChartSummary(std::size_t sheet) const = 0;
+  // ".xlsm" for a workbook with macros (so they stay), else ".xlsx".
+  virtual std::string SaveExtension() const = 0;
+  // Writes the workbook; throws std::runtime_error saying why it failed.
+  virtual void SaveAs(const std::string &path) const = 0;
+};
+
+// One spreadsheet application, started afresh for a run.
+class SpreadsheetEngine {
+public:
+  virtual ~SpreadsheetEngine() = default;
+  // Named in the log, so the user knows which application drew the charts.
+  virtual std::string Name() const = 0;
+  virtual trevallo::ApplicationFactory Factory() = 0;
+  // The data workbook as the run left it, from the handle the run handed back (null when the run
+  // opened none: then std::runtime_error). Null when the application keeps the result itself,
+  // shown to the user (Excel). Called on the thread that ran the batch.
+  virtual std::shared_ptr<ResultDocument> Result(std::unique_ptr<trevallo::Workbook> data) = 0;
+};
+
+// Chooses and starts the application of one run; called on the run's own thread.
+using EngineFactory = std::function<std::unique_ptr<SpreadsheetEngine>()>;
+
+} // namespace trevallo::ui
