@@ -50,6 +50,7 @@ bool ResultCommands::SaveAs() {
     return false;
   }
   saved_ = true;
+  saved_path_ = path;
   return true;
 }
 

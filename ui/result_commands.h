@@ -36,6 +36,8 @@ public:
 
   const ResultDocument &document() const { return *document_; }
   bool saved() const { return saved_; }
+  // Where the last save wrote the workbook; empty before the first.
+  const std::string &saved_path() const { return saved_path_; }
 
   // "另存为…": true when the workbook was written.
   bool SaveAs();
@@ -51,6 +53,7 @@ private:
   Messages &messages_;
   Shell &shell_;
   bool saved_ = false;
+  std::string saved_path_;
 };
 
 } // namespace trevallo::ui
