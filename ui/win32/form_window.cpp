@@ -324,15 +324,19 @@ void FormWindow::Relayout(int dpi) {
     MoveWindow(control.hwnd, Scale(d.left), Scale(d.top), Scale(d.width), height, FALSE);
   }
 
-  const SIZE size = WindowSizeFor(dpi_);
+  SIZE size = WindowSizeFor(dpi_);
   SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  // A menu bar that wraps takes more than one line: make up for it, so the client area is exact.
-  RECT client;
-  GetClientRect(hwnd_, &client);
-  const int missing_width = Scale(form_.client_width) - client.right;
-  const int missing_height = Scale(form_.client_height) - client.bottom;
-  if (missing_width != 0 || missing_height != 0) {
-    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx + missing_width, size.cy + missing_height,
+  // The frame and menu bar may take other sizes than the system's sums say (a menu bar that
+  // wraps, metrics not scaled for this DPI): make up for them, so the client area is exact.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const int missing_width = Scale(form_.client_width) - client.right;
+    const int missing_height = Scale(form_.client_height) - client.bottom;
+    if (missing_width == 0 && missing_height == 0) break;
+    size.cx += missing_width;
+    size.cy += missing_height;
+    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
