@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Windows build and its tests: cross-builds engine/, workbook/, excel/ and their tests with
-# MinGW-w64 and runs them under Wine in a throwaway prefix, ending with CTest's summary. Installs
+# The Windows build and its tests: cross-builds engine/, workbook/, excel/, ui/ and the programs
+# with their tests with MinGW-w64 and runs them under Wine in a throwaway prefix and a virtual
+# display of its own (Xvfb), ending with CTest's summary. Installs
 # MinGW-w64 and Wine first when they are missing, and cross-builds libzip and pugixml
 # (scripts/setup.sh --windows). Exits non-zero on any failure; every Wine step is bounded.
 #   TREVALLO_WINDOWS_BUILD_DIR  build directory (default: build-windows)
@@ -14,11 +15,22 @@ bash scripts/setup.sh --windows
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX=$(mktemp -d /tmp/trevallo-wine.XXXXXX)
 export WINEPREFIX
+xvfb_pid=
 cleanup() {
   timeout 60 wineserver -k >/dev/null 2>&1 || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
+
+# The window's tests need a display: a virtual one of their own, on the first free number.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+[ -s "$display_file" ] || { echo "test-windows.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$display_file")"
+rm -f "$display_file"
 
 echo "== Wine prefix $WINEPREFIX"
 timeout 300 wineboot --init </dev/null >/dev/null 2>&1
@@ -29,6 +41,9 @@ timeout 120 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDe
   /v Debugger /d '' /f </dev/null >/dev/null 2>&1
 timeout 120 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
   </dev/null >/dev/null 2>&1
+# Chinese text in controls, menus and title bars, and a virtual desktop (there is no window
+# manager): without it no window has a title bar and every DestroyWindow waits.
+timeout 120 wine regedit /S "$(winepath -w scripts/wine/chinese-desktop.reg)" </dev/null >/dev/null 2>&1
 timeout 120 wineserver -w
 
 echo "== cross build in $build_dir"

@@ -40,3 +40,11 @@ target_compile_definitions(trevallo_win32_probe PRIVATE UNICODE _UNICODE)
 add_test(NAME win32_program_shows_its_window
   COMMAND trevallo_win32_probe $<TARGET_FILE:trevallo>)
 set_tests_properties(win32_program_shows_its_window PROPERTIES TIMEOUT 120 LABELS win32)
+
+# The installer: silent install, the installed program shows its window, silent uninstall.
+if(TREVALLO_SETUP)
+  add_test(NAME win32_installer
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/installer_test.sh ${TREVALLO_SETUP}
+      $<TARGET_FILE:trevallo_win32_probe>)
+  set_tests_properties(win32_installer PROPERTIES TIMEOUT 300 LABELS win32)
+endif()
