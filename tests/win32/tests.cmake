@@ -36,6 +36,8 @@ endif()
 add_executable(trevallo_win32_probe ${CMAKE_CURRENT_SOURCE_DIR}/win32/probe/window_probe.cpp)
 set_target_properties(trevallo_win32_probe PROPERTIES OUTPUT_NAME window_probe)
 target_link_options(trevallo_win32_probe PRIVATE -municode)
+find_package(ZLIB REQUIRED)
+target_link_libraries(trevallo_win32_probe PRIVATE ZLIB::ZLIB gdi32)
 target_compile_definitions(trevallo_win32_probe PRIVATE UNICODE _UNICODE)
 add_test(NAME win32_program_shows_its_window
   COMMAND trevallo_win32_probe $<TARGET_FILE:trevallo>)
