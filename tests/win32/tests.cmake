@@ -21,8 +21,9 @@ gtest_discover_tests(trevallo_win32_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIME
   FIXTURES_SETUP trevallo_win32_result LABELS win32)
 
 # The saved result of the run without Excel, read back by the peer checks.
-find_program(TREVALLO_PYTHON3 python3)
-if(TREVALLO_PYTHON3)
+# Debian's python3, which has openpyxl (scripts/setup.sh).
+set(TREVALLO_PYTHON3 /usr/bin/python3)
+if(EXISTS ${TREVALLO_PYTHON3})
   add_test(NAME win32_window_result_peer
     COMMAND ${TREVALLO_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/peer/check_window_result.py
       "${TREVALLO_WIN32_RESULT_DIR}/窗口 结果/扬压力-图表.xlsx"

@@ -134,11 +134,15 @@ int wmain(int argc, wchar_t **argv) {
     wchar_t caption[128] = {};
     GetWindowTextW(search.found, caption, 128);
     if (std::wstring(caption) != L"Trevallo1.0_Quenmar") result = Fail("wrong caption");
-    GUITHREADINFO gui{};
-    gui.cbSize = sizeof gui;
+    // The window is shown a moment before the focus is put on its button.
     wchar_t focused[64] = {};
-    if (GetGUIThreadInfo(process.dwThreadId, &gui) && gui.hwndFocus) {
-      SendMessageW(gui.hwndFocus, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(focused));
+    for (int i = 0; i < 100 && std::wstring(focused) != L"开始绘图"; ++i) {
+      GUITHREADINFO gui{};
+      gui.cbSize = sizeof gui;
+      if (GetGUIThreadInfo(process.dwThreadId, &gui) && gui.hwndFocus) {
+        SendMessageW(gui.hwndFocus, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(focused));
+      }
+      if (std::wstring(focused) != L"开始绘图") Sleep(50);
     }
     if (std::wstring(focused) != L"开始绘图") result = Fail("the focus is not on 开始绘图");
     if (picture) {
