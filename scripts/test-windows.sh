@@ -12,39 +12,8 @@ build_dir=${TREVALLO_WINDOWS_BUILD_DIR:-build-windows}
 
 bash scripts/setup.sh --windows
 
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-WINEPREFIX=$(mktemp -d /tmp/trevallo-wine.XXXXXX)
-export WINEPREFIX
-xvfb_pid=
-cleanup() {
-  timeout 60 wineserver -k >/dev/null 2>&1 || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$WINEPREFIX"
-}
-trap cleanup EXIT
-
-# The window's tests need a display: a virtual one of their own, on the first free number.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-[ -s "$display_file" ] || { echo "test-windows.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$display_file")"
-rm -f "$display_file"
-
-echo "== Wine prefix $WINEPREFIX"
-timeout 300 wineboot --init </dev/null >/dev/null 2>&1
-# Without this wait an out-of-process COM activation later in the session hangs for minutes.
-timeout 120 wineserver -w
-# A crashing program must fail, not end with exit code 0 through Wine's debugger.
-timeout 120 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
-  /v Debugger /d '' /f </dev/null >/dev/null 2>&1
-timeout 120 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-  </dev/null >/dev/null 2>&1
-# Chinese text in controls, menus and title bars, and a virtual desktop (there is no window
-# manager): without it no window has a title bar and every DestroyWindow waits.
-timeout 120 wine regedit /S "$(winepath -w scripts/wine/chinese-desktop.reg)" </dev/null >/dev/null 2>&1
-timeout 120 wineserver -w
+. scripts/wine-session.sh
+wine_session_start
 
 echo "== cross build in $build_dir"
 generator=()

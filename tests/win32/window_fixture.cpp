@@ -53,30 +53,30 @@ void WindowTest::SetText(const std::string &name, const std::string &text) {
   SetWindowTextW(Control(name), Wide(text).c_str());
 }
 
-std::vector<std::string> WindowTest::ComboItems(const std::string &name) const {
-  std::vector<std::string> items;
-  HWND combo = Control(name);
-  const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    std::wstring item(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-    item.resize(static_cast<size_t>(
-        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
-    items.push_back(Utf8(item));
-  }
-  return items;
-}
+namespace {
 
-std::vector<std::string> WindowTest::LogLines() const {
+// The lines of a list box or of a combo box's list, through the messages of its kind.
+std::vector<std::string> ListTexts(HWND list, UINT count_message, UINT length_message,
+                                   UINT text_message) {
   std::vector<std::string> lines;
-  HWND list = Control("List1");
-  const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  const auto count = SendMessageW(list, count_message, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
-    std::wstring line(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+    std::wstring line(static_cast<size_t>(SendMessageW(list, length_message, i, 0)) + 1, L'\0');
     line.resize(static_cast<size_t>(
-        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()))));
+        SendMessageW(list, text_message, i, reinterpret_cast<LPARAM>(line.data()))));
     lines.push_back(Utf8(line));
   }
   return lines;
+}
+
+} // namespace
+
+std::vector<std::string> WindowTest::ComboItems(const std::string &name) const {
+  return ListTexts(Control(name), CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
+}
+
+std::vector<std::string> WindowTest::LogLines() const {
+  return ListTexts(Control("List1"), LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
 }
 
 void WindowTest::ClickButton(const std::string &name) {

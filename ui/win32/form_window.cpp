@@ -104,6 +104,7 @@ FormWindow::FormWindow(WindowServices services)
   if (!hwnd_) {
     throw std::runtime_error("无法建立主窗口（错误 " + std::to_string(GetLastError()) + "）");
   }
+  task_window_ = hwnd_;
   CreateMenus();
   CreateControls();
   ApplyStacking();
@@ -517,10 +518,10 @@ LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, 
   }
   auto *window = reinterpret_cast<FormWindow *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!window) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return window->Handle(message, wparam, lparam);
+  return window->Handle(hwnd, message, wparam, lparam);
 }
 
-LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT FormWindow::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
   case WM_ERASEBKGND: PaintBackground(reinterpret_cast<HDC>(wparam)); return 1;
   case WM_CTLCOLOREDIT:
@@ -548,11 +549,12 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     break;
   case WM_DESTROY:
+    task_window_ = nullptr;
     hwnd_ = nullptr;
     PostQuitMessage(0);
     return 0;
   }
-  return DefWindowProcW(hwnd_, message, wparam, lparam);
+  return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 void FormWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
@@ -580,7 +582,7 @@ void FormWindow::Post(std::function<void()> task) {
     std::lock_guard lock(tasks_mutex_);
     tasks_.push_back(std::move(task));
   }
-  if (HWND hwnd = hwnd_) PostMessageW(hwnd, kRunTaskMessage, 0, 0);
+  if (HWND hwnd = task_window_) PostMessageW(hwnd, kRunTaskMessage, 0, 0);
 }
 
 void FormWindow::RunTasks() {

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -82,7 +83,7 @@ private:
   static LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static void RegisterClasses();
-  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
   void CreateControls();
   void CreateMenus();
@@ -127,6 +128,8 @@ private:
   std::unique_ptr<OpenQuestionBox> own_question_;
   std::unique_ptr<AtlBrowserPanel> browser_;
 
+  // Where Post sends its wake-up, read from the run's thread: null once the window is gone.
+  std::atomic<HWND> task_window_{nullptr};
   std::mutex tasks_mutex_;
   std::deque<std::function<void()>> tasks_;
 

@@ -15,6 +15,20 @@ namespace {
 // otherwise.
 constexpr size_t kPathBuffer = 32768;
 
+// The fields both file dialogs take alike; `filter` and `path` must outlive the call.
+OPENFILENAMEW DialogFields(HWND owner, const std::wstring &filter, std::vector<wchar_t> &path,
+                           const std::wstring &folder) {
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = filter.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = path.data();
+  dialog.nMaxFile = static_cast<DWORD>(path.size());
+  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  return dialog;
+}
+
 } // namespace
 
 std::wstring SystemFilter(const std::string &filter) {
@@ -35,16 +49,9 @@ std::wstring SystemFilter(const std::string &filter) {
 void OpenFileDialog::ShowOpen() {
   const std::wstring filter = SystemFilter(filter_);
   std::vector<wchar_t> path(kPathBuffer, L'\0');
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = owner_;
-  dialog.lpstrFilter = filter.c_str();
-  dialog.nFilterIndex = 1;
-  dialog.lpstrFile = path.data();
-  dialog.nMaxFile = static_cast<DWORD>(path.size());
   // The folder of the last choice, which the component remembers; the program sets none.
   const std::wstring folder = Wide(last_folder_);
-  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  OPENFILENAMEW dialog = DialogFields(owner_, filter, path, folder);
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   if (!GetOpenFileNameW(&dialog)) {
     file_name_.clear();
@@ -69,14 +76,7 @@ std::string SavePrompts::AskSavePath(const std::string &suggested_name, const st
   const std::wstring suggested = Wide(suggested_name);
   std::vector<wchar_t> path(kPathBuffer, L'\0');
   suggested.copy(path.data(), std::min(suggested.size(), path.size() - 1));
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = owner_;
-  dialog.lpstrFilter = system_filter.c_str();
-  dialog.nFilterIndex = 1;
-  dialog.lpstrFile = path.data();
-  dialog.nMaxFile = static_cast<DWORD>(path.size());
-  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  OPENFILENAMEW dialog = DialogFields(owner_, system_filter, path, folder);
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
   return GetSaveFileNameW(&dialog) ? Utf8(path.data()) : std::string();
 }
