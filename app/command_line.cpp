@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "setting_check.h"
+
 namespace trevallo::app {
 
 namespace {
@@ -74,6 +76,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string> &arguments) {
                              std::pair{"--output", !options.output.empty()}}) {
     if (!given) throw UsageError(std::string("缺少必需的选项 ") + name);
   }
+  CheckSettings(options.settings);
   return options;
 }
 
@@ -85,7 +88,8 @@ std::string UsageText() {
          "完整运行后把结果保存为 .xlsx 文件；失败时不写结果文件。\n"
          "\n"
          "必需的选项：\n"
-         "  --template 路径      图表模版（.xltx、.xltm、.xlsx、.xlsm）\n"
+         "  --template 路径      图表模版（.xltx、.xltm、.xlsx、.xlsm），须含一张图表工作表，\n"
+         "                       其中是日期轴或分类轴上的折线图\n"
          "  --data 路径          数据文件（.xlsx、.xlsm、.xls），每个测点一个工作表\n"
          "  --output 路径        结果文件（.xlsx；要保留数据文件中的宏时用 .xlsm）\n"
          "\n"
@@ -93,16 +97,17 @@ std::string UsageText() {
          "  --title 文本         图名，##nn## 为图号，##cedian## 为测点名（默认 \"" +
          d.title_pattern +
          "\"）\n"
-         "  --start-number 数字  起始图号（默认 " +
+         "  --start-number 数字  起始图号，-32768 至 32767（默认 " +
          d.start_number +
          "）\n"
-         "  --start-date 日期    X 轴起始日期（默认 " +
+         "  --start-date 日期    X 轴起始日期，写作 yyyy-m-d、yyyy/m/d 或 yyyy年m月d日，\n"
+         "                       在 1900-1-1 至 9999-12-31 之间（默认 " +
          d.start_date +
          "）\n"
-         "  --end-date 日期      X 轴终止日期（默认 " +
+         "  --end-date 日期      X 轴终止日期，写法同上，须晚于起始日期（默认 " +
          d.end_date +
          "）\n"
-         "  --interval 数字      X 轴刻度间隔（默认 " +
+         "  --interval 数字      X 轴刻度间隔，大于 0 的数（默认 " +
          d.interval +
          "）\n"
          "  --unit 单位          间隔单位：年、月 或 日（默认 " +
@@ -111,7 +116,7 @@ std::string UsageText() {
          "  --x-title 文本       X 轴标题（默认 " +
          d.x_axis_title +
          "）\n"
-         "  --y-title 文本       Y 轴标题与系列名称（默认 " +
+         "  --y-title 文本       Y 轴标题与系列名称，不能为空（默认 " +
          d.y_axis_title +
          "）\n"
          "  --engine 引擎        excel：由 Microsoft Excel 绘图（仅 Windows），结果由 Excel "
@@ -120,7 +125,8 @@ std::string UsageText() {
          "                       \"Excel.Application\" 时用 Excel，否则用内置引擎（默认）\n"
          "  --help               显示本说明\n"
          "\n"
-         "退出码：0 成功，1 运行或保存失败，2 命令行有误。\n";
+         "退出码：0 成功；1 读取、绘图或保存失败；2 命令行有误（选项、取值或路径），\n"
+         "此时不读取任何文件。\n";
 }
 
 } // namespace trevallo::app

@@ -14,11 +14,23 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <vector>
+
+#ifdef TREVALLO_WITH_RENDER
+#include <QGuiApplication>
+
+#include "chart_outputs.h"
+#include "render_options.h"
+#endif
 
 #include "command_line.h"
+#include "path_check.h"
 #include "workbook/embedded/embedded_application.h"
 #include "workbook/model/errors.h"
+#include "workbook/open/chart_template_check.h"
+#include "workbook/open/open_workbook.h"
 #include "workbook/text/file_path.h"
 #ifdef _WIN32
 #include "excel/excel_batch.h"
@@ -28,6 +40,66 @@ namespace {
 
 using trevallo::workbook::PathFromUtf8;
 using trevallo::workbook::Utf8FromPath;
+
+constexpr const char *kMacrosDropped =
+    "注意：数据文件中的宏没有保存到 .xlsx 结果文件中；要保留宏，请把结果保存为 .xlsm 文件。";
+
+// What the user reads of a failed run: the step and worksheet, then the engine's own words. The
+// names of the object model's members that the engine's errors carry are left out.
+std::string UserMessage(const trevallo::BatchRunError &e) {
+  if (e.cause()) {
+    try {
+      std::rethrow_exception(e.cause());
+    } catch (const trevallo::AutomationError &cause) {
+      std::string text =
+          std::string("绘图在“") + trevallo::RunStepDescription(e.step()) + "”一步失败";
+      if (!e.worksheet().empty()) text += "（工作表 " + e.worksheet() + "）";
+      return text + "：" + cause.message();
+    } catch (...) {
+    }
+  }
+  return e.what();
+}
+
+// The template is read once before the data workbook, which may take long to read, so that a
+// template that cannot serve is told at once and blamed on the template.
+bool TemplateWillDo(const std::string &path) {
+  try {
+    const trevallo::workbook::Document document = trevallo::workbook::OpenWorkbookFile(path);
+    if (auto problem = trevallo::workbook::ChartTemplateProblem(document)) {
+      std::cerr << *problem << std::endl;
+      return false;
+    }
+    return true;
+  } catch (const trevallo::workbook::FileFormatError &e) {
+    std::cerr << e.what() << std::endl;
+    return false;
+  }
+}
+
+#ifdef TREVALLO_WITH_RENDER
+using Drawing = trevallo::app::RenderOptions;
+
+// The charts are drawn without a display: Qt's offscreen platform, unless the caller chose one.
+std::unique_ptr<QGuiApplication> StartDrawing() {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's note that it made its own runtime folder is no news for a command-line user.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type == QtWarningMsg && message.startsWith("QStandardPaths:")) return;
+    std::cerr << message.toStdString() << std::endl;
+  });
+  static int argc = 1;
+  static char name[] = "trevallo-batch";
+  static char *argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+#else
+// Without the renderer (the Windows build) no picture or report can be asked for.
+struct Drawing {
+  bool Requested() const { return false; }
+};
+#endif
 
 bool ErrorStreamIsTerminal() {
 #ifdef _WIN32
@@ -58,7 +130,8 @@ private:
   bool shown_ = false;
 };
 
-int RunEmbedded(const trevallo::app::BatchOptions &options) {
+int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &render) {
+  if (!TemplateWillDo(options.paths.moban)) return 1;
   trevallo::FixedChartRunFields fields(options.settings);
   trevallo::workbook::EmbeddedApplication engine;
   Progress progress;
@@ -68,9 +141,33 @@ int RunEmbedded(const trevallo::app::BatchOptions &options) {
     const std::string closing =
         trevallo::RunBatch(options.paths, fields, engine.Factory(), progress.Callback(), &data);
     progress.End();
-    trevallo::workbook::EmbeddedApplication::ResultOf(*data).SaveAs(options.output);
+    const trevallo::workbook::ResultWorkbook result =
+        trevallo::workbook::EmbeddedApplication::ResultOf(*data);
+#ifdef TREVALLO_WITH_RENDER
+    // Pictures and report are drawn to temporary files first and put in place after the workbook,
+    // so that every output is there only after a complete run.
+    trevallo::render::StagedFiles staged;
+    std::vector<std::string> warnings;
+    if (render.Requested()) warnings = trevallo::app::StageChartOutputs(result, render, staged);
+    result.SaveAs(options.output);
+    staged.Commit();
+    for (const std::string &warning : warnings)
+      std::cerr << warning << "\n";
+#else
+    (void)render;
+    result.SaveAs(options.output);
+#endif
+    // The output ends in .xlsx or .xlsm, in any case (checked with the command line).
+    std::string extension = Utf8FromPath(PathFromUtf8(options.output).extension());
+    for (char &c : extension)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (result.HasMacros() && extension != ".xlsm") std::cout << kMacrosDropped << "\n";
     std::cout << closing << std::endl;
     return 0;
+  } catch (const trevallo::BatchRunError &e) {
+    progress.End();
+    std::cerr << UserMessage(e) << std::endl;
+    return 1;
   } catch (const std::exception &e) {
     progress.End();
     std::cerr << e.what() << std::endl;
@@ -98,6 +195,10 @@ int RunExcel(trevallo::ExcelBatch &excel, trevallo::app::BatchOptions options) {
     trevallo::ExcelBatch::SaveAs(*data, output);
     std::cout << closing << std::endl;
     return 0;
+  } catch (const trevallo::BatchRunError &e) {
+    progress.End();
+    std::cerr << UserMessage(e) << std::endl;
+    return 1;
   } catch (const std::exception &e) {
     progress.End();
     std::cerr << e.what() << std::endl;
@@ -107,7 +208,7 @@ int RunExcel(trevallo::ExcelBatch &excel, trevallo::app::BatchOptions options) {
 #endif
 
 // Picks the engine, says which, runs.
-int Run(const trevallo::app::BatchOptions &options) {
+int Run(const trevallo::app::BatchOptions &options, const Drawing &render) {
   using trevallo::app::EngineChoice;
 #ifdef _WIN32
   if (options.engine != EngineChoice::Embedded) {
@@ -120,7 +221,7 @@ int Run(const trevallo::app::BatchOptions &options) {
         return 1;
       }
       std::cerr << "未能创建 Microsoft Excel（" << e.what() << "），使用内置引擎绘图" << std::endl;
-      return RunEmbedded(options);
+      return RunEmbedded(options, render);
     }
     std::cerr << "使用 Microsoft Excel 绘图" << std::endl;
     return RunExcel(*excel, options);
@@ -132,30 +233,39 @@ int Run(const trevallo::app::BatchOptions &options) {
   }
 #endif
   std::cerr << "使用内置引擎绘图" << std::endl;
-  return RunEmbedded(options);
+  return RunEmbedded(options, render);
 }
 
 int Main(const std::vector<std::string> &arguments) {
   trevallo::app::BatchOptions options;
+  Drawing render;
+#ifdef TREVALLO_WITH_RENDER
+  const std::string usage = trevallo::app::UsageText() + "\n" + trevallo::app::RenderUsageText();
+#else
+  const std::string usage = trevallo::app::UsageText();
+#endif
   try {
+#ifdef TREVALLO_WITH_RENDER
+    std::vector<std::string> rest = arguments;
+    render = trevallo::app::ExtractRenderOptions(rest);
+    options = trevallo::app::ParseBatchOptions(rest);
+#else
     options = trevallo::app::ParseBatchOptions(arguments);
+#endif
+    if (!options.help) trevallo::app::CheckPaths(options);
   } catch (const trevallo::app::UsageError &e) {
-    std::cerr << "trevallo-batch：" << e.what() << "\n\n" << trevallo::app::UsageText();
+    std::cerr << "trevallo-batch：" << e.what() << "\n\n" << usage;
     return 2;
   }
   if (options.help) {
-    std::cout << trevallo::app::UsageText();
+    std::cout << usage;
     return 0;
   }
-  // The template is never written, not even when the output is named after it.
-  std::error_code ignored;
-  if (std::filesystem::equivalent(PathFromUtf8(options.output), PathFromUtf8(options.paths.moban),
-                                  ignored)) {
-    std::cerr << "trevallo-batch：结果文件不能是图表模版本身：" << options.output << "\n";
-    return 2;
-  }
   try {
-    return Run(options);
+#ifdef TREVALLO_WITH_RENDER
+    const auto drawing = render.Requested() ? StartDrawing() : nullptr;
+#endif
+    return Run(options, render);
   } catch (const std::exception &e) {
     std::cerr << e.what() << std::endl;
     return 1;

@@ -54,6 +54,34 @@ const std::string &NameAt(const std::vector<std::string> &names, std::int32_t i,
   return names[i];
 }
 
+// Sheet names hold at most 31 UTF-16 units; the copy of a worksheet's chart is named after it with
+// "图" appended, so a worksheet name of more than 30 leaves it no room.
+constexpr std::size_t kMaxSheetName = 31;
+constexpr const char *kChartSuffix = "图";
+
+std::size_t Utf16Length(const std::string &text) {
+  std::size_t units = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1; // a lead byte; 4 bytes: a pair
+  }
+  return units;
+}
+
+void NameChartCopy(Chart &copy, const std::string &worksheet) {
+  try {
+    copy.SetName(worksheet + kChartSuffix);
+  } catch (const AutomationError &e) {
+    if (Utf16Length(worksheet) + Utf16Length(kChartSuffix) <= kMaxSheetName) throw;
+    throw AutomationError(e.operation(),
+                          e.message() +
+                              "。工作表名称最多 31 个字符，图表工作表的名称是数据工作表"
+                              "的名称加上“图”，所以数据工作表的名称不能超过 30 "
+                              "个字符：请把工作表“" +
+                              worksheet + "”的名称缩短后再绘图");
+  }
+}
+
 } // namespace
 
 BatchRunError::BatchRunError(RunStep step, std::string worksheet, std::string detail,
@@ -109,7 +137,7 @@ std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
       templ->ChartAt(1)->CopyBefore(*before);
     });
     Step(RunStep::RenameChart, name,
-         [&] { context->ActiveWorkbook()->ChartAt(i)->SetName(name + "图"); });
+         [&] { NameChartCopy(*context->ActiveWorkbook()->ChartAt(i), name); });
   }
 
   DateAxisSettings axis_settings;

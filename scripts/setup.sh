@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test and run on Debian 12.
 # Idempotent and non-interactive; packages already present are left alone.
-#   scripts/setup.sh            build, unit tests, samples, benchmarks, the window (Qt 6 with its
-#                               web page view, a Chinese font, Xvfb for its screenshots)
+#   scripts/setup.sh            build, unit tests, samples, benchmarks, the window and the chart
+#                               drawing (Qt 6 with Svg and its web page view, a Chinese font, Xvfb)
 #   scripts/setup.sh --peer     also LibreOffice (headless) and python3-uno for the peer tests, and
-#                               poppler-utils with a Chinese font for rendering a result to PNG
+#                               poppler-utils and PIL for reading PDFs' texts and pictures' pixels
 #   scripts/setup.sh --windows  also MinGW-w64, its zlib and Wine for the Windows build and its
 #                               tests, then libzip and pugixml cross-built from Debian's sources
 #                               (scripts/build-windows-deps.sh)
@@ -22,7 +22,7 @@ packages=(
 )
 for arg in "$@"; do
   case "$arg" in
-    --peer) packages+=(libreoffice-calc-nogui python3-uno poppler-utils fonts-wqy-microhei) ;;
+    --peer) packages+=(libreoffice-calc-nogui python3-uno poppler-utils) ;;
     --windows)
       packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb nsis dpkg-dev
         debian-archive-keyring)

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "workbook/embedded/embedded_application.h"
+#include "workbook/embedded/result_workbook.h"
 #include "workbook/opc/content_types.h"
 
 namespace trevallo::ui {
@@ -163,9 +164,8 @@ class EmbeddedSpreadsheetEngine : public SpreadsheetEngine {
 public:
   std::string Name() const override { return "内置表格引擎（本机没有 Excel）"; }
   trevallo::ApplicationFactory Factory() override { return engine_.Factory(); }
-  std::shared_ptr<ResultDocument> Result(std::unique_ptr<trevallo::Workbook> data) override {
-    if (!data) throw std::runtime_error("数据文件未打开，没有可显示的结果");
-    return std::make_shared<EmbeddedResult>(wb::EmbeddedApplication::ResultOf(*data));
+  std::shared_ptr<ResultDocument> Result(const trevallo::Workbook &data_workbook) override {
+    return std::make_shared<EmbeddedResult>(wb::EmbeddedApplication::ResultOf(data_workbook));
   }
 
 private:

@@ -135,9 +135,11 @@ void MainWindowCommands::Command1_Click() {
           if (alive.lock()) view.ShowProgress(chart, total);
         });
       };
-      std::unique_ptr<trevallo::Workbook> data;
-      outcome.text = trevallo::RunBatch(paths, run_fields, engine->Factory(), progress, &data);
-      outcome.result = engine->Result(std::move(data));
+      std::unique_ptr<trevallo::Workbook> data_workbook;
+      outcome.text =
+          trevallo::RunBatch(paths, run_fields, engine->Factory(), progress, &data_workbook);
+      if (!data_workbook) throw std::runtime_error("数据文件未打开，没有可显示的结果");
+      outcome.result = engine->Result(*data_workbook);
       outcome.kind = RunOutcome::Kind::Complete;
     } catch (const trevallo::BatchNotice &notice) {
       outcome.kind = RunOutcome::Kind::Notice;

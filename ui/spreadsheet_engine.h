@@ -48,10 +48,10 @@ public:
   // Named in the log, so the user knows which application drew the charts.
   virtual std::string Name() const = 0;
   virtual trevallo::ApplicationFactory Factory() = 0;
-  // The data workbook as the run left it, from the handle the run handed back (null when the run
-  // opened none: then std::runtime_error). Null when the application keeps the result itself,
-  // shown to the user (Excel). Called on the thread that ran the batch.
-  virtual std::shared_ptr<ResultDocument> Result(std::unique_ptr<trevallo::Workbook> data) = 0;
+  // The data workbook as the run handed it back; throws std::runtime_error when it is not one of
+  // this engine's workbooks. Null when the application keeps the result itself, shown to the
+  // user (Excel). Called on the run's thread.
+  virtual std::shared_ptr<ResultDocument> Result(const trevallo::Workbook &data_workbook) = 0;
 };
 
 // Chooses and starts the application of one run; called on the run's own thread.

@@ -341,6 +341,34 @@ TEST_F(BatchRunTest, FailureInTheChartLoopLeavesEarlierChartsFinished) {
   EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 3}}));
 }
 
+// A refused chart name carries advice only where the worksheet's name leaves "图" no room:
+// 31 characters, counted as UTF-16 units as the application counts them.
+TEST_F(BatchRunTest, ARefusedChartNameOfALongWorksheetSaysToShortenIt) {
+  const std::string thirty(30, 'A'), thirty_one(31, 'A');
+  const std::string wide = std::string(14, 'A') +
+                           "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"
+                           "\U0001F600\U0001F600\U0001F600"; // 14 + 8 pairs = 30 units, 22 letters
+  const std::pair<std::string, bool> cases[] = {
+      {thirty, false}, {thirty_one, true}, {wide, false}, {wide + "B", true}};
+  for (const auto &[name, advised] : cases) {
+    SCOPED_TRACE(name);
+    excel.files["C:\\data\\data.xls"] = MakeWorkbook("data", {MakeSheet(name)});
+    excel.fail_at = "ActiveWorkbook.Charts(1).Name";
+    try {
+      Run();
+      ADD_FAILURE() << "no failure";
+    } catch (const BatchRunError &e) {
+      EXPECT_EQ(e.step(), RunStep::RenameChart);
+      EXPECT_NE(e.detail().find("模拟的应用程序错误"), std::string::npos) << e.detail();
+      const bool has_advice = e.detail().find("不能超过 30 个字符") != std::string::npos;
+      EXPECT_EQ(has_advice, advised) << e.detail();
+      if (advised) {
+        EXPECT_NE(e.detail().find("“" + name + "”"), std::string::npos) << e.detail();
+      }
+    }
+  }
+}
+
 TEST_F(BatchRunTest, EveryStepNamesItselfOnFailure) {
   const std::pair<const char *, RunStep> cases[] = {
       {"CreateObject", RunStep::StartApplication},

@@ -43,6 +43,10 @@ def write_points(path, sheets, chart_sheet=False):
     workbook.close()
 
 
+CLI_FIXTURES = os.path.join(ps.SOURCE_DIR, "tests", "fixtures", "cli")
+XLSX_FIXTURES = os.path.join(ps.SOURCE_DIR, "tests", "fixtures", "xlsx")
+
+
 def make_inputs(work):
     paths = {
         "template": os.path.join(ps.SAMPLES_DIR, "template.xltx"),
@@ -53,6 +57,16 @@ def make_inputs(work):
         "truncated": os.path.join(work, "truncated.xlsx"),
         "error_value": os.path.join(work, "error-value.xlsx"),
         "long_name": os.path.join(work, "long-name.xlsx"),
+        "folder": os.path.join(work, "一个文件夹.xlsx"),
+        "data_copy": os.path.join(work, "数据副本.xlsx"),
+        "no_folder_output": os.path.join(work, "没有这个文件夹", "result.xlsx"),
+        "lo_template": os.path.join(CLI_FIXTURES, "lo_template.xlsx"),
+        "scatter_template": os.path.join(CLI_FIXTURES, "openpyxl_scatter_template.xlsx"),
+        "lo_error_values": os.path.join(CLI_FIXTURES, "lo_error_values.xlsx"),
+        "ods": os.path.join(CLI_FIXTURES, "lo_data.ods"),
+        "ods_renamed": os.path.join(work, "renamed-ods.xlsx"),
+        "protected": os.path.join(CLI_FIXTURES, "openpyxl_protected.xlsx"),
+        "macros": os.path.join(XLSX_FIXTURES, "macros.xlsm"),
     }
     write_points(paths["with_charts"], [("EX1", [1, 2, 3])], chart_sheet=True)
     with open(paths["garbage"], "wb") as f:
@@ -63,23 +77,81 @@ def make_inputs(work):
         f.write(whole[: len(whole) // 2])
     write_points(paths["error_value"], [("EX1", [1, 2, 3]), ("坏值", [4, ("=1/0", "#DIV/0!"), 6])])
     write_points(paths["long_name"], [("EX1", [1, 2]), (LONG_NAME, [3, 4])])
+    os.makedirs(paths["folder"])
+    shutil.copyfile(paths["data"], paths["data_copy"])
+    shutil.copyfile(paths["ods"], paths["ods_renamed"])
     return paths
 
 
-# label, template key, data key, extra arguments, texts that the message must hold
+def case(label, template, data, extra=(), texts=(), code=1, absent=(), output=None):
+    """One failing command line: the exit code, texts the message must hold and must not hold, and
+    where the output goes when not to a fresh file and over an earlier result."""
+    return dict(label=label, template=template, data=data, extra=list(extra), texts=list(texts), code=code,
+                absent=list(absent), output=output)
+
+
+# The names of the object model's members, and the application's English words, are not the user's.
+MODEL_WORDS = ["WorksheetFunction", "Unable to", "Charts.Item", "Axis.", "Series.Name"]
+DATE_FORMS = "yyyy-m-d、yyyy/m/d 或 yyyy年m月d日"
+
 FAILING_CASES = [
-    ("missing template", "missing", "data", [], ["没有这个文件.xlsx"]),
-    ("missing data workbook", "template", "missing", [], ["没有这个文件.xlsx"]),
-    ("start number that is no number", "template", "data", ["--start-number", "abc"], ["abc"]),
-    ("start number beyond 16 bits", "template", "data", ["--start-number", "40000"], ["40000"]),
-    ("data workbook with a chart sheet", "template", "with_charts", [], [CHART_SHEETS_NOTICE]),
-    ("data workbook that is no zip", "template", "garbage", [], ["garbage.xlsx"]),
-    ("truncated data workbook", "template", "truncated", [], ["truncated.xlsx"]),
-    ("template without a chart sheet", "data", "data", [], ["data.xlsx"]),
-    ("error value among the Y values", "template", "error_value", [], ["坏值"]),
-    ("worksheet name too long with 图", "template", "long_name", [], [LONG_NAME]),
-    ("date that is no date", "template", "data", ["--start-date", "2000-13-45"], ["2000-13-45"]),
+    case("missing template", "missing", "data", texts=["没有这个文件.xlsx"]),
+    case("missing data workbook", "template", "missing", texts=["没有这个文件.xlsx"]),
+    case("data workbook with a chart sheet", "template", "with_charts", texts=[CHART_SHEETS_NOTICE]),
+    case("data workbook that is no zip", "template", "garbage", texts=["garbage.xlsx"]),
+    case("truncated data workbook", "template", "truncated", texts=["truncated.xlsx"]),
+    case("template without a chart sheet", "data", "data", texts=["data.xlsx", "没有图表工作表"]),
+    case("error value among the Y values", "template", "error_value", texts=["坏值", "#DIV/0!"],
+         absent=MODEL_WORDS),
+    case("#N/A written by LibreOffice", "template", "lo_error_values",
+         texts=["UP4", "B10", "#N/A", "请清除 B 列中的错误值"], absent=MODEL_WORDS),
+    case("worksheet name too long with 图", "template", "long_name", texts=[LONG_NAME, "不能超过 30 个字符"]),
+    # Settings are refused before any file is opened: the missing data workbook is not reached.
+    case("start number that is no number", "template", "missing", ["--start-number", "abc"],
+         ["--start-number", "“abc”"], code=2),
+    case("start number beyond 16 bits", "template", "missing", ["--start-number", "40000"],
+         ["--start-number", "“40000”"], code=2),
+    case("date that is no date", "template", "missing", ["--start-date", "2000-13-45"],
+         ["--start-date", "“2000-13-45”", DATE_FORMS], code=2, absent=MODEL_WORDS),
+    case("date as eight digits", "template", "missing", ["--start-date", "20000101"],
+         ["--start-date", "“20000101”", DATE_FORMS], code=2),
+    case("date beyond Excel's dates", "template", "missing", ["--end-date", "10000-1-1"],
+         ["--end-date", "“10000-1-1”", "9999-12-31"], code=2),
+    case("start after the end", "template", "missing", ["--start-date", "2009-1-1"],
+         ["--start-date", "“2009-1-1”", "--end-date", "“2008-12-31”"], code=2),
+    case("unit year", "template", "missing", ["--unit", "year"], ["--unit", "“year”", "年、月 或 日"], code=2),
+    case("unit 季", "template", "missing", ["--unit", "季"], ["--unit", "“季”", "年、月 或 日"], code=2),
+    case("interval 0", "template", "missing", ["--interval", "0"], ["--interval", "“0”", "大于 0"], code=2),
+    case("interval that is no number", "template", "missing", ["--interval", "每年"],
+         ["--interval", "“每年”", "大于 0"], code=2),
+    case("empty Y-axis title", "template", "missing", ["--y-title", ""], ["--y-title", "不能为空"], code=2,
+         absent=MODEL_WORDS),
+    # Paths that cannot be right are refused before reading.
+    case("folder as template", "folder", "data", texts=["--template", "文件夹"], code=2),
+    case("folder as data workbook", "template", "folder", texts=["--data", "文件夹"], code=2),
+    case("folder as output", "template", "data", texts=["--output", "文件夹"], code=2, output="folder"),
+    case("output that is the data workbook", "template", "data_copy", texts=["数据文件本身"], code=2,
+         output="data_copy"),
+    case("output in a missing folder", "template", "data", texts=["没有这个文件夹", "文件夹不存在"],
+         absent=["Success"], output="no_folder_output"),
+    # The template is read before the data workbook, and blamed for itself.
+    case("template saved by LibreOffice (its chart in a worksheet)", "lo_template", "missing",
+         texts=["lo_template.xlsx", "没有图表工作表", "折线图"], absent=["没有这个文件"] + MODEL_WORDS),
+    case("scatter-chart template", "scatter_template", "data",
+         texts=["openpyxl_scatter_template.xlsx", "散点图", "折线图"], absent=["EX1"] + MODEL_WORDS),
+    case("OpenDocument data workbook", "template", "ods", texts=["OpenDocument", ".xlsx"],
+         absent=["Content_Types"]),
+    case("OpenDocument renamed .xlsx", "template", "ods_renamed", texts=["OpenDocument", ".xlsx"],
+         absent=["Content_Types"]),
+    case("OpenDocument template", "ods", "data", texts=["lo_data.ods", "OpenDocument"]),
+    case("workbook with a protected structure", "template", "protected",
+         texts=["openpyxl_protected.xlsx", "结构受保护"]),
 ]
+
+if os.geteuid() != 0:  # the superuser writes into any folder
+    FAILING_CASES.append(case("output in a read-only folder", "template", "data",
+                              texts=["read-only", "没有在该文件夹中写入的权限"], absent=["Success"],
+                              output="read_only_output"))
 
 
 def crashed(result, stderr):
@@ -88,25 +160,56 @@ def crashed(result, stderr):
 
 def check_failing(report, cli, paths, work):
     earlier = os.path.join(work, "earlier-result.xlsx")
-    for label, template, data, extra, texts in FAILING_CASES:
+    read_only = os.path.join(work, "read-only")
+    os.makedirs(read_only)
+    os.chmod(read_only, 0o555)
+    paths["read_only_output"] = os.path.join(read_only, "result.xlsx")
+    for c in FAILING_CASES:
+        label = c["label"]
         # A result of an earlier run stands where the output goes: a failed run must not touch it.
         with open(earlier, "wb") as f:
             f.write(b"earlier result")
         fresh = os.path.join(work, "fresh-output.xlsx")
-        for output in (fresh, earlier):
-            result = ps.run_cli(cli, paths[template], paths[data], output, extra=extra)
+        outputs = (fresh, earlier) if c["output"] is None else (paths[c["output"]],)
+        before = {}
+        for output in outputs:
+            if os.path.isfile(output):
+                with open(output, "rb") as f:
+                    before[output] = f.read()
+        for output in outputs:
+            result = ps.run_cli(cli, paths[c["template"]], paths[c["data"]], output, extra=c["extra"])
             stderr = result.stderr.decode("utf-8", "replace")
             where = f"{label} -> {os.path.basename(output)}"
             report.check(not crashed(result, stderr), where, f"crashed: {result.returncode} {stderr[-400:]!r}")
-            report.check(result.returncode > 0, where, f"exit code {result.returncode}, expected a failure")
+            report.equal(result.returncode, c["code"], where, f"exit code (stderr {stderr.strip()[:300]!r})")
             report.check(stderr.strip(), where, "no message on stderr")
-            for text in texts:
+            for text in c["texts"]:
                 report.check(text in stderr, where, f"message {stderr.strip()!r} does not name {text!r}")
-        report.check(not os.path.exists(fresh), label, "an output file was written")
-        with open(earlier, "rb") as f:
-            report.equal(f.read(), b"earlier result", label, "content of the earlier result")
-        if os.path.exists(fresh):
-            os.remove(fresh)
+            for text in c["absent"]:
+                report.check(text not in stderr, where, f"message {stderr.strip()!r} holds {text!r}")
+        if c["output"] is None:
+            report.check(not os.path.exists(fresh), label, "an output file was written")
+            with open(earlier, "rb") as f:
+                report.equal(f.read(), b"earlier result", label, "content of the earlier result")
+            if os.path.exists(fresh):
+                os.remove(fresh)
+        for output, content in before.items():
+            with open(output, "rb") as f:
+                report.check(f.read() == content, label, f"{os.path.basename(output)} was changed")
+        report.equal(sorted(n for n in os.listdir(read_only)), [], label, "files in the read-only folder")
+    os.chmod(read_only, 0o755)
+
+
+def check_macros(report, cli, paths, work):
+    """A macro-enabled data workbook saved as .xlsx loses its macros, and the log says so; saved as
+    .xlsm it keeps them and nothing is said."""
+    for name, told in (("result.xlsx", True), ("result.xlsm", False)):
+        output = os.path.join(work, name)
+        result = ps.run_cli(cli, paths["template"], paths["macros"], output)
+        stdout = result.stdout.decode("utf-8", "replace")
+        where = f"macros -> {name}"
+        report.equal(result.returncode, 0, where, f"exit code (stderr {result.stderr.decode('utf-8', 'replace')!r})")
+        report.equal("宏没有保存" in stdout, told, where, f"notice of the dropped macros in {stdout!r}")
 
 
 def check_usage(report, cli, paths, work):
@@ -204,6 +307,7 @@ def main():
     try:
         paths = make_inputs(work)
         check_failing(report, cli, paths, work)
+        check_macros(report, cli, paths, work)
         check_usage(report, cli, paths, work)
         check_success_replaces(report, cli, paths, work)
         check_progress(report, cli, paths, work)

@@ -23,3 +23,9 @@ trevallo_peer_test(peer_libreoffice check_libreoffice.py peer)
 trevallo_peer_test(cli_end_to_end test_cli.py cli)
 # LibreOffice is installed by scripts/setup.sh --peer; without it the check says so and skips.
 set_tests_properties(peer_libreoffice PROPERTIES SKIP_RETURN_CODE 77)
+# The charts we draw ourselves: the report's text and table, the pictures (needs poppler-utils).
+trevallo_peer_test(render_end_to_end test_render.py cli)
+set_tests_properties(render_end_to_end PROPERTIES SKIP_RETURN_CODE 77)
+# Our drawing side by side with LibreOffice's rendering of the same result.
+trevallo_peer_test(peer_render_libreoffice check_render_libreoffice.py peer)
+set_tests_properties(peer_render_libreoffice PROPERTIES SKIP_RETURN_CODE 77)

@@ -37,8 +37,8 @@ public:
       return inner_->Factory()();
     };
   }
-  std::shared_ptr<ResultDocument> Result(std::unique_ptr<trevallo::Workbook> data) override {
-    return inner_->Result(std::move(data));
+  std::shared_ptr<ResultDocument> Result(const trevallo::Workbook &data_workbook) override {
+    return inner_->Result(data_workbook);
   }
 
 private:

@@ -98,7 +98,7 @@ public:
       throw trevallo::AutomationError("Excel.Application", "没有安装");
     };
   }
-  std::shared_ptr<ResultDocument> Result(std::unique_ptr<trevallo::Workbook>) override {
+  std::shared_ptr<ResultDocument> Result(const trevallo::Workbook &) override {
     throw std::logic_error("no result after a failed run");
   }
 };

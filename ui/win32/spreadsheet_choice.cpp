@@ -13,10 +13,7 @@ class ExcelSpreadsheetEngine : public SpreadsheetEngine {
 public:
   std::string Name() const override { return kExcelEngineName; }
   trevallo::ApplicationFactory Factory() override { return excel_.Factory(); }
-  std::shared_ptr<ResultDocument> Result(std::unique_ptr<trevallo::Workbook> data) override {
-    data.reset();
-    return nullptr;
-  }
+  std::shared_ptr<ResultDocument> Result(const trevallo::Workbook &) override { return nullptr; }
 
 private:
   trevallo::ExcelBatch excel_; // started here, on the run's thread
@@ -32,8 +29,8 @@ public:
     return "内置表格引擎（Excel 未能启动：" + excel_failure_ + "）";
   }
   trevallo::ApplicationFactory Factory() override { return inner_->Factory(); }
-  std::shared_ptr<ResultDocument> Result(std::unique_ptr<trevallo::Workbook> data) override {
-    return inner_->Result(std::move(data));
+  std::shared_ptr<ResultDocument> Result(const trevallo::Workbook &data) override {
+    return inner_->Result(data);
   }
 
 private:

@@ -1,21 +1,14 @@
 #include "workbook/biff/number_formats.h"
 
-#include <cctype>
-
 #include "workbook/model/number_format.h"
+#include "workbook/text/ascii_case.h"
 
 namespace trevallo::workbook {
 namespace {
 
 // "General" in any letter case, or the Simplified Chinese Excel's name for it.
 bool IsGeneralCode(std::string_view code) {
-  if (code == "G/通用格式") return true;
-  constexpr std::string_view general = "general";
-  if (code.size() != general.size()) return false;
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(code[i])) != general[i]) return false;
-  }
-  return true;
+  return code == "G/通用格式" || EqualsIgnoringAsciiCase(code, "General");
 }
 
 } // namespace

@@ -12,6 +12,7 @@ namespace biff {
 inline constexpr std::uint16_t kFormula = 0x0006;
 inline constexpr std::uint16_t kEof = 0x000A;
 inline constexpr std::uint16_t kDateMode = 0x0022;
+inline constexpr std::uint16_t kProtect = 0x0012; // in the globals: the structure is protected
 inline constexpr std::uint16_t kFilePass = 0x002F;
 inline constexpr std::uint16_t kContinue = 0x003C;
 inline constexpr std::uint16_t kCodePage = 0x0042;

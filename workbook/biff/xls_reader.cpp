@@ -12,10 +12,16 @@
 #include "workbook/biff/record_stream.h"
 #include "workbook/biff/record_text.h"
 #include "workbook/model/errors.h"
+#include "workbook/opc/zip_reader.h"
 #include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
 namespace {
+
+// Both forms of encryption: RC4 inside the Workbook stream (FILEPASS), or the whole workbook in an
+// encrypted package.
+constexpr const char *kEncrypted =
+    "文件已加密（设置了打开密码），无法读取；请在 Excel 中取消密码后再试";
 
 // Cell texts are copied out of the shared-string table once per cell, so a small file could ask
 // for a great deal of memory by pointing many cells at one long string; no real workbook of
@@ -88,6 +94,7 @@ public:
     ReadGlobals();
     LegacyWorkbook book;
     book.date1904 = date1904_;
+    book.structure_locked = structure_locked_;
     book.sheets.resize(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       book.sheets[i].name = entries_[i].name;
@@ -169,8 +176,7 @@ private:
         formats_.Finish();
         globals_end_ = records.position();
         return;
-      case biff::kFilePass:
-        Fail("文件已加密（设置了打开密码），无法读取；请在 Excel 中取消密码后再试");
+      case biff::kFilePass: Fail(kEncrypted);
       case biff::kBof: Fail(Where(record) + "出现在工作簿全局数据中（缺少 EOF 记录）");
       case biff::kBoundSheet: ReadBoundSheet(records, record); break;
       case biff::kSst: ReadSst(records, record); break;
@@ -188,6 +194,10 @@ private:
       case biff::kDateMode:
         Need(record, 2);
         date1904_ = BiffU16(record.data, 0) != 0;
+        break;
+      case biff::kProtect:
+        Need(record, 2);
+        structure_locked_ = BiffU16(record.data, 0) != 0;
         break;
       default: break;
       }
@@ -384,6 +394,7 @@ private:
   const std::string &path_;
   std::string sheet_;
   bool date1904_ = false;
+  bool structure_locked_ = false;
   std::size_t globals_end_ = 0;
   std::size_t text_bytes_ = 0;
   std::vector<SheetEntry> entries_;
@@ -394,7 +405,7 @@ private:
 std::string ReadWorkbookStream(const std::string &bytes, const std::string &path) {
   if (bytes.empty()) throw FileFormatError(path, "文件为空");
   if (!CompoundFile::HasSignature(bytes)) {
-    if (bytes.rfind("PK\x03\x04", 0) == 0) {
+    if (ZipReader::HasSignature(bytes)) {
       throw FileFormatError(path,
                             "这是 .xlsx 格式（Office Open XML）的文件，不是 Excel 97–2003 工作簿");
     }
@@ -404,8 +415,7 @@ std::string ReadWorkbookStream(const std::string &bytes, const std::string &path
   if (auto workbook = file.ReadRootStream("Workbook")) return std::move(*workbook);
   if (auto book = file.ReadRootStream("Book")) return std::move(*book);
   if (file.ReadRootStream("EncryptedPackage")) {
-    throw FileFormatError(path,
-                          "文件已加密（设置了打开密码），无法读取；请在 Excel 中取消密码后再试");
+    throw FileFormatError(path, kEncrypted);
   }
   throw FileFormatError(path, "复合文档中没有工作簿流（Workbook），不是 Excel 工作簿");
 }

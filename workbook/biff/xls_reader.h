@@ -23,6 +23,7 @@ struct LegacySheet {
 
 struct LegacyWorkbook {
   bool date1904 = false;           // DATEMODE
+  bool structure_locked = false;   // PROTECT of the globals
   std::vector<LegacySheet> sheets; // in BOUNDSHEET order
 };
 

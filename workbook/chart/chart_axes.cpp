@@ -6,6 +6,7 @@
 
 #include "workbook/chart/chart_text.h"
 #include "workbook/chart/value_conversion.h"
+#include "workbook/model/typed_entry.h"
 
 namespace trevallo::workbook::chart_axes {
 
@@ -119,6 +120,18 @@ void RequireValueAxis(const AxisTarget &target, AxisProperty property) {
 pugi::xml_node RequireCrossing(const AxisTarget &target, AxisProperty property) {
   if (!target.crossing) Refuse(property, "没有与该坐标轴相交的坐标轴");
   return target.crossing;
+}
+
+// A point of a date axis must be one of Excel's dates, 1900-01-01 to 9999-12-31: a serial beyond
+// them (a date typed as 20000101) is no date, and an axis of millions of days is one that other
+// programs fail to draw.
+void RequireDate(AxisProperty property, const Value &given, double serial, DateSystem dates) {
+  const double first = dates == DateSystem::Date1904 ? 0 : 1;
+  const double last = DateSerial(9999, 12, 31, dates).value_or(0);
+  if (serial >= first && serial < last + 1) return;
+  const std::string shown = given.IsText() ? Quoted(given.AsText()) : chart_xml::XmlNumber(serial);
+  Refuse(property, "日期轴上的日期须在 1900-1-1 至 9999-12-31 之间，" + shown + "（日期序号 " +
+                       chart_xml::XmlNumber(serial) + "）超出了这个范围");
 }
 
 // c:scaling/c:min or c:max. A category axis given a bound becomes a date axis.
@@ -299,11 +312,12 @@ void SetAxisProperty(const AxisTarget &target, AxisProperty property, const Valu
                      DateSystem dates, const Prefixes &names) {
   switch (property) {
   case AxisProperty::MinimumScale:
-    WriteScaleBound(target, "min", NumberOf(value, property, dates), names);
+  case AxisProperty::MaximumScale: {
+    const double bound = NumberOf(value, property, dates);
+    if (target.type == xlCategory) RequireDate(property, value, bound, dates);
+    WriteScaleBound(target, property == AxisProperty::MinimumScale ? "min" : "max", bound, names);
     return;
-  case AxisProperty::MaximumScale:
-    WriteScaleBound(target, "max", NumberOf(value, property, dates), names);
-    return;
+  }
   case AxisProperty::MinimumScaleIsAuto:
     // False keeps the bound Excel shows; a file holds no computed bound to fix, so nothing to do.
     if (FlagOf(value, property)) RemoveScaleBound(target, "min");
@@ -348,6 +362,9 @@ void SetAxisProperty(const AxisTarget &target, AxisProperty property, const Valu
   case AxisProperty::Crosses: WriteCrosses(target, CodeOf(value, property, dates), names); return;
   case AxisProperty::CrossesAt: {
     const double point = NumberOf(value, property, dates);
+    if (target.type == xlCategory && LocalName(target.axis) == "dateAx") {
+      RequireDate(property, value, point, dates);
+    }
     WriteCrossing(RequireCrossing(target, property), "crossesAt", chart_xml::XmlNumber(point),
                   names);
     return;

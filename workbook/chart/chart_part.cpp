@@ -9,6 +9,8 @@
 #include "workbook/chart/value_conversion.h"
 #include "workbook/model/cell_reference.h"
 #include "workbook/model/errors.h"
+#include "workbook/xml/xml_reader.h"
+#include "workbook/xml/xml_writer.h"
 
 namespace trevallo::workbook {
 
@@ -30,27 +32,6 @@ constexpr std::string_view kSeriesFormatting[] = {"spPr",   "invertIfNegative", 
 // Children of a chart group that come before its series.
 constexpr std::string_view kBeforeSeries[] = {
     "barDir", "grouping", "varyColors", "scatterStyle", "radarStyle", "wireframe", "ofPieType"};
-
-// Chart parts nest some 20 elements deep; far more is a damaged or hostile part.
-constexpr std::size_t kMaxElementDepth = 256;
-
-std::size_t ElementDepth(const pugi::xml_document &document) {
-  std::size_t depth = 0, deepest = 0;
-  pugi::xml_node current = document.first_child();
-  while (current) {
-    if (current.first_child()) {
-      current = current.first_child();
-      deepest = std::max(deepest, ++depth);
-      continue;
-    }
-    while (current && !current.next_sibling()) {
-      current = current.parent();
-      if (depth > 0) --depth;
-    }
-    if (current) current = current.next_sibling();
-  }
-  return deepest;
-}
 
 template <std::size_t N> bool OneOf(std::string_view local, const std::string_view (&names)[N]) {
   return std::find(std::begin(names), std::end(names), local) != std::end(names);
@@ -106,6 +87,7 @@ CellArea ColumnArea(std::uint32_t column, std::uint32_t first_row, std::uint32_t
 } // namespace
 
 struct ChartPart::Impl {
+  std::string source; // the part's text, which the parsed tree points into
   pugi::xml_document document;
   std::string part_name;
   Prefixes names;
@@ -136,19 +118,9 @@ struct ChartPart::Impl {
 };
 
 void ChartPart::Impl::Parse(std::string_view xml) {
-  const unsigned flags =
-      pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
-  const pugi::xml_parse_result parsed =
-      document.load_buffer(xml.data(), xml.size(), flags, pugi::encoding_auto);
-  if (!parsed) {
-    throw FileFormatError(part_name, std::string("图表 XML 无法解析（第 ") +
-                                         std::to_string(parsed.offset) + " 字节：" +
-                                         parsed.description() + "）");
-  }
-  if (ElementDepth(document) > kMaxElementDepth) {
-    throw FileFormatError(part_name,
-                          "图表 XML 的元素嵌套超过 " + std::to_string(kMaxElementDepth) + " 层");
-  }
+  // Parsed in place, so the tree points into a copy of its own.
+  source.assign(xml);
+  ParseXmlPart(document, source, part_name, part_name);
   pugi::xml_node root = Root();
   const auto chart_prefix = DeclaredPrefix(root, kChartNamespace);
   if (!root || LocalName(root) != "chartSpace" || !chart_prefix ||
@@ -169,20 +141,6 @@ void ChartPart::Impl::Parse(std::string_view xml) {
     root.append_attribute(("xmlns:" + prefix).c_str()) = kDrawingNamespace;
     names.drawing = prefix + ":";
   }
-  pugi::xml_node declaration = document.first_child();
-  if (declaration.type() != pugi::node_declaration) {
-    declaration = document.prepend_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("standalone") = "yes";
-  }
-  // Whatever the template was encoded in, the part is written back as UTF-8.
-  pugi::xml_attribute encoding = declaration.attribute("encoding");
-  if (!encoding) {
-    const pugi::xml_attribute version = declaration.attribute("version");
-    encoding = version ? declaration.insert_attribute_after("encoding", version)
-                       : declaration.append_attribute("encoding");
-  }
-  encoding.set_value("UTF-8");
 }
 
 void ChartPart::Impl::KeepSeriesModel() {
@@ -394,10 +352,8 @@ ChartPart &ChartPart::operator=(const ChartPart &other) {
 }
 
 std::string ChartPart::ToXml() const {
-  std::ostringstream out;
-  impl_->document.save(out, "", pugi::format_raw | pugi::format_no_declaration,
-                       pugi::encoding_utf8);
-  return out.str();
+  // Whatever the template was encoded in, the part is written back as UTF-8.
+  return WrittenXml(impl_->document);
 }
 
 void ChartPart::SetSourceData(const SourceColumns &source) {
@@ -483,6 +439,11 @@ void ChartPart::ChartWizard(ChartWizardArgument argument, const Value &value) {
 bool ChartPart::HasAxis(XlAxisType type, XlAxisGroup group) const {
   const auto axes = chart_axes::FindAxes(impl_->PlotArea(), group);
   return chart_axes::IsShown(type == xlCategory ? axes.category : axes.value);
+}
+
+std::string ChartPart::FirstChartGroupKind() const {
+  const auto groups = chart_xml::ChartGroups(impl_->PlotArea());
+  return groups.empty() ? std::string() : std::string(chart_xml::LocalName(groups.front()));
 }
 
 void ChartPart::SetAxisProperty(XlAxisType type, XlAxisGroup group, AxisProperty property,

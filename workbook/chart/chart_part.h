@@ -94,6 +94,9 @@ public:
   void ChartWizard(trevallo::ChartWizardArgument argument, const trevallo::Value &value);
   // The axis exists and is not deleted. Group 1 is the axis pair of the first chart group.
   bool HasAxis(trevallo::XlAxisType type, trevallo::XlAxisGroup group) const;
+  // The kind of the first chart group, as its element is named ("lineChart", "scatterChart");
+  // empty when the plot area holds none.
+  std::string FirstChartGroupKind() const;
   // Texts are read as typed entries, so dates become serials of `dates` (and the chart is marked
   // 1904 when `dates` is); setting a date property on a category axis makes it a date axis.
   void SetAxisProperty(trevallo::XlAxisType type, trevallo::XlAxisGroup group,

@@ -1,21 +1,20 @@
 // Element helpers for chart parts: the children of a chart element in the order the chart schema
 // gives them (Excel refuses a file whose elements are out of order), and the "val" attributes
-// through which the schema states most settings.
+// through which the schema states most settings. The node helpers are the engine's own
+// (workbook/xml/xml_nodes.h), named here as well for the chart code.
 #pragma once
 
-#include <initializer_list>
-#include <optional>
+#include <pugixml.hpp>
+
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <pugixml.hpp>
+#include "workbook/xml/xml_nodes.h"
 
 namespace trevallo::workbook::chart_xml {
 
-// The local names of an element's children, in schema order.
-using ChildOrder = std::initializer_list<std::string_view>;
-
+using workbook::ChildOrder;
 extern const ChildOrder kChartSpaceOrder;
 extern const ChildOrder kChartOrder;
 extern const ChildOrder kSeriesOrder; // every series type's children (line, bar, pie, scatter…)
@@ -24,9 +23,6 @@ extern const ChildOrder kScalingOrder;
 extern const ChildOrder kTitleOrder;
 extern const ChildOrder kLegendOrder;
 extern const ChildOrder kDisplayUnitsOrder;
-
-// The part of a qualified name after its prefix: "lineChart" for "c:lineChart".
-std::string_view LocalName(const pugi::xml_node &node);
 
 // The prefixes the part uses for the chart and the drawing namespace ("c:", "a:"; "" for a
 // default namespace), so that new elements join the template's own spelling.
@@ -37,29 +33,21 @@ struct Prefixes {
   std::string Drawing(std::string_view local) const { return drawing + std::string(local); }
 };
 
-// The first element child of `parent` with that local name, or null.
-pugi::xml_node Child(const pugi::xml_node &parent, std::string_view local);
+using workbook::Child;
+using workbook::ChildFlag;
+using workbook::ChildNumber;
+using workbook::ChildVal;
+using workbook::LocalName;
+using workbook::PlaceChild;
+using workbook::RemoveChildren;
 
-// The child with that local name, made and placed in schema order when missing.
+// The child with that local name, made in the chart namespace and placed in schema order when
+// missing.
 pugi::xml_node EnsureChild(pugi::xml_node parent, const Prefixes &names, std::string_view local,
                            ChildOrder order);
-
-// Places an already made element child in schema order (moves it).
-void PlaceChild(pugi::xml_node parent, pugi::xml_node child, ChildOrder order);
-
-void RemoveChildren(pugi::xml_node parent, std::string_view local);
-
 // Sets <local val="value"/>, making the element in order when missing.
 pugi::xml_node SetVal(pugi::xml_node parent, const Prefixes &names, std::string_view local,
                       ChildOrder order, const std::string &value);
-
-// The val attribute of the child, or nullopt when the child is missing. A CT_Boolean without
-// val means true, so a missing attribute reads as `missing_attribute`.
-std::optional<std::string> ChildVal(const pugi::xml_node &parent, std::string_view local,
-                                    const char *missing_attribute = "");
-bool ChildFlag(const pugi::xml_node &parent, std::string_view local, bool when_missing);
-std::optional<double> ChildNumber(const pugi::xml_node &parent, std::string_view local);
-
 // The chart groups of a c:plotArea (c:lineChart, c:barChart, …), in document order.
 std::vector<pugi::xml_node> ChartGroups(const pugi::xml_node &plot_area);
 

@@ -4,6 +4,7 @@
 
 #include "engine/axis_scale.h"
 #include "workbook/model/typed_entry.h"
+#include "workbook/text/ascii_case.h"
 
 namespace trevallo::workbook {
 
@@ -15,15 +16,6 @@ std::string_view TrimSpaces(std::string_view text) {
   while (!text.empty() && text.back() == ' ')
     text.remove_suffix(1);
   return text;
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) != lower[i]) return false;
-  }
-  return true;
 }
 
 } // namespace
@@ -48,8 +40,8 @@ std::optional<bool> FlagFromValue(const Value &value) {
     return value.AsDouble() != 0;
   }
   const std::string_view text = TrimSpaces(value.AsText());
-  if (EqualsIgnoringCase(text, "true")) return true;
-  if (EqualsIgnoringCase(text, "false")) return false;
+  if (EqualsIgnoringAsciiCase(text, "true")) return true;
+  if (EqualsIgnoringAsciiCase(text, "false")) return false;
   if (const auto number = ReadTypedNumber(text)) return *number != 0;
   return std::nullopt;
 }

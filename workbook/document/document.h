@@ -93,6 +93,8 @@ struct Document {
   // Of a package: the workbook part and its content type (workbook, template, macro-enabled).
   std::string workbook_part;
   std::string workbook_content_type;
+  // The workbook's structure is protected: no sheet may be added, moved or renamed.
+  bool structure_locked = false;
 
   std::size_t WorksheetCount() const;
   std::size_t ChartCount() const;

@@ -169,6 +169,14 @@ public:
     const SheetHandle &target = anchor->handle();
     const std::ptrdiff_t position = target.document->PositionOf(*target.sheet);
     if (position < 0) throw AutomationError("Chart.Copy", "目标工作表已不存在");
+    // As Excel: a workbook whose structure is protected takes no new sheet.
+    if (target.document->structure_locked) {
+      throw AutomationError(
+          "Chart.Copy", "工作簿 " +
+                            std::filesystem::path(target.document->path).filename().string() +
+                            " 的结构受保护，不能在其中添加图表工作表：请在 Excel 中撤销工作簿保护"
+                            "（“审阅”→“保护工作簿”）后再绘图");
+    }
     const ChartSheet *original = handle_.sheet->chart_sheet();
     if (!original) {
       throw AutomationError("Chart.Copy", "图表工作表“" + handle_.sheet->name +
@@ -296,13 +304,15 @@ private:
     const auto &own = OwnRange(range, *state_, operation);
     const NumberExtremes found = FindExtremes(*own.owner().sheet->worksheet(), own.area());
     if (found.first_error) {
+      // Excel's worksheet functions fail on an error value in the range, and so does this one.
       const Cell &cell = *found.first_error;
-      throw AutomationError(operation, "Unable to get the " + function +
-                                           " property of the WorksheetFunction class（单元格 " +
-                                           own.owner().sheet->name + "!" +
-                                           ColumnLetters(cell.column) +
+      const std::string column = ColumnLetters(cell.column);
+      throw AutomationError(operation, "工作表“" + own.owner().sheet->name + "”的单元格 " + column +
                                            std::to_string(cell.row + 1) + " 含错误值 " +
-                                           CellErrorText(std::get<CellError>(cell.value)) + "）");
+                                           CellErrorText(std::get<CellError>(cell.value)) +
+                                           "，无法求出 Y 值的" +
+                                           (function == "Max" ? "最大值" : "最小值") + "：请清除 " +
+                                           column + " 列中的错误值或换成数值后再绘图");
     }
     if (found.count == 0) return 0;
     return function == "Max" ? found.maximum : found.minimum;

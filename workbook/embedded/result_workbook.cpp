@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "workbook/model/sheet_name.h"
+#include "workbook/opc/content_types.h"
 #include "workbook/xlsx/xlsx_writer.h"
 
 namespace trevallo::workbook {
@@ -34,5 +35,10 @@ ChartState ResultWorkbook::Chart(const std::string &chart_sheet) const {
 }
 
 void ResultWorkbook::SaveAs(const std::string &path) const { WriteXlsxFile(*document_, path); }
+
+bool ResultWorkbook::HasMacros() const {
+  return document_->workbook_content_type == kTypeMacroWorkbook ||
+         document_->workbook_content_type == kTypeMacroTemplate;
+}
 
 } // namespace trevallo::workbook

@@ -30,6 +30,8 @@ public:
   // Writes the workbook as .xlsx to `path`, through a temporary file beside it: `path` is either
   // the complete workbook or left as it was. Throws std::runtime_error (SaveError) on failure.
   void SaveAs(const std::string &path) const;
+  // The workbook is macro-enabled: saved as .xlsx it loses its macros, as .xlsm it keeps them.
+  bool HasMacros() const;
 
   const Document &document() const { return *document_; }
 

@@ -1,6 +1,7 @@
 #include "workbook/model/cell_reference.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "workbook/model/cell_value.h"
@@ -24,43 +25,45 @@ struct AreaEnd {
   throw std::invalid_argument("not a cell address: \"" + std::string(address) + "\"");
 }
 
-AreaEnd ParseEnd(std::string_view text, std::string_view address) {
+// One end of an area, or nullopt for anything that is none or lies beyond the sheet.
+std::optional<AreaEnd> ReadEnd(std::string_view text) {
   AreaEnd end;
   std::size_t i = 0;
   if (i < text.size() && text[i] == '$') ++i;
   std::uint64_t column = 0;
   std::size_t letters = 0;
   for (; i < text.size() && IsLetter(text[i]); ++i, ++letters) {
-    if (letters == 3) Refuse(address);
+    if (letters == 3) return std::nullopt;
     const char upper = static_cast<char>(text[i] & ~0x20);
     column = column * 26 + static_cast<std::uint64_t>(upper - 'A' + 1);
   }
-  if (letters > 0) {
-    if (column > kMaxColumns) Refuse(address);
-    end.has_column = true;
-    end.column = static_cast<std::uint32_t>(column - 1);
-  } else if (i > 0) {
-    Refuse(address); // a "$" without letters
-  }
+  if (letters == 0) return std::nullopt; // whole rows ("2:5") are not used; nor is a lone "$"
+  if (column > kMaxColumns) return std::nullopt;
+  end.has_column = true;
+  end.column = static_cast<std::uint32_t>(column - 1);
   if (i < text.size() && text[i] == '$') {
-    if (letters == 0) Refuse(address);
     ++i;
-    if (i == text.size()) Refuse(address);
+    if (i == text.size()) return std::nullopt;
   }
   std::uint64_t row = 0;
   std::size_t digits = 0;
   for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) {
-    if (digits == 7) Refuse(address);
+    if (digits == 7) return std::nullopt;
     row = row * 10 + static_cast<std::uint64_t>(text[i] - '0');
   }
-  if (i != text.size()) Refuse(address);
+  if (i != text.size()) return std::nullopt;
   if (digits > 0) {
-    if (row == 0 || row > kMaxRows) Refuse(address);
+    if (row == 0 || row > kMaxRows) return std::nullopt;
     end.has_row = true;
     end.row = static_cast<std::uint32_t>(row - 1);
   }
-  if (!end.has_column) Refuse(address); // whole rows ("2:5") are not used by charts
   return end;
+}
+
+AreaEnd ParseEnd(std::string_view text, std::string_view address) {
+  const std::optional<AreaEnd> end = ReadEnd(text);
+  if (!end) Refuse(address);
+  return *end;
 }
 
 } // namespace
@@ -91,6 +94,14 @@ CellArea ParseA1Area(std::string_view address) {
     area.last_row = kMaxRows - 1;
   }
   return area;
+}
+
+bool ParseCellName(std::string_view text, std::uint32_t &row, std::uint32_t &column) {
+  const std::optional<AreaEnd> end = ReadEnd(text);
+  if (!end || !end->has_row) return false;
+  row = end->row;
+  column = end->column;
+  return true;
 }
 
 std::string ColumnLetters(std::uint32_t column) {

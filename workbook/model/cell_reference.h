@@ -20,6 +20,10 @@ struct CellArea {
 // with the address for anything else or beyond the sheet's last row or column.
 CellArea ParseA1Area(std::string_view address);
 
+// One cell by the same rules: "B12", "$B$12", "b12" → row 11, column 1 (0-based). False for
+// anything else or beyond the sheet. Cheap enough for every cell of a worksheet part.
+bool ParseCellName(std::string_view text, std::uint32_t &row, std::uint32_t &column);
+
 // "A", "B", …, "XFD" for columns 0, 1, …, 16383.
 std::string ColumnLetters(std::uint32_t column);
 

@@ -1,6 +1,6 @@
 #include "workbook/model/number_format.h"
 
-#include <cctype>
+#include "workbook/text/ascii_case.h"
 
 namespace trevallo::workbook {
 
@@ -24,15 +24,15 @@ bool IsDateFormatCode(std::string_view code) {
       const std::string_view inner = code.substr(i + 1, end - i - 1);
       // Elapsed time: [h], [mm], [ss].
       if (!inner.empty()) {
-        const char first = static_cast<char>(std::tolower(static_cast<unsigned char>(inner[0])));
+        const char first = AsciiLower(inner[0]);
         bool same = true;
         for (char x : inner)
-          same = same && std::tolower(static_cast<unsigned char>(x)) == first;
+          same = same && AsciiLower(x) == first;
         if (same && (first == 'h' || first == 'm' || first == 's')) return true;
       }
       i = end;
     } else {
-      const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const char lower = AsciiLower(c);
       if (lower == 'y' || lower == 'm' || lower == 'd' || lower == 'h' || lower == 's') return true;
     }
   }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "workbook/text/ascii_case.h"
+#include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
 #include "workbook/xml/xml_text.h"
 

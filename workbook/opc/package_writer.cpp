@@ -6,11 +6,17 @@
 #include <filesystem>
 #include <random>
 
+#include <fcntl.h>
 #ifdef _WIN32
+#include <io.h>
 #include <process.h>
+#include <sys/stat.h>
 #else
 #include <unistd.h>
 #endif
+
+#include <cerrno>
+#include <cstring>
 
 #include "workbook/model/errors.h"
 #include "workbook/text/file_path.h"
@@ -37,22 +43,74 @@ std::string TemporaryName(const std::string &destination) {
   return Utf8FromPath(target.parent_path() / PathFromUtf8(name));
 }
 
+// The system's reason why a file cannot be made, in the user's words, with its own words after.
+std::string Reason(int error) {
+  const std::string system = std::strerror(error);
+  switch (error) {
+  case ENOENT: return "文件夹不存在（" + system + "）";
+  case ENOTDIR: return "路径中有一段不是文件夹（" + system + "）";
+  case EACCES:
+  case EPERM: return "没有在该文件夹中写入的权限（" + system + "）";
+  case EROFS: return "文件夹所在的文件系统是只读的（" + system + "）";
+  case ENOSPC:
+#ifdef EDQUOT
+  case EDQUOT:
+#endif
+    return "磁盘空间不足（" + system + "）";
+  default: return system;
+  }
+}
+
+std::string FolderOf(const std::string &destination) {
+  fs::path folder = PathFromUtf8(destination).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ignored;
+  const fs::path absolute = fs::absolute(folder, ignored);
+  return Utf8FromPath(absolute.empty() ? folder : absolute.lexically_normal());
+}
+
 } // namespace
 
 PackageWriter::PackageWriter(const std::string &destination)
     : destination_(destination), temporary_(TemporaryName(destination)) {
-  Open(ZIP_CREATE | ZIP_EXCL);
+  CreateTemporary();
+  Open(ZIP_CREATE | ZIP_TRUNCATE);
 }
 
 PackageWriter::PackageWriter(const std::string &destination, const std::string &source)
     : destination_(destination), temporary_(TemporaryName(destination)) {
+  CreateTemporary();
   std::error_code error;
-  fs::copy_file(PathFromUtf8(source), PathFromUtf8(temporary_), fs::copy_options::none, error);
+  fs::copy_file(PathFromUtf8(source), PathFromUtf8(temporary_),
+                fs::copy_options::overwrite_existing, error);
   if (error) {
+    const std::string why = error.message();
     fs::remove(PathFromUtf8(temporary_), error);
-    throw SaveError(destination_, "无法在目标文件夹中创建临时文件：" + error.message());
+    throw SaveError(destination_, "无法把源文件复制为目标文件夹 " + FolderOf(destination_) +
+                                      " 中的临时文件：" + why);
   }
   Open(0);
+}
+
+// Made first and alone, so that a folder that takes no file is told with the system's reason.
+void PackageWriter::CreateTemporary() {
+#ifdef _WIN32
+  const int fd = ::_wopen(PathFromUtf8(temporary_).c_str(),
+                          _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+  const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+  if (fd < 0) {
+    const int error = errno;
+    temporary_.clear(); // nothing of ours to remove
+    throw SaveError(destination_, "无法在目标文件夹 " + FolderOf(destination_) +
+                                      " 中创建临时文件：" + Reason(error));
+  }
+#ifdef _WIN32
+  ::_close(fd);
+#else
+  ::close(fd);
+#endif
 }
 
 PackageWriter::~PackageWriter() {

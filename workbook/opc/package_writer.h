@@ -30,6 +30,7 @@ public:
   void Commit();
 
 private:
+  void CreateTemporary();
   void Open(int flags);
   [[noreturn]] void Fail(const std::string &problem);
 

@@ -4,6 +4,7 @@
 
 #include "workbook/model/errors.h"
 #include "workbook/opc/package_path.h"
+#include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
 #include "workbook/xml/xml_text.h"
 
@@ -16,7 +17,7 @@ std::vector<Relationship> ParseRelationships(std::string &xml, const std::string
   ParseXmlPart(doc, xml, path, part);
   std::vector<Relationship> rels;
   for (pugi::xml_node node : doc.document_element().children()) {
-    if (node.type() != pugi::node_element || std::string_view(LocalName(node)) != "Relationship") {
+    if (node.type() != pugi::node_element || LocalName(node) != "Relationship") {
       continue;
     }
     Relationship rel;

@@ -43,6 +43,11 @@ ZipReader::ZipReader(const std::string &path, ZipLimits limits) : path_(path), l
   }
 }
 
+bool ZipReader::HasSignature(std::string_view bytes) {
+  return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4) ||
+         bytes.substr(0, 4) == std::string_view("PK\x05\x06", 4);
+}
+
 ZipReader::~ZipReader() {
   if (archive_) zip_discard(archive_);
 }

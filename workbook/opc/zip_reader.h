@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct zip;
@@ -21,6 +22,10 @@ class ZipReader {
 public:
   // Throws FileFormatError naming `path` when the file is no zip or is damaged.
   explicit ZipReader(const std::string &path, ZipLimits limits = {});
+
+  // Whether `bytes` start as a zip file does: a local file header, or the end of the central
+  // directory of an empty archive.
+  static bool HasSignature(std::string_view bytes);
   ~ZipReader();
   ZipReader(const ZipReader &) = delete;
   ZipReader &operator=(const ZipReader &) = delete;

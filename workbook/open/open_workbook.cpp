@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
 
+#include "workbook/biff/compound_file.h"
 #include "workbook/model/errors.h"
+#include "workbook/opc/zip_reader.h"
 #include "workbook/text/ascii_case.h"
 #include "workbook/text/file_path.h"
 #include "workbook/xlsx/xlsx_reader.h"
@@ -28,6 +30,7 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
   document.path = path;
   document.origin = DocumentOrigin::Legacy;
   document.dates = legacy.date1904 ? DateSystem::Date1904 : DateSystem::Date1900;
+  document.structure_locked = legacy.structure_locked;
   for (LegacySheet &sheet : legacy.sheets) {
     auto entry = std::make_shared<SheetEntry>();
     entry->name = std::move(sheet.name);
@@ -70,20 +73,53 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
   return document;
 }
 
+namespace {
+
+// An OpenDocument package names its kind in its first entry, "mimetype", stored uncompressed:
+// "application/vnd.oasis.opendocument.spreadsheet" for a spreadsheet. Empty for anything else.
+std::string OpenDocumentType(const std::string &head) {
+  constexpr std::size_t kNameAt = 30;
+  if (head.size() < kNameAt || head.compare(0, 4, "PK\x03\x04") != 0) return "";
+  const auto u16 = [&](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(head[at])) |
+           static_cast<std::size_t>(static_cast<unsigned char>(head[at + 1])) << 8;
+  };
+  if (u16(26) != 8 || head.compare(kNameAt, 8, "mimetype") != 0) return "";
+  const std::size_t content = kNameAt + 8 + u16(28);
+  const std::string prefix = "application/vnd.oasis.opendocument.";
+  if (head.size() < content || head.compare(content, prefix.size(), prefix) != 0) return "";
+  std::size_t end = content + prefix.size();
+  while (end < head.size() && head[end] >= 'a' && head[end] <= 'z')
+    ++end;
+  return head.substr(content + prefix.size(), end - content - prefix.size());
+}
+
+} // namespace
+
 Document OpenWorkbookFile(const std::string &path) {
-  char magic[8] = {};
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    throw FileFormatError(path, "这是一个文件夹，不是工作簿文件");
+  }
+  std::string head(128, '\0');
   {
     std::ifstream in(PathFromUtf8(path), std::ios::binary);
     if (!in) throw FileFormatError(path, "文件不存在或无法打开");
-    in.read(magic, sizeof magic);
-    if (in.gcount() < 4) throw FileFormatError(path, "文件过短，不是 Excel 工作簿");
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    if (head.size() < 4) throw FileFormatError(path, "文件过短，不是 Excel 工作簿");
   }
-  if (std::memcmp(magic, "PK\x03\x04", 4) == 0 || std::memcmp(magic, "PK\x05\x06", 4) == 0) {
-    return ReadXlsxFile(path);
+  if (const std::string kind = OpenDocumentType(head); !kind.empty()) {
+    // Whatever its name says: an OpenDocument file renamed .xlsx is still one.
+    if (kind == "spreadsheet" || kind == "spreadsheet-template") {
+      throw FileFormatError(path, "这是 OpenDocument 电子表格（.ods），不是 Excel 工作簿：请在保存"
+                                  "它的程序中把它另存为 Excel 工作簿（.xlsx）后再选用");
+    }
+    throw FileFormatError(path, "这是 OpenDocument 文档（" + kind + "），不是电子表格");
   }
-  static const char kCompoundFile[8] = {'\xD0', '\xCF', '\x11', '\xE0',
-                                        '\xA1', '\xB1', '\x1A', '\xE1'};
-  if (std::memcmp(magic, kCompoundFile, 8) == 0) {
+  const std::string_view start(head);
+  if (ZipReader::HasSignature(start)) return ReadXlsxFile(path);
+  if (CompoundFile::HasSignature(start)) {
     if (LowerExtension(path) == ".xlt") {
       throw FileFormatError(path, "这是旧版 Excel 97-2003 图表模版（.xlt），暂不支持；请在 Excel "
                                   "中将它另存为 Excel 模板（.xltx）后再选用");

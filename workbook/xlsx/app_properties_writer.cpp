@@ -4,19 +4,15 @@
 
 #include <cstring>
 
+#include "workbook/model/errors.h"
+#include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
 #include "workbook/xml/xml_text.h"
+#include "workbook/xml/xml_writer.h"
 
 namespace trevallo::workbook {
 
 namespace {
-
-struct StringWriter : pugi::xml_writer {
-  std::string out;
-  void write(const void *data, size_t size) override {
-    out.append(static_cast<const char *>(data), size);
-  }
-};
 
 struct Group {
   std::string name;
@@ -90,9 +86,9 @@ std::optional<std::string> UpdatedAppProperties(std::string xml,
                                                 const std::vector<std::string> &worksheets,
                                                 const std::vector<std::string> &charts) {
   pugi::xml_document doc;
-  if (!doc.load_buffer_inplace(xml.data(), xml.size(), pugi::parse_default & ~pugi::parse_doctype,
-                               pugi::encoding_utf8) ||
-      !doc.document_element()) {
+  try {
+    ParseXmlPart(doc, xml, "", "docProps/app.xml");
+  } catch (const FileFormatError &) {
     return std::nullopt;
   }
   pugi::xml_node root = doc.document_element();
@@ -129,10 +125,7 @@ std::optional<std::string> UpdatedAppProperties(std::string xml,
       WriteTitles(titles, *groups, vt);
     }
   }
-  StringWriter writer;
-  writer.out = kXmlDeclaration;
-  doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return writer.out;
+  return WrittenXml(doc);
 }
 
 } // namespace trevallo::workbook

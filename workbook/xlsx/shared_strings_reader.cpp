@@ -1,6 +1,7 @@
 #include "workbook/xlsx/shared_strings_reader.h"
 
 #include "workbook/model/errors.h"
+#include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
 
 namespace trevallo::workbook {
@@ -11,7 +12,7 @@ std::vector<std::string> ParseSharedStrings(std::string &xml, const std::string 
   ParseXmlPart(doc, xml, path, part_name);
   std::vector<std::string> strings;
   for (pugi::xml_node si : doc.document_element().children()) {
-    if (std::string_view(LocalName(si)) != "si") continue;
+    if (LocalName(si) != "si") continue;
     if (strings.size() >= kMaxSharedStrings) {
       throw FileFormatError(path, "共享字符串表的条目过多");
     }

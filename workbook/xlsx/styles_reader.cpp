@@ -3,6 +3,7 @@
 #include <map>
 
 #include "workbook/model/number_format.h"
+#include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
 
 namespace trevallo::workbook {
@@ -14,13 +15,13 @@ CellStyles ParseCellStyles(std::string &xml, const std::string &path,
   const pugi::xml_node root = doc.document_element();
   std::map<unsigned, bool> custom; // numFmtId → shows a date
   for (pugi::xml_node fmt : Child(root, "numFmts").children()) {
-    if (std::string_view(LocalName(fmt)) != "numFmt") continue;
+    if (LocalName(fmt) != "numFmt") continue;
     custom[fmt.attribute("numFmtId").as_uint()] =
         IsDateFormatCode(fmt.attribute("formatCode").value());
   }
   CellStyles styles;
   for (pugi::xml_node xf : Child(root, "cellXfs").children()) {
-    if (std::string_view(LocalName(xf)) != "xf") continue;
+    if (LocalName(xf) != "xf") continue;
     const unsigned id = xf.attribute("numFmtId").as_uint();
     auto it = custom.find(id);
     styles.date_styles.push_back(it != custom.end() ? it->second : IsBuiltInDateFormat(id));

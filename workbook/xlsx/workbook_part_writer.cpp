@@ -6,8 +6,10 @@
 #include <map>
 
 #include "workbook/model/errors.h"
+#include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
 #include "workbook/xml/xml_text.h"
+#include "workbook/xml/xml_writer.h"
 
 namespace trevallo::workbook {
 
@@ -25,13 +27,6 @@ const char *StateAttribute(SheetVisibility visibility) {
 
 constexpr const char *kRelationshipsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-
-struct StringWriter : pugi::xml_writer {
-  std::string out;
-  void write(const void *data, size_t size) override {
-    out.append(static_cast<const char *>(data), size);
-  }
-};
 
 // The prefix bound to the relationships namespace on the root, bound to "r" when there is none.
 std::string RelationshipsPrefix(pugi::xml_node root) {
@@ -80,7 +75,7 @@ std::string EditedWorkbookXml(std::string xml, const std::vector<SheetPlacement>
   unsigned max_id = 0;
   long position = 0;
   for (pugi::xml_node sheet : sheets.children()) {
-    if (std::strcmp(LocalName(sheet), "sheet") != 0) continue;
+    if (LocalName(sheet) != "sheet") continue;
     existing[Attribute(sheet, "id").value()] = {sheet, position++};
     max_id = std::max(max_id, sheet.attribute("sheetId").as_uint());
   }
@@ -138,10 +133,7 @@ std::string EditedWorkbookXml(std::string xml, const std::vector<SheetPlacement>
     RemapPosition(view.attribute("firstSheet"), run_start);
   }
 
-  StringWriter writer;
-  writer.out = kXmlDeclaration;
-  doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return writer.out;
+  return WrittenXml(doc);
 }
 
 namespace {

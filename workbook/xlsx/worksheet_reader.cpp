@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "workbook/model/cell_reference.h"
 #include "workbook/model/errors.h"
 #include "workbook/model/typed_entry.h"
+#include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
 
 namespace trevallo::workbook {
@@ -53,27 +55,6 @@ bool ParseIsoDate(const char *text, DateSystem dates, double &value) {
 
 } // namespace
 
-bool ParseCellName(const char *text, std::uint32_t &row, std::uint32_t &column) {
-  std::uint32_t col = 0, r = 0;
-  std::size_t letters = 0, digits = 0;
-  const char *p = text;
-  if (*p == '$') ++p;
-  for (; (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'); ++p) {
-    if (++letters > 3) return false;
-    col = col * 26 + static_cast<std::uint32_t>((*p | 0x20) - 'a' + 1);
-  }
-  if (*p == '$') ++p;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (++digits > 7) return false;
-    r = r * 10 + static_cast<std::uint32_t>(*p - '0');
-  }
-  if (*p != '\0' || letters == 0 || digits == 0) return false;
-  if (col > kMaxColumns || r == 0 || r > kMaxRows) return false;
-  row = r - 1;
-  column = col - 1;
-  return true;
-}
-
 std::vector<Cell> ReadWorksheetCells(std::string &xml, const WorksheetSource &source) {
   pugi::xml_document doc;
   ParseXmlPart(doc, xml, source.path, source.part_name);
@@ -84,7 +65,7 @@ std::vector<Cell> ReadWorksheetCells(std::string &xml, const WorksheetSource &so
   const pugi::xml_node data = Child(doc.document_element(), "sheetData");
   std::uint32_t next_row = 0;
   for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
-    if (std::strcmp(LocalName(row), "row") != 0) continue;
+    if (LocalName(row) != "row") continue;
     std::uint32_t row_index = next_row;
     if (pugi::xml_attribute r = row.attribute("r")) {
       const unsigned long long number = std::strtoull(r.value(), nullptr, 10);
@@ -95,7 +76,7 @@ std::vector<Cell> ReadWorksheetCells(std::string &xml, const WorksheetSource &so
     next_row = row_index + 1;
     std::uint32_t next_column = 0;
     for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-      if (std::strcmp(LocalName(c), "c") != 0) continue;
+      if (LocalName(c) != "c") continue;
       Cell cell;
       cell.row = row_index;
       cell.column = next_column;
@@ -113,8 +94,8 @@ std::vector<Cell> ReadWorksheetCells(std::string &xml, const WorksheetSource &so
         std::string s;
         const pugi::xml_node is = Child(c, "is");
         for (pugi::xml_node piece : is.children()) {
-          if (std::strcmp(LocalName(piece), "t") == 0) s += piece.text().get();
-          if (std::strcmp(LocalName(piece), "r") == 0) s += Child(piece, "t").text().get();
+          if (LocalName(piece) == "t") s += piece.text().get();
+          if (LocalName(piece) == "r") s += Child(piece, "t").text().get();
         }
         cell.value = std::move(s);
       } else if (!v) {

@@ -22,7 +22,4 @@ struct WorksheetSource {
 // a cell beyond XFD1048576, an unknown shared-string index or error code.
 std::vector<Cell> ReadWorksheetCells(std::string &xml, const WorksheetSource &source);
 
-// "B12" → row 11, column 1. False for anything else or beyond the sheet.
-bool ParseCellName(const char *text, std::uint32_t &row, std::uint32_t &column);
-
 } // namespace trevallo::workbook

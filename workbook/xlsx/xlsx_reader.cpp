@@ -13,6 +13,7 @@
 #include "workbook/xlsx/shared_strings_reader.h"
 #include "workbook/xlsx/styles_reader.h"
 #include "workbook/xlsx/worksheet_reader.h"
+#include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
 
 namespace trevallo::workbook {
@@ -91,6 +92,9 @@ Document PackageReader::Read() {
     dates_ = DateSystem::Date1904;
   }
   document.dates = dates_;
+  const pugi::xml_attribute lock = Child(root, "workbookProtection").attribute("lockStructure");
+  document.structure_locked =
+      lock && (std::strcmp(lock.value(), "1") == 0 || std::strcmp(lock.value(), "true") == 0);
 
   if (const Relationship *sst = FindRelationship(rels, kRelSharedStrings)) {
     if (zip_.Has(sst->target_part)) {
@@ -106,7 +110,7 @@ Document PackageReader::Read() {
   }
 
   for (pugi::xml_node sheet : Child(root, "sheets").children()) {
-    if (std::strcmp(LocalName(sheet), "sheet") != 0) continue;
+    if (LocalName(sheet) != "sheet") continue;
     auto entry = std::make_shared<SheetEntry>();
     entry->name = sheet.attribute("name").value();
     entry->source_rel_id = Attribute(sheet, "id").value();

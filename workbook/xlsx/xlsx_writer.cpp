@@ -211,6 +211,10 @@ void WriteNewPackage(const Document &document, const std::string &path) {
 } // namespace
 
 void WriteXlsxFile(const Document &document, const std::string &path) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    throw SaveError(path, "这是一个文件夹：请给出结果文件的路径（以 .xlsx 结尾）");
+  }
   // Excel checks the format against the extension: a package named .xls or as a template is
   // refused or questioned when opened.
   if (!EndsWithIgnoringAsciiCase(path, ".xlsx") && !EndsWithIgnoringAsciiCase(path, ".xlsm")) {

@@ -1,6 +1,5 @@
 #include "workbook/xml/xml_reader.h"
-
-#include <cstring>
+#include "workbook/xml/xml_nodes.h"
 
 #include "workbook/model/errors.h"
 
@@ -37,13 +36,15 @@ int MaxDepth(pugi::xml_node root) {
 
 void ParseXmlPart(pugi::xml_document &document, std::string &xml, const std::string &path,
                   const std::string &part_name) {
-  // parse_default without parse_doctype keeps DTDs unread; pugixml never expands entities
-  // beyond the five predefined ones and character references. A text of blanks alone (a cell
-  // holding " ") is kept.
+  // What keeps external and recursive entities out is pugixml itself: it has no DTD processing,
+  // so it never loads an external entity and expands no entity but the five predefined ones and
+  // character references; a DOCTYPE is skipped (parse_doctype, off by default, would only keep it
+  // as a node). The declaration is kept for a part written back from its tree, and a text of
+  // blanks alone (a cell holding " ") is kept.
   const unsigned options =
-      (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_doctype;
+      pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
   const pugi::xml_parse_result result =
-      document.load_buffer_inplace(xml.data(), xml.size(), options, pugi::encoding_utf8);
+      document.load_buffer_inplace(xml.data(), xml.size(), options, pugi::encoding_auto);
   if (!result) {
     throw FileFormatError(path, "部件 " + part_name + " 不是有效的 XML（" + result.description() +
                                     "，位置 " + std::to_string(result.offset) + "）");
@@ -54,32 +55,6 @@ void ParseXmlPart(pugi::xml_document &document, std::string &xml, const std::str
   if (MaxDepth(document) > kMaxXmlDepth) {
     throw FileFormatError(path, "部件 " + part_name + " 的 XML 嵌套过深");
   }
-}
-
-const char *LocalName(pugi::xml_node node) {
-  const char *name = node.name();
-  const char *colon = std::strchr(name, ':');
-  return colon ? colon + 1 : name;
-}
-
-pugi::xml_node Child(pugi::xml_node parent, const char *name) {
-  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_element && std::strcmp(LocalName(child), name) == 0) {
-      return child;
-    }
-  }
-  return {};
-}
-
-pugi::xml_attribute Attribute(pugi::xml_node node, const char *name) {
-  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-    const char *n = a.name();
-    const char *colon = std::strchr(n, ':');
-    if (std::strcmp(colon ? colon + 1 : n, name) == 0) {
-      if (!colon || std::strncmp(n, "xmlns", 5) != 0) return a;
-    }
-  }
-  return {};
 }
 
 } // namespace trevallo::workbook

@@ -1,24 +1,20 @@
-// Parsing one XML part of a package: pugixml without DTD or entity expansion, with a bound on
-// nesting depth, failures as FileFormatError naming the file and the part.
+// Parsing one XML part of a package, the one way every reader of the engine parses XML: pugixml
+// with the declaration kept, a bound on nesting depth, and failures as FileFormatError naming the
+// file and the part.
 #pragma once
 
 #include <pugixml.hpp>
-
 #include <string>
 
 namespace trevallo::workbook {
 
+// Parts nest some 20 elements deep; far more is a damaged or hostile part.
 inline constexpr int kMaxXmlDepth = 256;
 
-// Parses `xml` in place (the buffer is modified and must outlive the document).
+// Parses `xml` in place (the buffer is modified and must outlive the document), in whatever
+// encoding it declares. Throws FileFormatError naming `path` and `part_name` for XML that is not
+// well-formed, has no root element or nests deeper than kMaxXmlDepth.
 void ParseXmlPart(pugi::xml_document &document, std::string &xml, const std::string &path,
                   const std::string &part_name);
-
-// The first child element whose local name (after any prefix) is `name`.
-pugi::xml_node Child(pugi::xml_node parent, const char *name);
-// The local name of an element ("sheet" for "x:sheet").
-const char *LocalName(pugi::xml_node node);
-// An attribute by local name, whatever its prefix ("r:id").
-pugi::xml_attribute Attribute(pugi::xml_node node, const char *name);
 
 } // namespace trevallo::workbook

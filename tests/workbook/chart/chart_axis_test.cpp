@@ -260,10 +260,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{C, P::DisplayUnit, Value(std::int32_t{xlNone}), "数值轴"},
                       RefusedCase{V, P::AxisBetweenCategories, Value(true), "分类轴"},
                       RefusedCase{C, P::ReversePlotOrder, Value("maybe"), "“maybe”"},
-                      RefusedCase{V, P::MinimumScaleIsAuto, Value("2000-1-1"), "“2000-1-1”"}),
+                      RefusedCase{V, P::MinimumScaleIsAuto, Value("2000-1-1"), "“2000-1-1”"},
+                      // A date axis takes Excel's dates only, 1900-1-1 (serial 1) to 9999-12-31.
+                      RefusedCase{C, P::MinimumScale, Value("20000101"), "“20000101”"},
+                      RefusedCase{C, P::MaximumScale, Value(2958466.0), "2958466"},
+                      RefusedCase{C, P::MinimumScale, Value("0"), "1900-1-1 至 9999-12-31"},
+                      RefusedCase{C, P::MaximumScale, Value(-1.0), "-1"}),
     [](const auto &info) {
       return CaseName(info.param.type, info.param.property, info.param.value);
     });
+
+TEST(AxisRefusalTest, ADateAxisCrossingTakesExcelsDatesOnly) {
+  ChartPart part = LoadChartFixture("date_axis_line.xml");
+  const std::string before = part.ToXml();
+  try {
+    part.SetAxisProperty(C, xlPrimary, P::CrossesAt, Value("20000101"), DateSystem::Date1900);
+    FAIL() << "accepted";
+  } catch (const AutomationError &e) {
+    EXPECT_NE(e.message().find("“20000101”"), std::string::npos) << e.message();
+  }
+  EXPECT_EQ(part.ToXml(), before);
+  // The last day of 9999, to its last moment, and the first of 1904 in a 1904 workbook are dates.
+  part.SetAxisProperty(C, xlPrimary, P::MaximumScale, Value(2958465.5), DateSystem::Date1900);
+  part.SetAxisProperty(C, xlPrimary, P::MinimumScale, Value("1904-1-1"), DateSystem::Date1904);
+  EXPECT_EQ(part.State().category_axis.minimum, 0.0);
+  EXPECT_THROW(
+      part.SetAxisProperty(C, xlPrimary, P::MaximumScale, Value(2958465.0), DateSystem::Date1904),
+      AutomationError);
+}
 
 TEST(AxisRefusalTest, AChartWithoutTheAxisRefusesEveryProperty) {
   ChartPart pie = LoadChartFixture("pie.xml");

@@ -101,7 +101,7 @@ TEST_P(ChartPartRefusalTest, NamesThePartAndTheFault) {
 }
 
 const std::string kChartNs = "http://schemas.openxmlformats.org/drawingml/2006/chart";
-const char *const kNotXml = "无法解析";
+const char *const kNotXml = "不是有效的 XML";
 const char *const kNotAChart = "根元素应为 c:chartSpace";
 
 INSTANTIATE_TEST_SUITE_P(

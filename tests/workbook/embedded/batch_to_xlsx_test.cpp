@@ -8,6 +8,8 @@
 #include <charconv>
 #include <set>
 
+#include <unistd.h>
+
 #include "engine/batch_run.h"
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/embedded_application.h"
@@ -282,6 +284,79 @@ TEST(BatchToXlsx, FailedSaveLeavesNothingBehind) {
   core_testing::WriteFileBytes(earlier, "earlier result");
   result->SaveAs(earlier);
   EXPECT_EQ(OpenWorkbookFile(earlier).sheets.size(), 6u);
+}
+
+// A save that cannot make its file says where and the system's own reason, for both ways of
+// writing: over a copy of the source package, and a new package for a legacy workbook.
+TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
+  ScratchFolder folder;
+  const std::string file_as_folder = folder.Path("a-file");
+  core_testing::WriteFileBytes(file_as_folder, "not a folder");
+  struct Case {
+    const char *label;
+    std::string output;
+    std::string folder;               // what the message must name
+    std::vector<std::string> reasons; // one of them
+  };
+  std::vector<Case> cases = {
+      {"missing folder",
+       folder.Path("no-such-folder/out.xlsx"),
+       folder.Path("no-such-folder"),
+       {"文件夹不存在"}},
+      {"a file in the path",
+       file_as_folder + "/out.xlsx",
+       file_as_folder,
+       {"路径中有一段不是文件夹"}},
+  };
+  const std::string read_only = folder.Path("read-only");
+  std::filesystem::create_directory(read_only);
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::owner_exec);
+  if (::geteuid() != 0) {
+    cases.push_back({"read-only folder",
+                     read_only + "/out.xlsx",
+                     read_only,
+                     {"没有在该文件夹中写入的权限", "只读"}});
+  } else if (std::filesystem::is_directory("/sys/kernel")) {
+    // The superuser writes into any folder of a disk; the kernel's own folders refuse it too.
+    cases.push_back({"folder that takes no file",
+                     "/sys/kernel/out.xlsx",
+                     "/sys/kernel",
+                     {"没有在该文件夹中写入的权限", "只读"}});
+  }
+  const auto package = std::make_shared<Document>(OpenWorkbookFile(Fixture("xlsx/data3.xlsx")));
+  const auto legacy = std::make_shared<Document>(OpenWorkbookFile(Fixture("xls/lo_cells.xls")));
+  for (const auto &document : {package, legacy}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.label) + " from " + document->path);
+      try {
+        ResultWorkbook(document).SaveAs(c.output);
+        ADD_FAILURE() << "saved";
+      } catch (const SaveError &e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("目标文件夹 " + c.folder + " 中"), std::string::npos) << what;
+        EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const std::string &r) {
+          return what.find(r) != std::string::npos;
+        })) << what;
+        EXPECT_EQ(what.find("Success"), std::string::npos) << what;
+      }
+    }
+  }
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_all);
+  EXPECT_TRUE(std::filesystem::is_empty(read_only)) << "a temporary file stayed";
+}
+
+TEST(BatchToXlsx, SavingOverAFolderSaysSo) {
+  ScratchFolder folder;
+  const std::string target = folder.Path("result.xlsx");
+  std::filesystem::create_directory(target);
+  const auto document = std::make_shared<Document>(OpenWorkbookFile(Fixture("xlsx/data3.xlsx")));
+  try {
+    ResultWorkbook(document).SaveAs(target);
+    ADD_FAILURE() << "saved";
+  } catch (const SaveError &e) {
+    EXPECT_NE(std::string(e.what()).find("这是一个文件夹"), std::string::npos) << e.what();
+  }
 }
 
 } // namespace

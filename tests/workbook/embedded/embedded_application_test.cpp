@@ -152,6 +152,26 @@ TEST(EmbeddedApplication, ContextBeforeAnyWorkbookFails) {
   EXPECT_FALSE(app.ActiveWorkbook().has_value());
 }
 
+// As in Excel, a workbook whose structure is protected takes no copy, and says why.
+TEST(EmbeddedApplication, AWorkbookWithAProtectedStructureTakesNoChartSheet) {
+  EmbeddedApplication app;
+  auto data = app.OpenWorkbook(Fixture("cli/openpyxl_protected.xlsx"));
+  auto templ = app.OpenWorkbook(Fixture("xlsx/template.xltx"));
+  try {
+    templ->ChartAt(1)->CopyBefore(*data->SheetByName("EX1"));
+    ADD_FAILURE() << "copied";
+  } catch (const AutomationError &e) {
+    EXPECT_EQ(e.operation(), "Chart.Copy");
+    EXPECT_NE(e.message().find("openpyxl_protected.xlsx 的结构受保护"), std::string::npos)
+        << e.message();
+  }
+  EXPECT_EQ(data->ChartCount(), 0);
+  // The same workbook unprotected takes it.
+  auto open = app.OpenWorkbook(Fixture("xlsx/data3.xlsx"));
+  templ->ChartAt(1)->CopyBefore(*open->SheetByName("EX1"));
+  EXPECT_EQ(open->ChartCount(), 1);
+}
+
 struct ExtremesCase {
   const char *address;
   double maximum; // expected
@@ -194,10 +214,19 @@ TEST(WorksheetFunction, AnErrorValueMakesThemFail) {
       ADD_FAILURE() << "Max passed over an error value";
     } catch (const AutomationError &e) {
       EXPECT_EQ(e.operation(), "WorksheetFunction.Max");
-      EXPECT_NE(e.message().find("Unable to get the Max property"), std::string::npos);
-      EXPECT_NE(e.message().find("C2"), std::string::npos) << "names the first error cell";
+      // In the user's words: which worksheet and cell, which error, what to do.
+      EXPECT_NE(e.message().find("工作表“Cells”的单元格 C2 含错误值 #"), std::string::npos)
+          << e.message();
+      EXPECT_NE(e.message().find("最大值"), std::string::npos) << e.message();
+      EXPECT_NE(e.message().find("请清除 C 列中的错误值"), std::string::npos) << e.message();
+      EXPECT_EQ(e.message().find("Unable"), std::string::npos) << e.message();
     }
-    EXPECT_THROW(function->Min(*range), AutomationError);
+    try {
+      function->Min(*range);
+      ADD_FAILURE() << "Min passed over an error value";
+    } catch (const AutomationError &e) {
+      EXPECT_NE(e.message().find("最小值"), std::string::npos) << e.message();
+    }
   }
 }
 

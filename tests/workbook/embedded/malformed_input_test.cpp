@@ -31,6 +31,8 @@ TEST(MalformedInput, EveryDamagedPackageIsRefusedWithItsReason) {
       {"xlsx/bad_ratio.xlsx", "压缩比"},
       {"xlsx/bad_content_type.xlsx", "application/x-nothing"},
       {"xlsx/no_such_file.xlsx", "不存在"},
+      {"cli", "这是一个文件夹"},
+      {"cli/lo_data.ods", "这是 OpenDocument 电子表格"},
   };
   for (const BadCase &c : cases) {
     SCOPED_TRACE(c.file);
@@ -43,6 +45,21 @@ TEST(MalformedInput, EveryDamagedPackageIsRefusedWithItsReason) {
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
       EXPECT_NE(e.problem().find(c.says), std::string::npos) << e.problem();
     }
+  }
+}
+
+// The content decides, not the name: an OpenDocument spreadsheet renamed .xlsx is still one.
+TEST(MalformedInput, AnOpenDocumentFileIsNamedAsSuchWhateverItsName) {
+  core_testing::ScratchFolder folder;
+  const std::string renamed = folder.Path("renamed.xlsx");
+  core_testing::WriteFileBytes(renamed, core_testing::ReadFileBytes(Fixture("cli/lo_data.ods")));
+  try {
+    OpenWorkbookFile(renamed);
+    ADD_FAILURE() << "read without complaint";
+  } catch (const FileFormatError &e) {
+    EXPECT_NE(e.problem().find("OpenDocument"), std::string::npos) << e.problem();
+    EXPECT_NE(e.problem().find("另存为 Excel 工作簿（.xlsx）"), std::string::npos) << e.problem();
+    EXPECT_EQ(e.problem().find("Content_Types"), std::string::npos) << e.problem();
   }
 }
 

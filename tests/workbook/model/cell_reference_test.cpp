@@ -56,6 +56,31 @@ INSTANTIATE_TEST_SUITE_P(Addresses, RefusedAddressTest,
                                            "A1:B", "A-1", " A1", "A1 ", "A12345678"),
                          [](const auto &info) { return trevallo::testing::CaseName(info.param); });
 
+// One cell, as the worksheet reader takes its r attributes: the rules of ParseA1Area, one cell
+// and no more.
+TEST(ParseCellNameTest, ReadsOneCellByTheRulesOfAreas) {
+  struct Case {
+    const char *text;
+    std::uint32_t row, column;
+  };
+  for (const Case &c :
+       {Case{"A1", 0, 0}, Case{"b12", 11, 1}, Case{"$B$12", 11, 1}, Case{"B$12", 11, 1},
+        Case{"AA10", 9, 26}, Case{"A0001", 0, 0}, Case{"XFD1048576", 1048575, 16383}}) {
+    std::uint32_t row = 99, column = 99;
+    EXPECT_TRUE(ParseCellName(c.text, row, column)) << c.text;
+    EXPECT_EQ(row, c.row) << c.text;
+    EXPECT_EQ(column, c.column) << c.text;
+    const CellArea area = ParseA1Area(c.text);
+    EXPECT_EQ(area.first_row, row) << c.text;
+    EXPECT_EQ(area.first_column, column) << c.text;
+  }
+  for (const char *text : {"", "A", "1", "A0", "XFE1", "A1048577", "AAAA1", "A12345678", "$",
+                           "$$A1", "A$", "A1$", "A1:B2", "A:B", " A1", "A1 ", "A-1", "1A"}) {
+    std::uint32_t row = 0, column = 0;
+    EXPECT_FALSE(ParseCellName(text, row, column)) << "\"" << text << "\"";
+  }
+}
+
 TEST(ColumnLettersTest, CountsInBijectiveBase26) {
   const std::pair<std::uint32_t, const char *> cases[] = {
       {0, "A"},   {1, "B"},    {25, "Z"},    {26, "AA"},    {51, "AZ"},

@@ -1,0 +1,24 @@
+// The pictures and the report of a result workbook's charts, staged beside their final names:
+// nothing appears until Commit, so a failure leaves earlier files of those names as they were.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "render/staged_files.h"
+#include "render_options.h"
+#include "workbook/embedded/result_workbook.h"
+
+namespace trevallo::app {
+
+// Draws every chart sheet of `result` as `options` asks, into temporary files of `staged`.
+// Returns the warnings: one line per chart with something not drawn. Throws
+// render::OutputError when a file cannot be written.
+std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &result,
+                                           const RenderOptions &options, render::StagedFiles &staged);
+
+// The file name of a chart sheet's picture: the sheet's name, with characters no file name may
+// hold replaced by "_".
+std::string ImageFileName(const std::string &sheet_name, render::ImageFormat format);
+
+} // namespace trevallo::app

@@ -1,0 +1,138 @@
+#include "chart_report_writer.h"
+
+#include <cstdio>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "chart_painter.h"
+#include "staged_files.h"
+
+namespace trevallo::render {
+
+namespace {
+
+const char *const kNoValue = "—";
+constexpr int kResolution = 300; // dots per inch of the PDF's coordinates
+constexpr double kMarginMm = 12;
+
+std::string Fixed(double value, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  std::string text = buffer;
+  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1); // no "-0.00"
+  return text;
+}
+
+QFont TableFont(double points, bool bold) {
+  QFont font;
+  font.setFamilies({"WenQuanYi Micro Hei", "DejaVu Sans"});
+  font.setPointSizeF(points); // the painter is not scaled here: Qt converts points itself
+  font.setBold(bold);
+  return font;
+}
+
+} // namespace
+
+const std::vector<std::string> &CharacteristicValueHeads() {
+  static const std::vector<std::string> heads = {
+      "测点",   "测值个数", "最大值",   "最大值日期",   "最小值",   "最小值日期",
+      "变幅",   "平均值",   "首次测值", "首次测值日期", "末次测值", "末次测值日期"};
+  return heads;
+}
+
+std::vector<std::string> CharacteristicValueRow(const CharacteristicValues &values) {
+  const int d = values.decimals;
+  auto value = [&](const std::optional<ValueAtDate> &v) { return v ? Fixed(v->value, d) : kNoValue; };
+  auto date = [&](const std::optional<ValueAtDate> &v) {
+    return v ? (v->date.empty() ? std::string(kNoValue) : v->date) : std::string(kNoValue);
+  };
+  return {values.point,
+          std::to_string(values.count),
+          value(values.maximum),
+          date(values.maximum),
+          value(values.minimum),
+          date(values.minimum),
+          values.range ? Fixed(*values.range, d) : kNoValue,
+          values.mean ? Fixed(*values.mean, std::min(d + 1, 6)) : kNoValue,
+          value(values.first),
+          date(values.first),
+          value(values.last),
+          date(values.last)};
+}
+
+std::vector<ChartNotDrawn> WriteChartReport(const std::vector<ReportChart> &charts,
+                                            const std::vector<CharacteristicValues> &points,
+                                            const std::string &path) {
+  QPdfWriter writer(QString::fromStdString(path));
+  writer.setResolution(kResolution);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                   QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
+  writer.setTitle("过程线与测点特征值");
+  writer.setCreator("Trevallo");
+  QPainter painter;
+  if (!painter.begin(&writer)) throw OutputError(path, "无法写入文件 " + path);
+  const QRectF page(0, 0, writer.width(), writer.height()); // inside the margins, device units
+  std::vector<ChartNotDrawn> not_drawn;
+  bool first_page = true;
+  for (const ReportChart &chart : charts) {
+    if (!first_page) writer.newPage();
+    first_page = false;
+    std::vector<std::string> missing = PaintChart(painter, page, chart.chart);
+    if (!missing.empty()) not_drawn.push_back({chart.sheet_name, std::move(missing)});
+  }
+
+  // The table: a title, a head row repeated on every page, one row per point.
+  const double dpi = kResolution;
+  const double pt = dpi / 72.0; // device units per point
+  const QFont title_font = TableFont(14, true);
+  const QFont head_font = TableFont(8.5, true);
+  const QFont cell_font = TableFont(8.5, false);
+  const auto &heads = CharacteristicValueHeads();
+  // Relative widths: names and dates wider than counts and values.
+  const std::vector<double> weights = {1.5, 0.8, 1.0, 1.3, 1.0, 1.3, 0.9, 1.0, 1.0, 1.3, 1.0, 1.3};
+  double weight_sum = 0;
+  for (double w : weights) weight_sum += w;
+  std::vector<double> widths;
+  for (double w : weights) widths.push_back(page.width() * w / weight_sum);
+  const double row_height = 18 * pt;
+  std::size_t next = 0;
+  do {
+    if (!first_page) writer.newPage();
+    first_page = false;
+    double y = 0;
+    painter.setPen(Qt::black);
+    painter.setFont(title_font);
+    const double title_height = QFontMetricsF(title_font, &writer).height();
+    painter.drawText(QRectF(0, y, page.width(), title_height), Qt::AlignHCenter | Qt::AlignTop, "测点特征值统计表");
+    y += title_height + 8 * pt;
+    auto draw_row = [&](const std::vector<std::string> &cells, const QFont &font, bool shaded) {
+      double x = 0;
+      for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
+        const QRectF cell(x, y, widths[c], row_height);
+        if (shaded) painter.fillRect(cell, QColor(0xE8, 0xEE, 0xF6));
+        painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 0.5 * pt));
+        painter.drawRect(cell);
+        painter.setPen(Qt::black);
+        painter.setFont(font);
+        const int align = (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
+        painter.drawText(cell.adjusted(3 * pt, 0, -3 * pt, 0), align, QString::fromStdString(cells[c]));
+        x += widths[c];
+      }
+      y += row_height;
+    };
+    draw_row(heads, head_font, true);
+    while (next < points.size() && y + row_height <= page.height()) {
+      draw_row(CharacteristicValueRow(points[next]), cell_font, false);
+      ++next;
+    }
+  } while (next < points.size());
+  if (!painter.end()) throw OutputError(path, "无法写入文件 " + path);
+  return not_drawn;
+}
+
+} // namespace trevallo::render

@@ -1,0 +1,69 @@
+#include "render/number_format_text.h"
+
+#include <gtest/gtest.h>
+
+#include "render/date_serial.h"
+
+namespace trevallo::render {
+namespace {
+
+struct FormatCase {
+  const char *name;
+  const char *code;
+  double value;
+  const char *expected;
+  bool date1904 = false;
+};
+
+class TickLabelText : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(TickLabelText, IsTheSpreadsheetProgramsText) {
+  const FormatCase &c = GetParam();
+  const NumberFormatText format(c.code, c.date1904);
+  EXPECT_TRUE(format.supported());
+  EXPECT_EQ(format.Format(c.value), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TickLabelText,
+    testing::Values(FormatCase{"TwoDecimals", "0.00", 121.06, "121.06"},
+                    FormatCase{"TwoDecimalsPadded", "0.00", 125, "125.00"},
+                    FormatCase{"TwoDecimalsNegative", "0.00", -5.8, "-5.80"},
+                    FormatCase{"SumOfUnitsRounded", "0.00", 121.06 + 3 * 4.03, "133.15"},
+                    FormatCase{"Grouping", "#,##0", 1234567, "1,234,567"},
+                    FormatCase{"Percent", "0%", 0.25, "25%"},
+                    FormatCase{"Scientific", "0.00E+00", 12345, "1.23E+04"},
+                    FormatCase{"NegativeSection", "0.00;(0.00)", -1.5, "(1.50)"},
+                    FormatCase{"QuotedUnit", "0.0\" m\"", 3.14, "3.1 m"},
+                    FormatCase{"General", "General", 1.0 / 3, "0.333333333"},
+                    FormatCase{"GeneralWhole", "General", 1480, "1480"},
+                    FormatCase{"Year", "yyyy", 36526, "2000"},
+                    FormatCase{"YearMonth", "yyyy-m", 36557, "2000-2"},
+                    FormatCase{"IsoDate", "yyyy-mm-dd", 39813, "2008-12-31"},
+                    FormatCase{"PhantomLeapDay", "yyyy-mm-dd", 60, "1900-02-29"},
+                    FormatCase{"ChineseLiterals", "yyyy\"年\"m\"月\"", 36526, "2000年1月"},
+                    FormatCase{"EscapedChinese", "yyyy\\年m\\月d\\日", 36531, "2000年1月6日"},
+                    FormatCase{"MonthName", "mmm-yy", 36526, "Jan-00"},
+                    FormatCase{"LocaleBracket", "[$-804]yyyy/m/d", 36526, "2000/1/1"},
+                    FormatCase{"MinutesAfterHours", "h:mm", 36526.75, "18:00"},
+                    FormatCase{"Date1904", "yyyy-mm-dd", 0, "1904-01-01", true}),
+    [](const testing::TestParamInfo<FormatCase> &info) { return std::string(info.param.name); });
+
+TEST(TickLabelText, ConditionsAreNotSupportedAndShownAsGeneral) {
+  const NumberFormatText format("[<100]0;0.0", false);
+  EXPECT_FALSE(format.supported());
+  EXPECT_EQ(format.Format(12.5), "12.5");
+}
+
+TEST(DateSerial, Both1900And1904Systems) {
+  struct Case { double serial; bool date1904; CivilDate date; };
+  for (const Case &c : {Case{1, false, {1900, 1, 1}}, Case{59, false, {1900, 2, 28}}, Case{60, false, {1900, 2, 29}},
+                        Case{61, false, {1900, 3, 1}}, Case{36526, false, {2000, 1, 1}}, Case{0, true, {1904, 1, 1}},
+                        Case{35063, true, {1999, 12, 31}}}) {
+    EXPECT_EQ(DateOfSerial(c.serial, c.date1904), c.date) << c.serial;
+    EXPECT_DOUBLE_EQ(SerialOfDate(c.date, c.date1904), c.serial) << c.serial;
+  }
+}
+
+} // namespace
+} // namespace trevallo::render
