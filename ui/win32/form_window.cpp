@@ -148,7 +148,6 @@ FormWindow::~FormWindow() {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
-  if (menu_ && !hwnd_) DestroyMenu(menu_);
   if (font_) DeleteObject(font_);
   for (auto &[colour, brush] : brushes_)
     DeleteObject(brush);

@@ -8,6 +8,8 @@
 
 #include <fcntl.h>
 #ifdef _WIN32
+#include <windows.h>
+
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
@@ -61,6 +63,19 @@ std::string Reason(int error) {
   }
 }
 
+// Windows says only that a path does not exist where one of its folders is a file: the first
+// ancestor that exists tells which it is.
+int PathError(int error, const std::string &destination) {
+  if (error != ENOENT) return error;
+  std::error_code ignored;
+  for (fs::path folder = PathFromUtf8(destination).parent_path(); !folder.empty();
+       folder = folder.parent_path()) {
+    if (fs::exists(folder, ignored)) return fs::is_directory(folder, ignored) ? error : ENOTDIR;
+    if (folder == folder.parent_path()) break;
+  }
+  return error;
+}
+
 std::string FolderOf(const std::string &destination) {
   fs::path folder = PathFromUtf8(destination).parent_path();
   if (folder.empty()) folder = ".";
@@ -81,8 +96,16 @@ PackageWriter::PackageWriter(const std::string &destination, const std::string &
     : destination_(destination), temporary_(TemporaryName(destination)) {
   CreateTemporary();
   std::error_code error;
+#ifdef _WIN32
+  // MinGW's copy_file takes two files of one drive for the same file (Windows has no inode
+  // numbers) and refuses with "File exists": the system's own copy replaces the temporary.
+  if (!CopyFileW(PathFromUtf8(source).c_str(), PathFromUtf8(temporary_).c_str(), FALSE)) {
+    error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+  }
+#else
   fs::copy_file(PathFromUtf8(source), PathFromUtf8(temporary_),
                 fs::copy_options::overwrite_existing, error);
+#endif
   if (error) {
     const std::string why = error.message();
     fs::remove(PathFromUtf8(temporary_), error);
@@ -101,7 +124,7 @@ void PackageWriter::CreateTemporary() {
   const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 #endif
   if (fd < 0) {
-    const int error = errno;
+    const int error = PathError(errno, destination_);
     temporary_.clear(); // nothing of ours to remove
     throw SaveError(destination_, "无法在目标文件夹 " + FolderOf(destination_) +
                                       " 中创建临时文件：" + Reason(error));

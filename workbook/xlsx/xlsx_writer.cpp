@@ -12,6 +12,7 @@
 #include "workbook/opc/relationships.h"
 #include "workbook/opc/zip_reader.h"
 #include "workbook/text/ascii_case.h"
+#include "workbook/text/file_path.h"
 #include "workbook/xlsx/app_properties_writer.h"
 #include "workbook/xlsx/chart_sheet_writer.h"
 #include "workbook/xlsx/workbook_part_writer.h"
@@ -212,7 +213,7 @@ void WriteNewPackage(const Document &document, const std::string &path) {
 
 void WriteXlsxFile(const Document &document, const std::string &path) {
   std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
+  if (std::filesystem::is_directory(PathFromUtf8(path), ignored)) {
     throw SaveError(path, "这是一个文件夹：请给出结果文件的路径（以 .xlsx 结尾）");
   }
   // Excel checks the format against the extension: a package named .xls or as a template is

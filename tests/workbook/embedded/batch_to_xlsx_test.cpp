@@ -309,9 +309,10 @@ TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
        {"路径中有一段不是文件夹"}},
   };
   const std::string read_only = folder.Path("read-only");
-  std::filesystem::create_directory(read_only);
-  std::filesystem::permissions(read_only, std::filesystem::perms::owner_read |
-                                              std::filesystem::perms::owner_exec);
+  std::filesystem::create_directory(PathFromUtf8(read_only));
+  std::filesystem::permissions(PathFromUtf8(read_only), std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_exec);
+#ifndef _WIN32 // a Windows folder takes new files whatever its read-only attribute says
   if (::geteuid() != 0) {
     cases.push_back({"read-only folder",
                      read_only + "/out.xlsx",
@@ -324,6 +325,7 @@ TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
                      "/sys/kernel",
                      {"没有在该文件夹中写入的权限", "只读"}});
   }
+#endif
   const auto package = std::make_shared<Document>(OpenWorkbookFile(Fixture("xlsx/data3.xlsx")));
   const auto legacy = std::make_shared<Document>(OpenWorkbookFile(Fixture("xls/lo_cells.xls")));
   for (const auto &document : {package, legacy}) {
@@ -342,14 +344,14 @@ TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
       }
     }
   }
-  std::filesystem::permissions(read_only, std::filesystem::perms::owner_all);
-  EXPECT_TRUE(std::filesystem::is_empty(read_only)) << "a temporary file stayed";
+  std::filesystem::permissions(PathFromUtf8(read_only), std::filesystem::perms::owner_all);
+  EXPECT_TRUE(std::filesystem::is_empty(PathFromUtf8(read_only))) << "a temporary file stayed";
 }
 
 TEST(BatchToXlsx, SavingOverAFolderSaysSo) {
   ScratchFolder folder;
   const std::string target = folder.Path("result.xlsx");
-  std::filesystem::create_directory(target);
+  std::filesystem::create_directory(PathFromUtf8(target));
   const auto document = std::make_shared<Document>(OpenWorkbookFile(Fixture("xlsx/data3.xlsx")));
   try {
     ResultWorkbook(document).SaveAs(target);
