@@ -6,6 +6,7 @@
 
 #include "render/characteristic_values.h"
 #include "render/chart_report_writer.h"
+#include "render/not_drawn_warning.h"
 #include "render/result/chart_drawing_from_result.h"
 
 namespace trevallo::app {
@@ -16,10 +17,13 @@ std::string ImageFileName(const std::string &sheet_name, render::ImageFormat for
     if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) c = '_';
   }
   if (name.empty() || name[0] == '.') name.insert(name.begin(), '_'); // never "..", never hidden
-  return name + (format == render::ImageFormat::Svg ? ".svg" : format == render::ImageFormat::Pdf ? ".pdf" : ".png");
+  return name + (format == render::ImageFormat::Svg   ? ".svg"
+                 : format == render::ImageFormat::Pdf ? ".pdf"
+                                                      : ".png");
 }
 
-std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &result, const RenderOptions &options,
+std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &result,
+                                           const RenderOptions &options,
                                            render::StagedFiles &staged) {
   std::map<std::string, std::vector<std::string>> not_drawn; // by sheet, once per chart
   std::vector<std::string> order;
@@ -30,20 +34,24 @@ std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &resul
   };
   const std::vector<std::string> sheets = render::ChartSheetNames(result);
   std::vector<render::ReportChart> charts;
-  for (const std::string &sheet : sheets) charts.push_back({sheet, render::ChartDrawingFromResult(result, sheet)});
+  for (const std::string &sheet : sheets)
+    charts.push_back({sheet, render::ChartDrawingFromResult(result, sheet)});
 
   if (!options.images_folder.empty()) {
     std::error_code error;
     std::filesystem::create_directories(options.images_folder, error);
     if (error) {
-      throw render::OutputError(options.images_folder,
-                                "无法建立图片文件夹 " + options.images_folder + "：" + error.message());
+      throw render::OutputError(options.images_folder, "无法建立图片文件夹 " +
+                                                           options.images_folder + "：" +
+                                                           error.message());
     }
     for (const render::ReportChart &chart : charts) {
-      const std::string path =
-          (std::filesystem::path(options.images_folder) / ImageFileName(chart.sheet_name, options.image_format)).string();
+      const std::string path = (std::filesystem::path(options.images_folder) /
+                                ImageFileName(chart.sheet_name, options.image_format))
+                                   .string();
       const std::string temporary = staged.Stage(path);
-      note(chart.sheet_name, render::WriteChartImage(chart.chart, temporary, options.image_format, options.image_size));
+      note(chart.sheet_name, render::WriteChartImage(chart.chart, temporary, options.image_format,
+                                                     options.image_size));
     }
   }
   if (!options.report.empty()) {
@@ -54,15 +62,12 @@ std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &resul
       points.push_back(render::ComputeCharacteristicValues(readings.point, readings.readings));
     }
     const std::string temporary = staged.Stage(options.report);
-    for (const auto &missing : render::WriteChartReport(charts, points, temporary)) note(missing.sheet_name, missing.not_drawn);
+    for (const auto &missing : render::WriteChartReport(charts, points, temporary))
+      note(missing.sheet_name, missing.not_drawn);
   }
   std::vector<std::string> warnings;
-  for (const std::string &sheet : order) {
-    std::string line = "警告：图表“" + sheet + "”中未绘制：";
-    const auto &missing = not_drawn[sheet];
-    for (std::size_t i = 0; i < missing.size(); ++i) line += (i ? "、" : "") + missing[i];
-    warnings.push_back(line);
-  }
+  for (const std::string &sheet : order)
+    warnings.push_back(render::NotDrawnWarning(sheet, not_drawn[sheet]));
   return warnings;
 }
 

@@ -6,10 +6,10 @@
 
 #include <io.h>
 #else
-#include <malloc.h>
 #include <unistd.h>
 #endif
 
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -290,11 +290,5 @@ int wmain(int argc, wchar_t **argv) {
   return Main(arguments);
 }
 #else
-int main(int argc, char **argv) {
-  // Each worksheet part is read and parsed in turn: keep the freed memory for the next one
-  // instead of handing it back to the system and faulting it in again.
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
-  return Main(std::vector<std::string>(argv + 1, argv + argc));
-}
+int main(int argc, char **argv) { return Main(std::vector<std::string>(argv + 1, argv + argc)); }
 #endif

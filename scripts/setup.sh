@@ -13,7 +13,7 @@ set -euo pipefail
 windows=0
 packages=(
   build-essential cmake pkg-config ninja-build clang-format
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev locales-all
   libzip-dev libpugixml-dev zlib1g-dev
   python3 python3-xlsxwriter python3-openpyxl python3-olefile
   libspreadsheet-writeexcel-perl

@@ -34,4 +34,6 @@ timeout 300 wine wineboot </dev/null >/dev/null 2>&1
   --gtest_filter='*ThreeWorksheetRunSendsExactlyTheRunsOperations*' </dev/null 2>&1 |
   grep -a 'automation calls') || true
 # One test at a time: the tests point "Excel.Application" at the server each one needs.
-timeout 1800 ctest --test-dir "$build_dir" --output-on-failure --timeout 300
+# A test program that Wine fails to start at all (no output, a hundredth of a second) gets one
+# more start; a test that fails on its own fails both times.
+timeout 1800 ctest --test-dir "$build_dir" --output-on-failure --timeout 300 --repeat until-pass:2

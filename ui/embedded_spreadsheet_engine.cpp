@@ -10,6 +10,10 @@
 #include "workbook/embedded/result_workbook.h"
 #include "workbook/opc/content_types.h"
 
+#ifdef TREVALLO_WITH_RENDER
+#include "render/result/chart_drawing_from_result.h"
+#endif
+
 namespace trevallo::ui {
 
 namespace {
@@ -56,38 +60,11 @@ std::string CellDisplay(const wb::Cell &cell, wb::DateSystem dates) {
     std::string operator()(double value) const {
       return cell.is_date ? DateText(value, dates) : Number(value);
     }
-    std::string operator()(const std::string &text) const { return text; }
+    std::string operator()(const wb::CellText &text) const { return text.str(); }
     std::string operator()(bool value) const { return value ? "TRUE" : "FALSE"; }
     std::string operator()(wb::CellError error) const { return wb::CellErrorText(error); }
   };
   return std::visit(Visitor{cell, dates}, cell.value);
-}
-
-std::string ScaleValue(const std::optional<double> &value, bool date, wb::DateSystem dates) {
-  if (!value) return "自动";
-  return date ? DateText(*value, dates) : Number(*value);
-}
-
-std::string TimeUnit(const std::optional<int> &unit) {
-  if (!unit) return "";
-  switch (*unit) {
-  case trevallo::xlYears: return "年";
-  case trevallo::xlMonths: return "月";
-  case trevallo::xlDays: return "日";
-  }
-  return "";
-}
-
-std::string AxisLine(const char *label, const wb::AxisState &axis, wb::DateSystem dates) {
-  if (!axis.present) return std::string(label) + "：无";
-  const bool date = axis.date_axis;
-  std::string line = std::string(label) + "：标题“" + axis.title + "”，最小值 " +
-                     ScaleValue(axis.minimum, date, dates) + "，最大值 " +
-                     ScaleValue(axis.maximum, date, dates) + "，主要刻度单位 " +
-                     (axis.major_unit ? Number(*axis.major_unit) + TimeUnit(axis.major_time_unit)
-                                      : std::string("自动"));
-  if (date) line += "（日期坐标轴）";
-  return line;
 }
 
 std::string FileName(const std::string &path) {
@@ -130,22 +107,16 @@ public:
     return cells;
   }
 
-  std::vector<std::string> ChartSummary(std::size_t sheet) const override {
-    const wb::ChartState chart = workbook_.Chart(sheets_.at(sheet).name);
-    const auto dates = workbook_.document().dates;
-    std::vector<std::string> lines;
-    lines.push_back("图表标题：" + chart.title);
-    lines.push_back(std::string("图例：") + (chart.has_legend ? "显示" : "不显示"));
-    int index = 1;
-    for (const auto &series : chart.series) {
-      const std::string name = series.name.empty() ? series.name_reference : series.name;
-      auto reference = [](const std::string &text) { return text.empty() ? "（无）" : text; };
-      lines.push_back("系列 " + std::to_string(index++) + "：名称“" + name + "”，X值 " +
-                      reference(series.categories) + "，Y值 " + reference(series.values));
-    }
-    lines.push_back(AxisLine("X轴", chart.category_axis, dates));
-    lines.push_back(AxisLine("Y轴", chart.value_axis, dates));
-    return lines;
+  render::ChartDrawing Chart(std::size_t sheet) const override {
+#ifdef TREVALLO_WITH_RENDER
+    return render::ChartDrawingFromResult(workbook_, sheets_.at(sheet).name);
+#else
+    // A build without the chart renderer (Windows, where Excel shows its own charts).
+    (void)sheets_.at(sheet);
+    render::ChartDrawing drawing;
+    drawing.not_drawn.push_back("图表（此版本不含图表绘制）");
+    return drawing;
+#endif
   }
 
   std::string SaveExtension() const override {

@@ -10,6 +10,7 @@
 
 #include "engine/batch_run.h"
 #include "engine/spreadsheet_automation.h"
+#include "render/chart_drawing.h"
 
 namespace trevallo::ui {
 
@@ -33,8 +34,11 @@ public:
   virtual std::size_t ActiveSheet() const = 0; // index into Sheets(): the last chart sheet
   // The cells of a worksheet, sorted by row then column.
   virtual std::vector<CellText> Cells(std::size_t sheet) const = 0;
-  // What a chart sheet's chart shows, one line per fact: title, series and their ranges, axes.
-  virtual std::vector<std::string> ChartSummary(std::size_t sheet) const = 0;
+  // A chart sheet's chart as the chart renderer draws it (plain data, no toolkit): its series
+  // with their cells read, its axes and the template's look. What cannot be drawn is named in
+  // its not_drawn list; a chart sheet the engine keeps only as it was read gives such a drawing
+  // too, never an exception.
+  virtual render::ChartDrawing Chart(std::size_t sheet) const = 0;
   // ".xlsm" for a workbook with macros (so they stay), else ".xlsx".
   virtual std::string SaveExtension() const = 0;
   // Writes the workbook; throws std::runtime_error saying why it failed.

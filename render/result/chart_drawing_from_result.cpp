@@ -14,6 +14,7 @@
 
 #include "render/number_format_text.h"
 #include "workbook/document/document.h"
+#include "workbook/embedded/chart_state.h"
 #include "workbook/model/cell_reference.h"
 
 namespace trevallo::render {
@@ -273,7 +274,7 @@ std::string TextOf(const Cell *cell, bool date1904, const std::string &date_form
     return cell->is_date ? NumberFormatText(date_format, date1904).Format(*number)
                          : GeneralNumberText(*number);
   }
-  if (const std::string *text = std::get_if<std::string>(&cell->value)) return *text;
+  if (const auto *text = std::get_if<workbook::CellText>(&cell->value)) return text->str();
   if (const bool *logical = std::get_if<bool>(&cell->value)) return *logical ? "TRUE" : "FALSE";
   if (const auto *error = std::get_if<workbook::CellError>(&cell->value))
     return workbook::CellErrorText(*error);
@@ -520,7 +521,7 @@ ChartDrawing ChartDrawingFromResult(const ResultWorkbook &result, const std::str
     drawing.not_drawn.push_back("旧格式（.xls）图表工作表的图表");
     return drawing;
   }
-  const ChartState state = sheet->chart.State();
+  const ChartState state = workbook::ChartStateOf(sheet->chart.Model());
   pugi::xml_document xml;
   const std::string text = sheet->chart.ToXml();
   if (!xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) {

@@ -7,15 +7,16 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <future>
 
 #include "ui/embedded_spreadsheet_engine.h"
+#include "ui/qt/chart_view.h"
 #include "window_fixture.h"
 
 namespace trevallo::ui::testing {
@@ -226,14 +227,20 @@ TEST_F(RunTest, WholeRunThroughTheDialogEndsInASavedWorkbook) {
     tabs << result->tabs()->tabText(i);
   EXPECT_EQ(tabs, kSampleSheets);
   EXPECT_EQ(result->tabs()->currentIndex(), 6) << "the last chart is active";
-  auto *summary = result->tabs()->currentWidget()->findChild<QPlainTextEdit *>("chartSummary");
-  ASSERT_NE(summary, nullptr);
-  const QString text = summary->toPlainText();
-  EXPECT_TRUE(text.contains("图6-8   混凝土坝护坦UP'4 左岸测点扬压力人工测值变化过程线"))
-      << Utf8(text);
-  EXPECT_TRUE(text.contains("'UP''4 左岸'!$B$2:$B$8000")) << Utf8(text);
-  EXPECT_TRUE(text.contains("2000-01-01")) << Utf8(text);
-  EXPECT_TRUE(text.contains("6月")) << Utf8(text);
+  EXPECT_NE(result->tabs()->currentWidget()->findChild<qt::ChartView *>("chart"), nullptr);
+  // The chart the tab draws holds the run's settings: the title, the point's readings, the date
+  // axis from the first date by 6 months.
+  const render::ChartDrawing chart = result->commands().document().Chart(6);
+  EXPECT_EQ(chart.title.text, "图6-8   混凝土坝护坦UP'4 左岸测点扬压力人工测值变化过程线");
+  ASSERT_FALSE(chart.series.empty());
+  std::uint32_t last_row = 0;
+  for (const CellText &cell : result->commands().document().Cells(7))
+    last_row = std::max(last_row, cell.row);
+  EXPECT_EQ(chart.series[0].points.size(), last_row) << "a point for every row under the heading";
+  EXPECT_EQ(chart.x_axis.kind, render::AxisKind::Date);
+  EXPECT_EQ(chart.x_axis.minimum, 36526.0) << "2000-01-01";
+  EXPECT_EQ(chart.x_axis.major_unit, 6.0);
+  EXPECT_EQ(chart.x_axis.major_time_unit, render::TimeUnit::Months);
   result->tabs()->setCurrentIndex(1);
   auto *table = result->tabs()->currentWidget()->findChild<QTableView *>("cells");
   ASSERT_NE(table, nullptr);

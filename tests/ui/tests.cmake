@@ -1,4 +1,5 @@
-# The window through its real Qt widgets, offscreen. The geometry tests run again at 144 DPI.
+# The window through its real Qt widgets, offscreen. The geometry tests and the chart tabs run
+# again at 144 DPI.
 if(NOT TARGET trevallo_ui_qt)
   return()
 endif()
@@ -16,6 +17,12 @@ add_test(NAME ui_geometry_at_144_dpi
          COMMAND trevallo_ui_tests --gtest_filter=GeometryTest.*)
 set_tests_properties(ui_geometry_at_144_dpi PROPERTIES TIMEOUT 300
   ENVIRONMENT "${UI_TEST_ENVIRONMENT};QT_SCALE_FACTOR=1.5;TREVALLO_TEST_DPI=144")
+
+# The chart tabs drawn at device pixels of a 144 DPI screen.
+add_test(NAME ui_result_charts_at_144_dpi
+         COMMAND trevallo_ui_tests --gtest_filter=ResultChartTest.*)
+set_tests_properties(ui_result_charts_at_144_dpi PROPERTIES TIMEOUT 300
+  ENVIRONMENT "${UI_TEST_ENVIRONMENT};QT_SCALE_FACTOR=1.5")
 
 # Not a test: makes docs/window.png and docs/result-window.png (scripts/make-screenshots.sh).
 add_executable(trevallo_screenshots ${CMAKE_CURRENT_SOURCE_DIR}/ui/screenshots/make_screenshots.cpp)

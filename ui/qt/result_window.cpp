@@ -4,15 +4,17 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "chart_view.h"
 #include "form_widgets.h"
 #include "qt_dialogs.h"
 #include "qt_text.h"
+#include "render/not_drawn_warning.h"
 
 namespace trevallo::ui::qt {
 
@@ -113,15 +115,22 @@ void ResultWindow::FillTab(int index) {
   filled_[index] = true;
   QWidget *page = tabs_->widget(index);
   const auto sheet = static_cast<std::size_t>(index);
-  if (commands_.document().Sheets()[sheet].is_chart) {
-    auto *summary = new QPlainTextEdit(page);
-    summary->setObjectName("chartSummary");
-    summary->setReadOnly(true);
-    QStringList lines;
-    for (const auto &line : commands_.document().ChartSummary(sheet))
-      lines << ToQt(line);
-    summary->setPlainText(lines.join('\n'));
-    page->layout()->addWidget(summary);
+  const ResultSheetInfo info = commands_.document().Sheets()[sheet];
+  if (info.is_chart) {
+    auto *chart = new ChartView(commands_.document().Chart(sheet), page);
+    chart->setObjectName("chart");
+    static_cast<QVBoxLayout *>(page->layout())->addWidget(chart, 1);
+    // What the chart holds and is not drawn is said under it, never left out silently.
+    auto *warning = new QLabel(ToQt(render::NotDrawnWarning(info.name, chart->not_drawn())), page);
+    warning->setObjectName("chartWarning");
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Maximum); // the chart takes the rest
+    policy.setHeightForWidth(true); // as tall as its lines at the page's width
+    warning->setSizePolicy(policy);
+    warning->setWordWrap(true);
+    warning->setContentsMargins(4, 2, 4, 2);
+    warning->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    warning->setVisible(!chart->not_drawn().empty());
+    page->layout()->addWidget(warning);
   } else {
     auto *table = new QTableView(page);
     table->setObjectName("cells");

@@ -1,7 +1,7 @@
 // A result window: the data workbook as a run left it, standing in for the spreadsheet
 // application's window. Every sheet is a tab in workbook order, the last chart active; worksheets
-// are read-only tables, chart sheets what their chart holds. It outlives the main window, and
-// closing it with the workbook unsaved asks whether to save.
+// are read-only tables, chart sheets their chart as the chart renderer draws it. It outlives the
+// main window, and closing it with the workbook unsaved asks whether to save.
 #pragma once
 
 #include <QTabWidget>

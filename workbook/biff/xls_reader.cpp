@@ -382,7 +382,7 @@ private:
       Fail(Where(record) + "的单元格位置（行 " + std::to_string(cell.row + 1) + "，列 " +
            std::to_string(cell.column + 1) + "）超出工作表范围");
     }
-    if (const auto *text = std::get_if<std::string>(&value)) CountText(text->size(), record);
+    if (const auto *text = std::get_if<CellText>(&value)) CountText(text->size(), record);
     const NumberLook &look = formats_.ForXf(xf);
     cell.is_date = look.is_date && std::holds_alternative<double>(value);
     cell.value = std::move(value);

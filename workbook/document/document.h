@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "workbook/chart/chart_part.h"
+#include "workbook/drawingml/chart_part.h"
 #include "workbook/model/cell_value.h"
 
 namespace trevallo::workbook {
@@ -93,6 +93,9 @@ struct Document {
   // Of a package: the workbook part and its content type (workbook, template, macro-enabled).
   std::string workbook_part;
   std::string workbook_content_type;
+  // Of a package: its bytes as they were read. Saving copies the parts left alone from these,
+  // never from the file at `path`, which may have been changed, replaced or moved since.
+  std::shared_ptr<const std::string> source_bytes;
   // The workbook's structure is protected: no sheet may be added, moved or renamed.
   bool structure_locked = false;
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "workbook/chart/chart_source.h"
+#include "workbook/embedded/chart_automation.h"
 #include "workbook/embedded/range_statistics.h"
 #include "workbook/model/cell_reference.h"
 #include "workbook/model/errors.h"
@@ -82,8 +84,8 @@ public:
       : chart_(std::move(chart)), type_(type), group_(group) {}
 
   void SetProperty(AxisProperty property, const Value &value) override {
-    chart_.sheet->chart_sheet()->chart.SetAxisProperty(type_, group_, property, value,
-                                                       chart_.document->dates);
+    chart_automation::SetAxisProperty(chart_.sheet->chart_sheet()->chart, type_, group_, property,
+                                      value, chart_.document->dates);
   }
   void Select() override {} // the selection has no effect on the saved file
 
@@ -99,13 +101,15 @@ public:
 
   void SetXValues(trevallo::Range &range) override {
     const auto &own = OwnRange(range, *chart_.state, "Series.XValues");
-    Part().SetSeriesXValues(index_, own.Reference());
+    chart_automation::SetSeriesXValues(Part(), index_, own.Reference());
   }
   void SetValues(trevallo::Range &range) override {
     const auto &own = OwnRange(range, *chart_.state, "Series.Values");
-    Part().SetSeriesValues(index_, own.Reference());
+    chart_automation::SetSeriesValues(Part(), index_, own.Reference());
   }
-  void SetName(const Value &name) override { Part().SetSeriesName(index_, name); }
+  void SetName(const Value &name) override {
+    chart_automation::SetSeriesName(Part(), index_, name);
+  }
 
 private:
   ChartPart &Part() { return chart_.sheet->chart_sheet()->chart; }
@@ -117,9 +121,9 @@ class EmbeddedSeriesCollection : public trevallo::SeriesCollection {
 public:
   explicit EmbeddedSeriesCollection(SheetHandle chart) : chart_(std::move(chart)) {}
 
-  void NewSeries() override { chart_.sheet->chart_sheet()->chart.NewSeries(); }
+  void NewSeries() override { chart_automation::NewSeries(chart_.sheet->chart_sheet()->chart); }
   std::unique_ptr<trevallo::Series> Item(std::int32_t index) override {
-    const std::size_t count = chart_.sheet->chart_sheet()->chart.SeriesCount();
+    const std::size_t count = chart_automation::SeriesCount(chart_.sheet->chart_sheet()->chart);
     if (index < 1 || static_cast<std::size_t>(index) > count) {
       throw AutomationError("SeriesCollection.Item", "图表中没有第 " + std::to_string(index) +
                                                          " 个系列（共 " + std::to_string(count) +
@@ -131,31 +135,6 @@ public:
 private:
   SheetHandle chart_;
 };
-
-// What SetSourceData sees of a two-column source: the used rows only.
-SourceColumns SourceOf(const EmbeddedRange &range) {
-  const CellArea &area = range.area();
-  const Worksheet &sheet = *range.owner().sheet->worksheet();
-  SourceColumns source;
-  source.sheet_name = range.owner().sheet->name;
-  const std::int64_t used = sheet.LastRowOf(area.first_column, area.last_column);
-  const std::int64_t last = area.whole_columns ? used : std::min<std::int64_t>(used, area.last_row);
-  source.last_row = last < 0 ? 0 : static_cast<std::uint32_t>(last + 1);
-  auto is_text = [](const Cell *c) { return c && std::holds_alternative<std::string>(c->value); };
-  auto is_number = [](const Cell *c) { return c && std::holds_alternative<double>(c->value); };
-  const Cell *a1 = sheet.Find(0, area.first_column), *b1 = sheet.Find(0, area.last_column);
-  source.header_row = (is_text(a1) || is_text(b1)) && !is_number(a1) && !is_number(b1);
-  // The first value of the first column below the header decides whether it holds categories.
-  const std::uint32_t first_data = source.header_row ? 1 : 0;
-  sheet.ForEachIn(first_data, kMaxRows - 1, area.first_column, area.first_column,
-                  [&, decided = false](const Cell &cell) mutable {
-                    if (decided || std::holds_alternative<std::monostate>(cell.value)) return;
-                    decided = true;
-                    source.text_categories = std::holds_alternative<std::string>(cell.value);
-                    source.category_column = cell.is_date || source.text_categories;
-                  });
-  return source;
-}
 
 class EmbeddedChart : public trevallo::Chart {
 public:
@@ -215,7 +194,10 @@ public:
     if (area.last_column != area.first_column + 1) {
       throw AutomationError("Chart.SetSourceData", "数据区域须为相邻的两列");
     }
-    Part("Chart.SetSourceData").SetSourceData(SourceOf(range));
+    const SheetHandle &owner = range.owner();
+    chart_automation::SetSourceData(
+        Part("Chart.SetSourceData"),
+        chart::ExamineSource(owner.sheet->worksheet()->cells, owner.sheet->name, area));
   }
 
   std::unique_ptr<trevallo::SeriesCollection> GetSeriesCollection() override {
@@ -224,12 +206,12 @@ public:
   }
 
   void ChartWizard(ChartWizardArgument argument, const Value &value) override {
-    Part("Chart.ChartWizard").ChartWizard(argument, value);
+    chart_automation::ChartWizard(Part("Chart.ChartWizard"), argument, value);
   }
 
   std::unique_ptr<trevallo::Axis> Axes(XlAxisType type, XlAxisGroup group, std::int32_t) override {
     // Texts are always read under English (United States); the locale changes nothing here.
-    if (!Part("Chart.Axes").HasAxis(type, group)) {
+    if (!chart_automation::HasAxis(Part("Chart.Axes"), type, group)) {
       throw AutomationError("Chart.Axes", std::string("图表“") + handle_.sheet->name + "”没有" +
                                               (type == xlCategory ? "分类（X）" : "数值（Y）") +
                                               "主坐标轴");

@@ -27,11 +27,15 @@ const std::vector<Cell> &ResultWorkbook::Cells(const std::string &worksheet) con
   return found->cells;
 }
 
-ChartState ResultWorkbook::Chart(const std::string &chart_sheet) const {
+const chart::ChartModel &ResultWorkbook::ChartModelOf(const std::string &chart_sheet) const {
   auto sheet = document_->SheetNamed(chart_sheet);
   const ChartSheet *found = sheet ? sheet->chart_sheet() : nullptr;
   if (!found) throw std::out_of_range("no chart sheet named " + chart_sheet);
-  return found->chart.State();
+  return found->chart.Model();
+}
+
+ChartState ResultWorkbook::Chart(const std::string &chart_sheet) const {
+  return ChartStateOf(ChartModelOf(chart_sheet));
 }
 
 void ResultWorkbook::SaveAs(const std::string &path) const { WriteXlsxFile(*document_, path); }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "workbook/chart/chart_part.h"
+#include "workbook/chart/chart_model.h"
 #include "workbook/document/document.h"
+#include "workbook/embedded/chart_state.h"
 
 namespace trevallo::workbook {
 
@@ -25,8 +26,12 @@ public:
   // The cells of a worksheet, sorted by row then column. Throws std::out_of_range for a name
   // that is no worksheet of the workbook.
   const std::vector<Cell> &Cells(const std::string &worksheet) const;
-  // The settings of a chart sheet's chart. Throws std::out_of_range like Cells.
+  // The settings of a chart sheet's chart in the terms of Excel's object model. Throws
+  // std::out_of_range like Cells.
   ChartState Chart(const std::string &chart_sheet) const;
+  // A chart sheet's chart model, as the chart part would be written. Throws std::out_of_range
+  // like Cells; the reference lives as long as the workbook.
+  const chart::ChartModel &ChartModelOf(const std::string &chart_sheet) const;
   // Writes the workbook as .xlsx to `path`, through a temporary file beside it: `path` is either
   // the complete workbook or left as it was. Throws std::runtime_error (SaveError) on failure.
   void SaveAs(const std::string &path) const;

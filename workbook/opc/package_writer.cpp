@@ -2,23 +2,21 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
 #include <fcntl.h>
 #ifdef _WIN32
-#include <windows.h>
-
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
 #else
 #include <unistd.h>
 #endif
-
-#include <cerrno>
-#include <cstring>
 
 #include "workbook/model/errors.h"
 #include "workbook/text/file_path.h"
@@ -63,18 +61,15 @@ std::string Reason(int error) {
   }
 }
 
-// Windows says only that a path does not exist where one of its folders is a file: the first
-// ancestor that exists tells which it is.
-int PathError(int error, const std::string &destination) {
-  if (error != ENOENT) return error;
-  std::error_code ignored;
-  for (fs::path folder = PathFromUtf8(destination).parent_path(); !folder.empty();
-       folder = folder.parent_path()) {
-    if (fs::exists(folder, ignored)) return fs::is_directory(folder, ignored) ? error : ENOTDIR;
-    if (folder == folder.parent_path()) break;
-  }
-  return error;
+#ifdef _WIN32
+long long WriteSome(int fd, const char *data, std::size_t size) {
+  return ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
 }
+int CloseDescriptor(int fd) { return ::_close(fd); }
+#else
+long long WriteSome(int fd, const char *data, std::size_t size) { return ::write(fd, data, size); }
+int CloseDescriptor(int fd) { return ::close(fd); }
+#endif
 
 std::string FolderOf(const std::string &destination) {
   fs::path folder = PathFromUtf8(destination).parent_path();
@@ -88,35 +83,38 @@ std::string FolderOf(const std::string &destination) {
 
 PackageWriter::PackageWriter(const std::string &destination)
     : destination_(destination), temporary_(TemporaryName(destination)) {
-  CreateTemporary();
+  CloseDescriptor(CreateTemporary());
   Open(ZIP_CREATE | ZIP_TRUNCATE);
 }
 
-PackageWriter::PackageWriter(const std::string &destination, const std::string &source)
+PackageWriter::PackageWriter(const std::string &destination, std::string_view source)
     : destination_(destination), temporary_(TemporaryName(destination)) {
-  CreateTemporary();
-  std::error_code error;
-#ifdef _WIN32
-  // MinGW's copy_file takes two files of one drive for the same file (Windows has no inode
-  // numbers) and refuses with "File exists": the system's own copy replaces the temporary.
-  if (!CopyFileW(PathFromUtf8(source).c_str(), PathFromUtf8(temporary_).c_str(), FALSE)) {
-    error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+  // Written through the descriptor that made the file: never through a name someone may have
+  // pointed elsewhere since.
+  const int fd = CreateTemporary();
+  std::size_t done = 0;
+  int error = 0;
+  while (done < source.size()) {
+    const long long n = WriteSome(fd, source.data() + done, source.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
   }
-#else
-  fs::copy_file(PathFromUtf8(source), PathFromUtf8(temporary_),
-                fs::copy_options::overwrite_existing, error);
-#endif
-  if (error) {
-    const std::string why = error.message();
-    fs::remove(PathFromUtf8(temporary_), error);
-    throw SaveError(destination_, "无法把源文件复制为目标文件夹 " + FolderOf(destination_) +
-                                      " 中的临时文件：" + why);
+  if (CloseDescriptor(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    std::error_code ignored;
+    fs::remove(PathFromUtf8(temporary_), ignored);
+    throw SaveError(destination_, "无法把源文件写入目标文件夹 " + FolderOf(destination_) +
+                                      " 中的临时文件：" + Reason(error));
   }
   Open(0);
 }
 
 // Made first and alone, so that a folder that takes no file is told with the system's reason.
-void PackageWriter::CreateTemporary() {
+int PackageWriter::CreateTemporary() {
 #ifdef _WIN32
   const int fd = ::_wopen(PathFromUtf8(temporary_).c_str(),
                           _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
@@ -124,16 +122,12 @@ void PackageWriter::CreateTemporary() {
   const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 #endif
   if (fd < 0) {
-    const int error = PathError(errno, destination_);
+    const int error = errno;
     temporary_.clear(); // nothing of ours to remove
     throw SaveError(destination_, "无法在目标文件夹 " + FolderOf(destination_) +
                                       " 中创建临时文件：" + Reason(error));
   }
-#ifdef _WIN32
-  ::_close(fd);
-#else
-  ::close(fd);
-#endif
+  return fd;
 }
 
 PackageWriter::~PackageWriter() {

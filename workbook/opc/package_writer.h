@@ -4,6 +4,7 @@
 
 #include <list>
 #include <string>
+#include <string_view>
 
 struct zip;
 
@@ -13,9 +14,9 @@ class PackageWriter {
 public:
   // A new, empty package for `destination`.
   explicit PackageWriter(const std::string &destination);
-  // A package that starts as a copy of `source`: entries left alone are carried over as they are
-  // stored there (not decompressed, not recompressed).
-  PackageWriter(const std::string &destination, const std::string &source);
+  // A package that starts as a copy of the package `source` (its bytes): entries left alone are
+  // carried over as they are stored there (not decompressed, not recompressed).
+  PackageWriter(const std::string &destination, std::string_view source);
   ~PackageWriter(); // without Commit: the temporary file is removed
   PackageWriter(const PackageWriter &) = delete;
   PackageWriter &operator=(const PackageWriter &) = delete;
@@ -30,7 +31,7 @@ public:
   void Commit();
 
 private:
-  void CreateTemporary();
+  int CreateTemporary(); // its descriptor, open for writing
   void Open(int flags);
   [[noreturn]] void Fail(const std::string &problem);
 

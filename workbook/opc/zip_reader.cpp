@@ -3,8 +3,12 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 
 #include "workbook/model/errors.h"
+#include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
 
@@ -18,16 +22,46 @@ std::string ZipErrorText(int code) {
   return text;
 }
 
+std::shared_ptr<const std::string> ReadWholeFile(const std::string &path, std::uint64_t max_size) {
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
+  if (!in) throw FileFormatError(path, "文件无法打开：" + std::string(std::strerror(errno)));
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0) throw FileFormatError(path, "文件无法读取");
+  if (static_cast<std::uint64_t>(size) > max_size) {
+    throw FileFormatError(path, "文件过大（" + std::to_string(size) + " 字节）");
+  }
+  auto bytes = std::make_shared<std::string>(static_cast<std::size_t>(size), '\0');
+  in.read(bytes->data(), size);
+  if (in.gcount() != size) throw FileFormatError(path, "文件无法完整读取");
+  return bytes;
+}
+
 } // namespace
 
-ZipReader::ZipReader(const std::string &path, ZipLimits limits) : path_(path), limits_(limits) {
-  int code = 0;
-  archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+ZipReader::ZipReader(const std::string &path, ZipLimits limits)
+    : ZipReader(ReadWholeFile(path, limits.max_file_size), path, limits) {}
+
+ZipReader::ZipReader(std::shared_ptr<const std::string> bytes, const std::string &path,
+                     ZipLimits limits)
+    : bytes_(std::move(bytes)), path_(path), limits_(limits) {
+  Open();
+}
+
+void ZipReader::Open() {
+  const std::string &path = path_;
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t *source = zip_source_buffer_create(bytes_->data(), bytes_->size(), 0, &error);
+  if (source) {
+    archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive_) zip_source_free(source);
+  }
+  const int code = zip_error_code_zip(&error);
+  zip_error_fini(&error);
   if (!archive_) {
     if (code == ZIP_ER_NOZIP) throw FileFormatError(path, "不是 zip 格式的 Excel 工作簿");
-    if (code == ZIP_ER_OPEN || code == ZIP_ER_READ) {
-      throw FileFormatError(path, "文件无法打开：" + ZipErrorText(code));
-    }
     throw FileFormatError(path, "zip 容器已损坏：" + ZipErrorText(code));
   }
   const zip_int64_t count = zip_get_num_entries(archive_, 0);
@@ -57,6 +91,12 @@ bool ZipReader::Has(const std::string &name) const {
 }
 
 std::string ZipReader::Read(const std::string &name) {
+  std::string data;
+  data.resize(ReadInto(name, data).size());
+  return data;
+}
+
+std::string_view ZipReader::ReadInto(const std::string &name, std::string &data) {
   const zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
   if (index < 0) throw FileFormatError(path_, "缺少部件 " + name);
   zip_stat_t st;
@@ -79,14 +119,15 @@ std::string ZipReader::Read(const std::string &name) {
   if (!file) {
     throw FileFormatError(path_, "无法打开部件 " + name + "：" + zip_strerror(archive_));
   }
-  // Grown as data arrives, so a size declared larger than the data costs nothing.
-  std::string data;
-  data.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(st.size, 16u << 20)));
+  // Grown as data arrives, so a size declared larger than the data costs nothing; what the
+  // buffer already holds is overwritten, never cleared first.
   std::uint64_t done = 0;
   while (done < st.size) {
     const std::size_t chunk =
         static_cast<std::size_t>(std::min<std::uint64_t>(st.size - done, 1u << 20));
-    data.resize(static_cast<std::size_t>(done) + chunk);
+    const std::size_t end = static_cast<std::size_t>(done) + chunk;
+    if (data.size() < end)
+      data.resize(std::max(end, std::min(data.size() * 2, static_cast<std::size_t>(st.size))));
     const zip_int64_t n = zip_fread(file, data.data() + done, chunk);
     if (n < 0) {
       const std::string why = zip_file_strerror(file);
@@ -94,7 +135,6 @@ std::string ZipReader::Read(const std::string &name) {
       throw FileFormatError(path_, "部件 " + name + " 已损坏：" + why);
     }
     done += static_cast<std::uint64_t>(n);
-    data.resize(static_cast<std::size_t>(done));
     if (n == 0) break;
   }
   // Reading on to the end is also what makes libzip check the CRC: a failure there is damage.
@@ -110,7 +150,7 @@ std::string ZipReader::Read(const std::string &name) {
     throw FileFormatError(path_, "部件 " + name + " 的实际大小与声明不符");
   }
   total_read_ += st.size;
-  return data;
+  return std::string_view(data.data(), static_cast<std::size_t>(done));
 }
 
 } // namespace trevallo::workbook

@@ -1,8 +1,11 @@
 // Reading the entries of a zip container (an OOXML package) with bounds on what a file may ask of
-// us: entry count, each entry's size and compression ratio, and the total read.
+// us: file size, entry count, each entry's size and compression ratio, and the total read. The
+// file is read into memory once, whole: what was read stays what is saved from, whatever becomes
+// of the file afterwards.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +15,7 @@ struct zip;
 namespace trevallo::workbook {
 
 struct ZipLimits {
+  std::uint64_t max_file_size = 1ull << 30; // bytes of the package itself
   std::uint64_t max_entries = 100000;
   std::uint64_t max_entry_size = 1ull << 30; // uncompressed bytes of one entry
   std::uint64_t max_total_size = 4ull << 30; // uncompressed bytes read from one file
@@ -20,8 +24,12 @@ struct ZipLimits {
 
 class ZipReader {
 public:
-  // Throws FileFormatError naming `path` when the file is no zip or is damaged.
+  // Reads the file at `path`. Throws FileFormatError naming `path` when the file cannot be read,
+  // is too large, is no zip or is damaged.
   explicit ZipReader(const std::string &path, ZipLimits limits = {});
+  // A package already in memory (`bytes` of the file once at `path`, which names it in errors).
+  ZipReader(std::shared_ptr<const std::string> bytes, const std::string &path,
+            ZipLimits limits = {});
 
   // Whether `bytes` start as a zip file does: a local file header, or the end of the central
   // directory of an empty archive.
@@ -31,13 +39,22 @@ public:
   ZipReader &operator=(const ZipReader &) = delete;
 
   const std::string &path() const { return path_; }
+  // The package's bytes as read.
+  const std::shared_ptr<const std::string> &bytes() const { return bytes_; }
   const std::vector<std::string> &names() const { return names_; }
   // Part names compare ignoring ASCII case, as the package format has them.
   bool Has(const std::string &name) const;
   // The whole uncompressed entry. Throws FileFormatError when it is missing, too large or damaged.
   std::string Read(const std::string &name);
+  // The same into `buffer`, whose storage is reused: reading many large parts in turn allocates
+  // and clears memory only as the buffer grows. The entry is the returned front of `buffer`,
+  // which may be longer.
+  std::string_view ReadInto(const std::string &name, std::string &buffer);
 
 private:
+  void Open();
+
+  std::shared_ptr<const std::string> bytes_;
   std::string path_;
   ZipLimits limits_;
   zip *archive_ = nullptr;

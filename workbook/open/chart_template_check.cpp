@@ -2,19 +2,23 @@
 
 #include <filesystem>
 
+#include "workbook/chart/chart_model.h"
+
 namespace trevallo::workbook {
 
 namespace {
 
 constexpr const char *kTemplateNeeds = "图表模版须含一张图表工作表，其中是日期轴或分类轴上的折线图";
 
-// A chart kind whose X axis is no category axis, by the name users know it under.
-std::optional<std::string> KindWithoutCategoryAxis(const std::string &kind) {
-  if (kind == "scatterChart") return "散点图";
-  if (kind == "bubbleChart") return "气泡图";
-  if (kind == "pieChart" || kind == "pie3DChart" || kind == "ofPieChart") return "饼图";
-  if (kind == "doughnutChart") return "圆环图";
-  return std::nullopt;
+// A chart type whose X axis is no category axis, by the name users know it under.
+std::optional<std::string> TypeWithoutCategoryAxis(chart::ChartType type) {
+  switch (type) {
+  case chart::ChartType::Scatter: return "散点图";
+  case chart::ChartType::Bubble: return "气泡图";
+  case chart::ChartType::Pie: return "饼图";
+  case chart::ChartType::Doughnut: return "圆环图";
+  default: return std::nullopt;
+  }
 }
 
 } // namespace
@@ -33,12 +37,15 @@ std::optional<std::string> ChartTemplateProblem(const Document &document) {
     return where + "来自旧版 .xls 文件，不能复制。" + kTemplateNeeds +
            "：请在 Excel 中把模版另存为 Excel 模板（.xltx）";
   }
-  const ChartPart &chart = chart_sheet->chart;
-  const std::string kind = chart.FirstChartGroupKind();
-  if (const auto named = KindWithoutCategoryAxis(kind)) {
-    return where + "中是" + *named + "，没有日期轴或分类轴。" + kTemplateNeeds;
+  const chart::ChartModel &chart = chart_sheet->chart.Model();
+  if (!chart.groups.empty()) {
+    if (const auto named = TypeWithoutCategoryAxis(chart.groups.front().type)) {
+      return where + "中是" + *named + "，没有日期轴或分类轴。" + kTemplateNeeds;
+    }
   }
-  if (kind.empty() || !chart.HasAxis(xlCategory, xlPrimary) || !chart.HasAxis(xlValue, xlPrimary)) {
+  const chart::ConstAxisPair axes = chart::AxesOf(chart, chart::AxisGroup::Primary);
+  const auto shown = [](const chart::Axis *axis) { return axis && !axis->deleted; };
+  if (chart.groups.empty() || !shown(axes.category) || !shown(axes.value)) {
     return where + "中的图表没有日期轴或分类轴与数值轴。" + kTemplateNeeds;
   }
   return std::nullopt;

@@ -1,15 +1,16 @@
 #include "workbook/xlsx/worksheet_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "workbook/model/cell_reference.h"
 #include "workbook/model/errors.h"
 #include "workbook/model/typed_entry.h"
-#include "workbook/xml/xml_nodes.h"
-#include "workbook/xml/xml_reader.h"
+#include "workbook/xml/xml_scanner.h"
 
 namespace trevallo::workbook {
 
@@ -28,108 +29,356 @@ bool ParseErrorText(std::string_view text, CellError &error) {
   return false;
 }
 
-// Numbers in the file always use "."; from_chars ignores the process's locale.
-bool ParseNumber(const char *text, double &value) {
-  while (*text == ' ')
-    ++text;
-  if (*text == '+') ++text;
-  const char *end = text + std::strlen(text);
-  while (end > text && end[-1] == ' ')
-    --end;
-  if (end == text) return false;
-  auto [ptr, ec] = std::from_chars(text, end, value);
+// A plain decimal ("36526.375", "-12", "0.5") whose digits fit a double's 53 bits exactly:
+// its value is one correctly rounded division of two exact doubles (digits / 10^k, k ≤ 22),
+// which is what a full conversion gives. Anything else is left to from_chars.
+bool ParsePlainDecimal(std::string_view text, double &value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  std::uint64_t digits = 0;
+  int count = 0, fraction = -1;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) return false; // 10^15 < 2^53: every such integer is exact
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false; // an exponent, a sign inside, anything else
+    }
+  }
+  if (count == 0) return false;
+  const double magnitude =
+      fraction > 0 ? static_cast<double>(digits) / kPowers[fraction] : static_cast<double>(digits);
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// Numbers in the file always use "."; neither way of reading them looks at the process's locale.
+bool ParseNumber(std::string_view text, double &value) {
+  while (!text.empty() && text.front() == ' ')
+    text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ')
+    text.remove_suffix(1);
+  if (text.empty()) return false;
+  if (ParsePlainDecimal(text, value)) return true;
+  const char *end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end;
 }
 
-// An ISO 8601 date cell (t="d"): "2000-01-31" or "2000-01-31T12:00:00".
-bool ParseIsoDate(const char *text, DateSystem dates, double &value) {
+// Reads a decimal integer at the front of `text`, as scanf's %d would, and drops it.
+bool TakeInteger(std::string_view &text, int &value) {
+  const char *end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc()) return false;
+  text.remove_prefix(static_cast<std::size_t>(ptr - text.data()));
+  return true;
+}
+
+bool TakeChar(std::string_view &text, char c) {
+  if (text.empty() || text.front() != c) return false;
+  text.remove_prefix(1);
+  return true;
+}
+
+// An ISO 8601 date cell (t="d"): "2000-01-31", "2000-01-31T12:00" or "2000-01-31T12:00:30.5";
+// what follows the parts read (a zone) is ignored. Locale-free: the seconds' "." is always ".".
+bool ParseIsoDate(std::string_view text, DateSystem dates, double &value) {
   int y = 0, m = 0, d = 0, hh = 0, mm = 0;
   double ss = 0;
-  const int n = std::sscanf(text, "%d-%d-%dT%d:%d:%lf", &y, &m, &d, &hh, &mm, &ss);
-  if (n < 3) return false;
+  if (!TakeInteger(text, y) || !TakeChar(text, '-') || !TakeInteger(text, m) ||
+      !TakeChar(text, '-') || !TakeInteger(text, d)) {
+    return false;
+  }
+  if (TakeChar(text, 'T') && TakeInteger(text, hh) && TakeChar(text, ':') &&
+      TakeInteger(text, mm) && TakeChar(text, ':')) {
+    const char *end = text.data() + text.size();
+    if (std::from_chars(text.data(), end, ss).ec != std::errc()) ss = 0;
+  }
   auto serial = DateSerial(y, m, d, dates);
   if (!serial) return false;
   value = *serial + (hh * 3600.0 + mm * 60.0 + ss) / 86400.0;
   return true;
 }
 
-} // namespace
+bool ParseIndex(std::string_view text, unsigned long &value) {
+  while (!text.empty() && text.front() == ' ')
+    text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ')
+    text.remove_suffix(1);
+  const char *end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return !text.empty() && ec == std::errc() && ptr == end;
+}
 
-std::vector<Cell> ReadWorksheetCells(std::string &xml, const WorksheetSource &source) {
-  pugi::xml_document doc;
-  ParseXmlPart(doc, xml, source.path, source.part_name);
-  auto fail = [&](const std::string &what) {
-    throw FileFormatError(source.path, "工作表部件 " + source.part_name + " " + what);
-  };
-  std::vector<Cell> cells;
-  const pugi::xml_node data = Child(doc.document_element(), "sheetData");
-  std::uint32_t next_row = 0;
-  for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
-    if (LocalName(row) != "row") continue;
-    std::uint32_t row_index = next_row;
-    if (pugi::xml_attribute r = row.attribute("r")) {
-      const unsigned long long number = std::strtoull(r.value(), nullptr, 10);
-      if (number < 1 || number > kMaxRows) fail(std::string("的行号超出范围：") + r.value());
-      row_index = static_cast<std::uint32_t>(number - 1);
+enum class CellType { Number, SharedString, String, Boolean, Error, Date, InlineString };
+
+CellType TypeOf(std::string_view t) {
+  if (t == "s") return CellType::SharedString;
+  if (t == "str") return CellType::String;
+  if (t == "b") return CellType::Boolean;
+  if (t == "e") return CellType::Error;
+  if (t == "d") return CellType::Date;
+  if (t == "inlineStr") return CellType::InlineString;
+  return CellType::Number; // "n", or none
+}
+
+// What the reader gathers of one <c> until its end tag.
+struct PendingCell {
+  std::uint32_t row = 0;
+  std::uint32_t column = 0;
+  CellType type = CellType::Number;
+  unsigned style = 0;
+  bool has_value = false;   // a <v> child
+  bool has_formula = false; // an <f> child
+  std::string_view value;   // the text of its <v>: in the part, or in `joined`
+  std::string joined;       // the pieces of a <v> given in several, or with references
+  std::string inline_text;  // the text of its <is>
+
+  // A value is nearly always one piece of plain text, which stays where the part has it.
+  void AddValueText(std::string_view piece, bool lives_with_part) {
+    if (value.empty() && lives_with_part) {
+      value = piece;
+      return;
     }
-    if (row_index >= kMaxRows) fail("的行数超出范围");
-    next_row = row_index + 1;
-    std::uint32_t next_column = 0;
-    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-      if (LocalName(c) != "c") continue;
-      Cell cell;
-      cell.row = row_index;
-      cell.column = next_column;
-      if (pugi::xml_attribute r = c.attribute("r")) {
-        if (!ParseCellName(r.value(), cell.row, cell.column)) {
-          fail(std::string("中的单元格地址无效或超出 XFD1048576：") + r.value());
-        }
+    if (value.data() != joined.data()) joined.assign(value);
+    joined += piece;
+    value = joined;
+  }
+};
+
+// Reads the cells of <sheetData> as the scanner meets them; the depth of each element tells
+// where it is: worksheet 1, sheetData 2, row 3, c 4, v/f/is 5, t/r of is 6, t of r 7.
+class SheetDataReader {
+public:
+  SheetDataReader(std::string_view xml, const WorksheetSource &source)
+      : scanner_(xml, source.path, source.part_name), source_(source), part_size_(xml.size()) {}
+
+  std::vector<Cell> Read();
+
+private:
+  [[noreturn]] void Fail(const std::string &what) const {
+    throw FileFormatError(source_.path, "工作表部件 " + source_.part_name + " " + what);
+  }
+  void ReserveFromDimension();
+  void StartRow();
+  void StartCell();
+  void EndCell();
+
+  XmlScanner scanner_;
+  const WorksheetSource &source_;
+  std::size_t part_size_;
+  std::vector<Cell> cells_;
+  std::uint32_t row_ = 0;
+  std::uint32_t next_row_ = 0;
+  std::uint32_t next_column_ = 0;
+  PendingCell cell_;
+};
+
+std::vector<Cell> SheetDataReader::Read() {
+  using Event = XmlScanner::Event;
+  bool sheet_data_seen = false, in_sheet_data = false, in_row = false, in_cell = false;
+  // The element of the cell whose text is gathered: none, <v>, <t> of <is>, or of a run.
+  enum class TextOf { None, Value, Inline } text_of = TextOf::None;
+  std::size_t text_depth = 0; // the depth of the element whose text is gathered
+  bool in_is = false, in_run = false, run_text_seen = false;
+  for (Event event = scanner_.Next(); event != Event::Done; event = scanner_.Next()) {
+    const std::size_t depth = scanner_.Depth();
+    if (event == Event::Text) {
+      if (depth != text_depth) continue;
+      if (text_of == TextOf::Value)
+        cell_.AddValueText(scanner_.Text(), scanner_.TextLivesWithPart());
+      if (text_of == TextOf::Inline) cell_.inline_text += scanner_.Text();
+      continue;
+    }
+    const std::string_view name = scanner_.LocalName();
+    if (event == Event::End) {
+      // Depth is now that of the parent of the element that ended.
+      if (depth == 1 && in_sheet_data) {
+        in_sheet_data = false;
+      } else if (depth == 2 && in_row) {
+        in_row = false;
+      } else if (depth == 3 && in_cell) {
+        in_cell = false;
+        EndCell();
+      } else if (depth == 4 && in_is) {
+        in_is = false;
+      } else if (depth == 5 && in_run) {
+        in_run = false;
       }
-      if (cell.column >= kMaxColumns) fail("的列数超出范围");
-      next_column = cell.column + 1;
-      const char *type = c.attribute("t").value();
-      const pugi::xml_node v = Child(c, "v");
-      const char *text = v.text().get();
-      if (std::strcmp(type, "inlineStr") == 0) {
-        std::string s;
-        const pugi::xml_node is = Child(c, "is");
-        for (pugi::xml_node piece : is.children()) {
-          if (LocalName(piece) == "t") s += piece.text().get();
-          if (LocalName(piece) == "r") s += Child(piece, "t").text().get();
-        }
-        cell.value = std::move(s);
-      } else if (!v) {
-        continue; // a styled empty cell
-      } else if (std::strcmp(type, "s") == 0) {
-        char *end = nullptr;
-        const unsigned long index = std::strtoul(text, &end, 10);
-        if (end == text || index >= source.shared_strings.size()) {
-          fail(std::string("引用了不存在的共享字符串：") + text);
-        }
-        cell.value = source.shared_strings[index];
-      } else if (std::strcmp(type, "str") == 0) {
-        cell.value = std::string(text);
-      } else if (std::strcmp(type, "b") == 0) {
-        cell.value = std::strcmp(text, "0") != 0 && std::strcmp(text, "false") != 0;
-      } else if (std::strcmp(type, "e") == 0) {
-        CellError error;
-        if (!ParseErrorText(text, error)) fail(std::string("中有未知的错误值：") + text);
-        cell.value = error;
-      } else if (std::strcmp(type, "d") == 0) {
-        double serial = 0;
-        if (!ParseIsoDate(text, source.dates, serial)) fail(std::string("中有无效的日期：") + text);
-        cell.value = serial;
-        cell.is_date = true;
-      } else {
-        double number = 0;
-        if (!ParseNumber(text, number)) fail(std::string("中有无效的数字：") + text);
-        cell.value = number;
-        cell.is_date = source.styles.IsDate(c.attribute("s").as_uint());
+      if (text_of != TextOf::None && depth + 1 == text_depth) text_of = TextOf::None;
+      continue;
+    }
+    // A start.
+    if (depth == 2) {
+      if (name == "sheetData" && !sheet_data_seen) sheet_data_seen = in_sheet_data = true;
+      if (name == "dimension" && !sheet_data_seen) ReserveFromDimension();
+    } else if (depth == 3 && in_sheet_data) {
+      if (name == "row") {
+        in_row = true;
+        StartRow();
       }
-      cells.push_back(std::move(cell));
+    } else if (depth == 4 && in_row) {
+      if (name == "c") {
+        in_cell = true;
+        StartCell();
+      }
+    } else if (depth == 5 && in_cell) {
+      // The first <v> and the first <is> count, as a reader of the tree would take them.
+      if (name == "v" && !cell_.has_value) {
+        cell_.has_value = true;
+        text_of = TextOf::Value;
+        text_depth = depth;
+      } else if (name == "f") {
+        cell_.has_formula = true;
+      } else if (name == "is" && !in_is && cell_.inline_text.empty()) {
+        in_is = true;
+      }
+    } else if (depth == 6 && in_is) {
+      if (name == "t") {
+        text_of = TextOf::Inline;
+        text_depth = depth;
+      } else if (name == "r") {
+        in_run = true;
+        run_text_seen = false;
+      }
+    } else if (depth == 7 && in_run && name == "t" && !run_text_seen) {
+      run_text_seen = true; // the run's first <t>
+      text_of = TextOf::Inline;
+      text_depth = depth;
     }
   }
-  return cells;
+  if (cells_.capacity() > cells_.size() + cells_.size() / 8) cells_.shrink_to_fit();
+  return std::move(cells_);
+}
+
+// <dimension ref="A1:B8000"/> comes before the cells: room for them is made once rather than
+// grown, and copied, as they come. Only a hint, and bounded by what the part's size can hold.
+void SheetDataReader::ReserveFromDimension() {
+  std::string_view ref;
+  if (!scanner_.FindAttribute("ref", ref)) return;
+  CellArea area;
+  try {
+    area = ParseA1Area(ref);
+  } catch (const std::invalid_argument &) {
+    return;
+  }
+  if (area.whole_columns || area.last_row < area.first_row ||
+      area.last_column < area.first_column) {
+    return;
+  }
+  const std::uint64_t cells = std::uint64_t{area.last_row - area.first_row + 1} *
+                              (area.last_column - area.first_column + 1);
+  constexpr std::size_t kSmallestCell = sizeof "<c><v>0</v></c>" - 1;
+  cells_.reserve(
+      static_cast<std::size_t>(std::min<std::uint64_t>(cells, part_size_ / kSmallestCell)));
+}
+
+void SheetDataReader::StartRow() {
+  std::uint32_t row_index = next_row_;
+  std::string_view r;
+  if (scanner_.FindAttribute("r", r)) {
+    unsigned long long number = 0;
+    std::from_chars(r.data(), r.data() + r.size(), number);
+    if (number < 1 || number > kMaxRows) Fail("的行号超出范围：" + std::string(r));
+    row_index = static_cast<std::uint32_t>(number - 1);
+  }
+  if (row_index >= kMaxRows) Fail("的行数超出范围");
+  row_ = row_index;
+  next_row_ = row_index + 1;
+  next_column_ = 0;
+}
+
+void SheetDataReader::StartCell() {
+  cell_.row = row_;
+  cell_.column = next_column_;
+  cell_.type = CellType::Number;
+  cell_.style = 0;
+  cell_.has_value = cell_.has_formula = false;
+  cell_.value = {};
+  cell_.inline_text.clear();
+  for (std::size_t i = 0, n = scanner_.AttributeCount(); i < n; ++i) {
+    const std::string_view name = scanner_.AttributeLocalName(i);
+    if (name.size() != 1 || scanner_.DeclaresNamespace(i)) continue;
+    if (name[0] == 'r') {
+      const std::string_view r = scanner_.AttributeValue(i);
+      if (!ParseCellName(r, cell_.row, cell_.column)) {
+        Fail("中的单元格地址无效或超出 XFD1048576：" + std::string(r));
+      }
+    } else if (name[0] == 't') {
+      cell_.type = TypeOf(scanner_.AttributeValue(i));
+    } else if (name[0] == 's') {
+      const std::string_view s = scanner_.AttributeValue(i);
+      std::from_chars(s.data(), s.data() + s.size(), cell_.style);
+    }
+  }
+  if (cell_.column >= kMaxColumns) Fail("的列数超出范围");
+  next_column_ = cell_.column + 1;
+}
+
+void SheetDataReader::EndCell() {
+  Cell cell;
+  cell.row = cell_.row;
+  cell.column = cell_.column;
+  const std::string_view text = cell_.value;
+  switch (cell_.type) {
+  case CellType::InlineString: cell.value = std::move(cell_.inline_text); break;
+  case CellType::SharedString: {
+    if (!cell_.has_value) return; // a styled empty cell
+    unsigned long index = 0;
+    if (!ParseIndex(text, index) || index >= source_.shared_strings.size()) {
+      Fail("引用了不存在的共享字符串：" + std::string(text));
+    }
+    cell.value = source_.shared_strings[index];
+    break;
+  }
+  case CellType::String:
+    if (!cell_.has_value) return;
+    cell.value = CellText(text);
+    break;
+  case CellType::Boolean:
+    if (!cell_.has_value) return;
+    cell.value = text != "0" && text != "false";
+    break;
+  case CellType::Error: {
+    if (!cell_.has_value) return;
+    CellError error;
+    if (!ParseErrorText(text, error)) Fail("中有未知的错误值：" + std::string(text));
+    cell.value = error;
+    break;
+  }
+  case CellType::Date: {
+    if (!cell_.has_value) return;
+    double serial = 0;
+    if (!ParseIsoDate(text, source_.dates, serial)) Fail("中有无效的日期：" + std::string(text));
+    cell.value = serial;
+    cell.is_date = true;
+    break;
+  }
+  case CellType::Number: {
+    if (!cell_.has_value) return;
+    double number = 0;
+    if (!ParseNumber(text, number)) Fail("中有无效的数字：" + std::string(text));
+    cell.value = number;
+    cell.is_date = source_.styles.IsDate(cell_.style);
+    break;
+  }
+  }
+  cells_.push_back(std::move(cell));
+}
+
+} // namespace
+
+std::vector<Cell> ReadWorksheetCells(std::string_view xml, const WorksheetSource &source) {
+  return SheetDataReader(xml, source).Read();
 }
 
 } // namespace trevallo::workbook

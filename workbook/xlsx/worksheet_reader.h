@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workbook/model/cell_value.h"
@@ -10,7 +11,7 @@
 namespace trevallo::workbook {
 
 struct WorksheetSource {
-  const std::vector<std::string> &shared_strings;
+  const std::vector<CellText> &shared_strings;
   const CellStyles &styles;
   DateSystem dates;
   const std::string &path;
@@ -18,8 +19,9 @@ struct WorksheetSource {
 };
 
 // Every cell that holds a value, in file order (rows ascending, columns ascending within a row as
-// Excel writes them). Formula cells give their cached result. Throws FileFormatError for bad XML,
-// a cell beyond XFD1048576, an unknown shared-string index or error code.
-std::vector<Cell> ReadWorksheetCells(std::string &xml, const WorksheetSource &source);
+// Excel writes them), read as a stream: no tree of the part is built. Formula cells give their
+// cached result. Throws FileFormatError for bad XML, a cell beyond XFD1048576, an unknown
+// shared-string index or error code.
+std::vector<Cell> ReadWorksheetCells(std::string_view xml, const WorksheetSource &source);
 
 } // namespace trevallo::workbook

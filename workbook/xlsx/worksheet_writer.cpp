@@ -58,8 +58,8 @@ void AppendCell(std::string &out, const Cell &cell, const std::string &format,
     out += "><v>";
     AppendNumber(out, *number);
     out += "</v></c>";
-  } else if (const std::string *text = std::get_if<std::string>(&cell.value)) {
-    out += " t=\"s\"><v>" + std::to_string(strings.IndexOf(*text)) + "</v></c>";
+  } else if (const CellText *text = std::get_if<CellText>(&cell.value)) {
+    out += " t=\"s\"><v>" + std::to_string(strings.IndexOf(text->str())) + "</v></c>";
   } else if (const bool *logical = std::get_if<bool>(&cell.value)) {
     out += std::string(" t=\"b\"><v>") + (*logical ? "1" : "0") + "</v></c>";
   } else if (const CellError *error = std::get_if<CellError>(&cell.value)) {
@@ -81,7 +81,7 @@ std::string WorksheetXml(const Worksheet &sheet, SharedStringTable &strings,
   if (!sheet.cells.empty()) {
     std::uint32_t last_column = 0;
     for (const Cell &cell : sheet.cells)
-      last_column = std::max(last_column, cell.column);
+      last_column = std::max<std::uint32_t>(last_column, cell.column);
     out += "<dimension ref=\"A1:" + ColumnLetters(last_column) +
            std::to_string(sheet.cells.back().row + 1) + "\"/>";
   }

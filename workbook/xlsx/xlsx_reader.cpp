@@ -49,10 +49,12 @@ private:
   ZipReader zip_;
   std::string path_;
   ContentTypes types_;
-  std::vector<std::string> shared_strings_;
+  std::vector<CellText> shared_strings_; // shared by the cells that show them
   CellStyles styles_;
   DateSystem dates_ = DateSystem::Date1900;
   std::size_t cells_read_ = 0;
+  // Every worksheet part is read into this one buffer in turn, which grows to the largest.
+  std::string part_buffer_;
 };
 
 Document PackageReader::Read() {
@@ -80,6 +82,7 @@ Document PackageReader::Read() {
   document.origin = DocumentOrigin::Ooxml;
   document.workbook_part = workbook_part;
   document.workbook_content_type = type;
+  document.source_bytes = zip_.bytes();
 
   const std::vector<Relationship> rels = RelationshipsOf(workbook_part);
   std::string workbook_xml = zip_.Read(workbook_part);
@@ -99,7 +102,8 @@ Document PackageReader::Read() {
   if (const Relationship *sst = FindRelationship(rels, kRelSharedStrings)) {
     if (zip_.Has(sst->target_part)) {
       std::string xml = zip_.Read(sst->target_part);
-      shared_strings_ = ParseSharedStrings(xml, path_, sst->target_part);
+      const std::vector<std::string> strings = ParseSharedStrings(xml, path_, sst->target_part);
+      shared_strings_.assign(strings.begin(), strings.end());
     }
   }
   if (const Relationship *styles = FindRelationship(rels, kRelStyles)) {
@@ -131,7 +135,7 @@ Document PackageReader::Read() {
 }
 
 Worksheet PackageReader::ReadWorksheet(const std::string &part) {
-  std::string xml = zip_.Read(part);
+  const std::string_view xml = zip_.ReadInto(part, part_buffer_);
   Worksheet sheet;
   sheet.cells =
       ReadWorksheetCells(xml, WorksheetSource{shared_strings_, styles_, dates_, path_, part});

@@ -70,10 +70,12 @@ std::vector<std::string> NamesOf(const Document &document, SheetKind kind) {
 }
 
 void WriteEditedPackage(const Document &document, const std::string &path) {
-  // The source package again, for the few parts that change.
+  // The source package as it was read, for the few parts that change; the others are copied
+  // from it as they are stored.
+  if (!document.source_bytes) throw SaveError(path, "源文件的内容未保留，无法保存");
   std::optional<ZipReader> source;
   try {
-    source.emplace(document.path);
+    source.emplace(document.source_bytes, document.path);
   } catch (const FileFormatError &e) {
     throw SaveError(path, "无法再次读取源文件：" + e.problem());
   }
@@ -96,7 +98,7 @@ void WriteEditedPackage(const Document &document, const std::string &path) {
     workbook_rels = ParseRelationships(xml, document.workbook_part, document.path);
   }
 
-  PackageWriter package(path, document.path);
+  PackageWriter package(path, *document.source_bytes);
   PartNames names;
   for (const std::string &name : source->names())
     names.Reserve(name);

@@ -44,7 +44,7 @@ std::string Describe(const CellValue &value) {
   struct {
     std::string operator()(std::monostate) const { return "empty"; }
     std::string operator()(double d) const { return "number " + std::to_string(d); }
-    std::string operator()(const std::string &s) const { return "text '" + s + "'"; }
+    std::string operator()(const CellText &s) const { return "text '" + s.str() + "'"; }
     std::string operator()(bool b) const { return b ? "TRUE" : "FALSE"; }
     std::string operator()(CellError e) const { return CellErrorText(e); }
   } visitor;
@@ -246,7 +246,7 @@ TEST(XlsReaderTest, ReadsSharedStringsThatRunOverContinueRecords) {
   std::u16string chinese;
   for (int i = 0; i < 6000; ++i)
     chinese += static_cast<char16_t>(0x4E00 + i % 500);
-  const auto *text = std::get_if<std::string>(&CellAt(sheet, 1, 1).value);
+  const auto *text = std::get_if<CellText>(&CellAt(sheet, 1, 1).value);
   ASSERT_NE(text, nullptr);
   ASSERT_EQ(text->size(), 6000u * 3);
   for (int i = 0; i < 6000; ++i) {
@@ -254,7 +254,7 @@ TEST(XlsReaderTest, ReadsSharedStringsThatRunOverContinueRecords) {
     const std::string utf8{static_cast<char>(0xE0 | (c >> 12)),
                            static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
                            static_cast<char>(0x80 | (c & 0x3F))};
-    ASSERT_EQ(text->substr(3 * i, 3), utf8) << "character " << i;
+    ASSERT_EQ(text->str().substr(3 * i, 3), utf8) << "character " << i;
   }
 }
 

@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <functional>
 #include <set>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "engine/batch_run.h"
 #include "tests/workbook/support/workbook_test_support.h"
@@ -140,7 +144,9 @@ TEST(BatchToXlsx, SavedWorkbookReadsBackWithEveryChart) {
   EXPECT_EQ(back.workbook_content_type,
             "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
   ExpectFinishedCharts(
-      [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
+      [&](const std::string &n) {
+        return ChartStateOf(back.SheetNamed(n)->chart_sheet()->chart.Model());
+      },
       kData3Charts);
   for (const auto &sheet : back.sheets) {
     if (sheet->kind() != SheetKind::Worksheet) continue;
@@ -159,17 +165,13 @@ TEST(BatchToXlsx, SavedWorkbookReadsBackWithEveryChart) {
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"结果.xlsx"}) << "no temporary file left";
 }
 
-TEST(BatchToXlsx, UnchangedPartsKeepTheirStoredBytes) {
-  auto run = RunOn(Fixture("xlsx/data3.xlsx"));
-  ScratchFolder folder;
-  const std::string out = folder.Path("out.xlsx");
-  run->engine.ActiveWorkbook()->SaveAs(out);
+// Every part of the package `source` is in `out`, stored as it was, but those a run changes.
+void ExpectPartsKeptAsStored(const std::string &source, const std::string &out) {
   const std::set<std::string> changed = {"[Content_Types].xml", "xl/workbook.xml",
                                          "xl/_rels/workbook.xml.rels", "docProps/app.xml"};
-  const auto source_names = core_testing::EntryNames(Fixture("xlsx/data3.xlsx"));
-  for (const std::string &name : source_names) {
+  for (const std::string &name : core_testing::EntryNames(source)) {
     SCOPED_TRACE(name);
-    const auto before = ReadRawEntry(Fixture("xlsx/data3.xlsx"), name);
+    const auto before = ReadRawEntry(source, name);
     const auto after = ReadRawEntry(out, name);
     ASSERT_TRUE(after.has_value()) << "part lost";
     if (changed.count(name)) continue;
@@ -177,8 +179,86 @@ TEST(BatchToXlsx, UnchangedPartsKeepTheirStoredBytes) {
     EXPECT_EQ(after->compression, before->compression);
     EXPECT_EQ(after->crc, before->crc);
   }
-  EXPECT_EQ(core_testing::EntryNames(out).size(), source_names.size() + 5 * 3)
+}
+
+TEST(BatchToXlsx, UnchangedPartsKeepTheirStoredBytes) {
+  auto run = RunOn(Fixture("xlsx/data3.xlsx"));
+  ScratchFolder folder;
+  const std::string out = folder.Path("out.xlsx");
+  run->engine.ActiveWorkbook()->SaveAs(out);
+  ExpectPartsKeptAsStored(Fixture("xlsx/data3.xlsx"), out);
+  EXPECT_EQ(core_testing::EntryNames(out).size(),
+            core_testing::EntryNames(Fixture("xlsx/data3.xlsx")).size() + 5 * 3)
       << "three chart sheets, each with a chartsheet, drawing and chart part and two rels parts";
+}
+
+// The result may be saved long after the run (the window saves when the user asks), when the
+// data file is no longer what was read: what is saved is what was read.
+TEST(BatchToXlsx, SavedLaterKeepsWhatWasReadWhateverBecameOfTheDataFile) {
+  namespace fs = std::filesystem;
+  const std::string original = Fixture("xlsx/data3.xlsx");
+  const std::vector<std::pair<const char *, std::function<void(const std::string &)>>> changes = {
+      {"replaced by another workbook",
+       [](const std::string &path) {
+         core_testing::WriteFileBytes(
+             path, core_testing::ReadFileBytes(Fixture("xlsx/openpyxl_data.xlsx")));
+       }},
+      {"cut short",
+       [](const std::string &path) {
+         core_testing::WriteFileBytes(path, core_testing::ReadFileBytes(path).substr(0, 100));
+       }},
+      {"moved away", [](const std::string &path) {
+         fs::rename(PathFromUtf8(path), PathFromUtf8(path + ".moved"));
+       }},
+  };
+  for (const auto &[what, change] : changes) {
+    SCOPED_TRACE(what);
+    ScratchFolder folder;
+    const std::string data = folder.Path("data.xlsx");
+    core_testing::WriteFileBytes(data, core_testing::ReadFileBytes(original));
+    auto run = RunOn(data);
+    auto result = run->engine.ActiveWorkbook();
+    ASSERT_TRUE(result.has_value());
+    const auto sheets = Order(result->Sheets());
+    change(data);
+    const std::string out = folder.Path("out.xlsx");
+    ASSERT_NO_THROW(result->SaveAs(out));
+    ExpectPartsKeptAsStored(original, out);
+    const Document back = OpenWorkbookFile(out);
+    EXPECT_EQ(Order(back), sheets);
+    ExpectFinishedCharts(
+        [&](const std::string &n) {
+          return ChartStateOf(back.SheetNamed(n)->chart_sheet()->chart.Model());
+        },
+        kData3Charts);
+  }
+}
+
+// A program that takes its locale from the environment (the window does) may run under one that
+// writes "1,5": numbers in files are read and written as the file format has them all the same.
+TEST(BatchToXlsx, ACommaDecimalLocaleChangesNothingOfTheRunOrItsSave) {
+  const Document read_plainly = OpenWorkbookFile(Fixture("xlsx/data3.xlsx"));
+  core_testing::CommaDecimalLocale locale;
+  ASSERT_TRUE(locale.active()) << "no locale with a decimal comma is installed (locales-all)";
+  auto run = RunOn(Fixture("xlsx/data3.xlsx"));
+  auto result = run->engine.ActiveWorkbook();
+  ASSERT_TRUE(result.has_value());
+  ExpectFinishedCharts([&](const std::string &n) { return result->Chart(n); }, kData3Charts);
+  ScratchFolder folder;
+  const std::string out = folder.Path("out.xlsx");
+  result->SaveAs(out);
+  const Document back = OpenWorkbookFile(out);
+  ExpectFinishedCharts(
+      [&](const std::string &n) {
+        return ChartStateOf(back.SheetNamed(n)->chart_sheet()->chart.Model());
+      },
+      kData3Charts);
+  for (const auto &sheet : read_plainly.sheets) {
+    ASSERT_NE(sheet->worksheet(), nullptr);
+    EXPECT_TRUE(
+        SameCells(back.SheetNamed(sheet->name)->worksheet()->cells, sheet->worksheet()->cells))
+        << sheet->name;
+  }
 }
 
 TEST(BatchToXlsx, PositionsInTheWorkbookPartFollowTheirSheets) {
@@ -231,7 +311,7 @@ TEST(BatchToXlsx, LegacyInputBecomesAnXlsxWithItsValuesAndFormats) {
         EXPECT_EQ(after[i].is_date, before[i].is_date) << "the number format came along";
       }
     } else if (sheet.kind == SheetKind::Chart) {
-      EXPECT_EQ(back.SheetNamed(sheet.name)->chart_sheet()->chart.State().title,
+      EXPECT_EQ(ChartStateOf(back.SheetNamed(sheet.name)->chart_sheet()->chart.Model()).title,
                 result->Chart(sheet.name).title);
     }
   }
@@ -306,13 +386,18 @@ TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
       {"a file in the path",
        file_as_folder + "/out.xlsx",
        file_as_folder,
+#ifdef _WIN32
+       {"路径中有一段不是文件夹", "文件夹不存在"}}, // Windows says the path is not found
+#else
        {"路径中有一段不是文件夹"}},
+#endif
   };
+#ifndef _WIN32
+  // Folder permissions as POSIX has them.
   const std::string read_only = folder.Path("read-only");
-  std::filesystem::create_directory(PathFromUtf8(read_only));
-  std::filesystem::permissions(PathFromUtf8(read_only), std::filesystem::perms::owner_read |
-                                                            std::filesystem::perms::owner_exec);
-#ifndef _WIN32 // a Windows folder takes new files whatever its read-only attribute says
+  std::filesystem::create_directory(read_only);
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::owner_exec);
   if (::geteuid() != 0) {
     cases.push_back({"read-only folder",
                      read_only + "/out.xlsx",
@@ -336,7 +421,10 @@ TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
         ADD_FAILURE() << "saved";
       } catch (const SaveError &e) {
         const std::string what = e.what();
-        EXPECT_NE(what.find("目标文件夹 " + c.folder + " 中"), std::string::npos) << what;
+        // The folder as the system spells it in full (backslashes on Windows).
+        const std::string folder_named =
+            Utf8FromPath(std::filesystem::absolute(PathFromUtf8(c.folder)).lexically_normal());
+        EXPECT_NE(what.find("目标文件夹 " + folder_named + " 中"), std::string::npos) << what;
         EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const std::string &r) {
           return what.find(r) != std::string::npos;
         })) << what;
@@ -344,8 +432,10 @@ TEST(BatchToXlsx, FailedSaveNamesTheFolderAndTheSystemsReason) {
       }
     }
   }
-  std::filesystem::permissions(PathFromUtf8(read_only), std::filesystem::perms::owner_all);
-  EXPECT_TRUE(std::filesystem::is_empty(PathFromUtf8(read_only))) << "a temporary file stayed";
+#ifndef _WIN32
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_all);
+  EXPECT_TRUE(std::filesystem::is_empty(read_only)) << "a temporary file stayed";
+#endif
 }
 
 TEST(BatchToXlsx, SavingOverAFolderSaysSo) {
@@ -441,7 +531,9 @@ TEST(BatchToXlsx, RunsOnAnOpenpyxlWorkbookToo) {
   // EX1 holds 50.5…52.5, EX2 60.5…62.5: a range of 2 gives units of 0.67 (÷3, spanning 2.01)
   // and 0.5 (÷4, spanning 2 exactly), and the narrower span wins.
   ExpectFinishedCharts(
-      [&](const std::string &n) { return back.SheetNamed(n)->chart_sheet()->chart.State(); },
+      [&](const std::string &n) {
+        return ChartStateOf(back.SheetNamed(n)->chart_sheet()->chart.Model());
+      },
       {{"EX1", 52.5, 50.5, 0.5}, {"EX2", 62.5, 60.5, 0.5}});
   for (const char *part :
        {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "xl/styles.xml"}) {

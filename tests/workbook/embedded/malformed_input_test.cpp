@@ -67,9 +67,9 @@ TEST(MalformedInput, DoctypeEntitiesAreNeverExpanded) {
   const Document doc = OpenWorkbookFile(Fixture("xlsx/bad_doctype.xlsx"));
   const Cell *a1 = doc.sheets.at(0)->worksheet()->Find(0, 0);
   ASSERT_NE(a1, nullptr);
-  const std::string *text = std::get_if<std::string>(&a1->value);
+  const CellText *text = std::get_if<CellText>(&a1->value);
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->find("root:"), std::string::npos) << "an external entity was read";
+  EXPECT_EQ(text->str().find("root:"), std::string::npos) << "an external entity was read";
 }
 
 TEST(MalformedInput, LegacyTemplateIsNamedAsSuch) {

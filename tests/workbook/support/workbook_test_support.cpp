@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <clocale>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -41,6 +43,22 @@ std::vector<std::string> ScratchFolder::Entries() const {
   }
   return names;
 }
+
+CommaDecimalLocale::CommaDecimalLocale() {
+  const char *current = std::setlocale(LC_ALL, nullptr);
+  previous_ = current ? current : "C";
+  // Names as glibc has them, then as Windows does.
+  for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "fr_FR", "de-DE",
+                           "German_Germany.1252", "French_France.1252"}) {
+    if (std::setlocale(LC_ALL, name) && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+      active_ = true;
+      return;
+    }
+  }
+  std::setlocale(LC_ALL, previous_.c_str());
+}
+
+CommaDecimalLocale::~CommaDecimalLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
 
 namespace {
 

@@ -1,4 +1,5 @@
-// Helpers of the workbook tests: fixture paths, a scratch folder, raw package entries.
+// Helpers of the workbook tests: fixture paths, a scratch folder, raw package entries, a locale
+// that writes numbers with a decimal comma.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +22,23 @@ public:
 
 private:
   std::filesystem::path root_;
+};
+
+// For its lifetime the process's locale (all categories) is one whose decimal point is a comma,
+// as a program that takes its locale from the environment (any Qt program) may run under; the
+// locale before it is restored at the end.
+class CommaDecimalLocale {
+public:
+  CommaDecimalLocale();
+  ~CommaDecimalLocale();
+  CommaDecimalLocale(const CommaDecimalLocale &) = delete;
+  CommaDecimalLocale &operator=(const CommaDecimalLocale &) = delete;
+  // False when no such locale is installed (on Debian the package locales-all has them).
+  bool active() const { return active_; }
+
+private:
+  std::string previous_;
+  bool active_ = false;
 };
 
 struct RawEntry {

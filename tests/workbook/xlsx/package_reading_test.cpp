@@ -127,7 +127,8 @@ TEST(PackageReading, ReadsTemplateChartSheetWithEveryPartItUses) {
   EXPECT_EQ(chart.chart_index, 2u);
   ASSERT_EQ(chart.parts[0].links.size(), 1u);
   EXPECT_EQ(chart.parts[0].links[0].part, 1u);
-  EXPECT_EQ(chart.chart.State().title, "模版标题");
+  ASSERT_TRUE(chart.chart.Model().title.has_value());
+  EXPECT_EQ(chart.chart.Model().title->text, "模版标题");
 }
 
 TEST(PackageReading, LegacyWorkbookBecomesADocument) {

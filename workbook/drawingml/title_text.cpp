@@ -1,6 +1,8 @@
-#include "workbook/chart/chart_text.h"
+#include "workbook/drawingml/title_text.h"
 
 #include <vector>
+
+#include "workbook/drawingml/chart_schema.h"
 
 namespace trevallo::workbook::chart_text {
 
@@ -20,26 +22,6 @@ std::vector<std::string> Lines(const std::string &text) {
     if (end == std::string::npos) return lines;
     start = end + 1;
   }
-}
-
-// The first element named `local` under `node` at any depth (a:rPr of the first paragraph…),
-// walked without recursion so a deeply nested part cannot exhaust the stack.
-pugi::xml_node FirstDescendant(const pugi::xml_node &node, std::string_view local) {
-  pugi::xml_node current = node.first_child();
-  while (current) {
-    if (current.type() == pugi::node_element && chart_xml::LocalName(current) == local) {
-      return current;
-    }
-    if (current.first_child()) {
-      current = current.first_child();
-      continue;
-    }
-    while (current && current != node && !current.next_sibling())
-      current = current.parent();
-    if (!current || current == node) return {};
-    current = current.next_sibling();
-  }
-  return {};
 }
 
 // <a:bodyPr/><a:lstStyle/> of a new rich text; a vertical axis title is turned as Excel turns it.
@@ -72,7 +54,7 @@ void WriteParagraph(pugi::xml_node rich, const chart_xml::Prefixes &names, const
 // The c:rich of the title's c:tx, made from the title's c:txPr formatting (which a title without
 // text of its own carries) or new.
 pugi::xml_node RichOf(pugi::xml_node title, const chart_xml::Prefixes &names, bool vertical) {
-  pugi::xml_node tx = chart_xml::EnsureChild(title, names, "tx", chart_xml::kTitleOrder);
+  pugi::xml_node tx = chart_xml::EnsureChild(title, names, "tx", drawingml::kTitleOrder);
   if (pugi::xml_node rich = Child(tx, "rich")) return rich;
   chart_xml::RemoveChildren(tx, "strRef"); // a title taken from a cell becomes typed text
   pugi::xml_node rich = tx.append_child(names.Chart("rich").c_str());
@@ -97,47 +79,13 @@ void WriteTitleText(pugi::xml_node title, const chart_xml::Prefixes &names, cons
   pugi::xml_node paragraph_properties, run_properties;
   if (pugi::xml_node first = Child(rich, "p")) {
     if (pugi::xml_node p = Child(first, "pPr")) paragraph_properties = kept.append_copy(p);
-    if (pugi::xml_node r = FirstDescendant(first, "rPr")) run_properties = kept.append_copy(r);
+    if (pugi::xml_node r = chart_xml::FirstDescendant(first, "rPr"))
+      run_properties = kept.append_copy(r);
   }
   chart_xml::RemoveChildren(rich, "p");
   for (const std::string &line : Lines(text)) {
     WriteParagraph(rich, names, line, paragraph_properties, run_properties);
   }
-}
-
-void SetTitle(pugi::xml_node parent, const chart_xml::Prefixes &names, chart_xml::ChildOrder order,
-              const std::string &text, bool vertical) {
-  pugi::xml_node title = Child(parent, "title");
-  if (!title) {
-    title = chart_xml::EnsureChild(parent, names, "title", order);
-    WriteTitleText(title, names, text, vertical);
-    chart_xml::SetVal(title, names, "overlay", chart_xml::kTitleOrder, "0");
-    return;
-  }
-  WriteTitleText(title, names, text, vertical);
-}
-
-std::string TitleText(const pugi::xml_node &title) {
-  const pugi::xml_node tx = Child(title, "tx");
-  if (pugi::xml_node rich = Child(tx, "rich")) {
-    std::string text;
-    bool first = true;
-    for (pugi::xml_node p = rich.first_child(); p; p = p.next_sibling()) {
-      if (chart_xml::LocalName(p) != "p") continue;
-      if (!first) text += '\n';
-      first = false;
-      for (pugi::xml_node run = p.first_child(); run; run = run.next_sibling()) {
-        const auto kind = chart_xml::LocalName(run);
-        if (kind == "r" || kind == "fld") text += Child(run, "t").text().get();
-        if (kind == "br") text += '\n';
-      }
-    }
-    return text;
-  }
-  if (pugi::xml_node reference = Child(tx, "strRef")) {
-    return FirstDescendant(Child(reference, "strCache"), "v").text().get();
-  }
-  return "";
 }
 
 } // namespace trevallo::workbook::chart_text

@@ -1,4 +1,4 @@
-#include "workbook/chart/value_conversion.h"
+#include "workbook/embedded/value_conversion.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-// Element helpers for chart parts: the children of a chart element in the order the chart schema
-// gives them (Excel refuses a file whose elements are out of order), and the "val" attributes
-// through which the schema states most settings. The node helpers are the engine's own
-// (workbook/xml/xml_nodes.h), named here as well for the chart code.
+// Element helpers for chart parts: elements made under the part's own prefixes, the "val"
+// attributes through which the chart schema states most settings, numbers and texts as the part
+// can hold them. The node helpers are the engine's own (workbook/xml/xml_nodes.h), named here as
+// well for the chart code; the schema's child orders are in chart_schema.h.
 #pragma once
 
 #include <pugixml.hpp>
@@ -15,14 +15,6 @@
 namespace trevallo::workbook::chart_xml {
 
 using workbook::ChildOrder;
-extern const ChildOrder kChartSpaceOrder;
-extern const ChildOrder kChartOrder;
-extern const ChildOrder kSeriesOrder; // every series type's children (line, bar, pie, scatter…)
-extern const ChildOrder kAxisOrder;   // every axis type's children (catAx, dateAx, valAx, serAx)
-extern const ChildOrder kScalingOrder;
-extern const ChildOrder kTitleOrder;
-extern const ChildOrder kLegendOrder;
-extern const ChildOrder kDisplayUnitsOrder;
 
 // The prefixes the part uses for the chart and the drawing namespace ("c:", "a:"; "" for a
 // default namespace), so that new elements join the template's own spelling.
@@ -50,6 +42,10 @@ pugi::xml_node SetVal(pugi::xml_node parent, const Prefixes &names, std::string_
                       ChildOrder order, const std::string &value);
 // The chart groups of a c:plotArea (c:lineChart, c:barChart, …), in document order.
 std::vector<pugi::xml_node> ChartGroups(const pugi::xml_node &plot_area);
+
+// The first element named `local` under `node` at any depth, walked without recursion so that a
+// deeply nested part cannot exhaust the stack.
+pugi::xml_node FirstDescendant(const pugi::xml_node &node, std::string_view local);
 
 // A double as an xsd:double text, the shortest that reads back as the same number.
 std::string XmlNumber(double value);

@@ -1,4 +1,4 @@
-#include "chart_test_support.h"
+#include "tests/workbook/support/chart_test_support.h"
 
 #include <algorithm>
 #include <fstream>
@@ -136,6 +136,70 @@ const std::map<std::string, Model> &Models() {
                      S({"c:extLst"})};
     m["c:dispUnits"] = {S({"c:custUnit", "c:builtInUnit"}), S({"c:dispUnitsLbl"}), S({"c:extLst"})};
     m["c:rich"] = {S({"a:bodyPr"}), S({"a:lstStyle"}), S({"a:p"}, true)};
+    m["c:txPr"] = m["c:rich"];
+    m["c:barChart"] = {S({"c:barDir"}),    S({"c:grouping"}),       S({"c:varyColors"}),
+                       S({"c:ser"}, true), S({"c:dLbls"}),          S({"c:gapWidth"}),
+                       S({"c:overlap"}),   S({"c:serLines"}, true), S({"c:axId"}, true),
+                       S({"c:extLst"})};
+    m["c:scatterChart"] = {S({"c:scatterStyle"}), S({"c:varyColors"}), S({"c:ser"}, true),
+                           S({"c:dLbls"}),        S({"c:axId"}, true), S({"c:extLst"})};
+    m["c:areaChart"] = {S({"c:grouping"}),  S({"c:varyColors"}), S({"c:ser"}, true), S({"c:dLbls"}),
+                        S({"c:dropLines"}), S({"c:axId"}, true), S({"c:extLst"})};
+    m["c:barChart/c:ser"] = {S({"c:idx"}),
+                             S({"c:order"}),
+                             S({"c:tx"}),
+                             S({"c:spPr"}),
+                             S({"c:invertIfNegative"}),
+                             S({"c:pictureOptions"}),
+                             S({"c:dPt"}, true),
+                             S({"c:dLbls"}),
+                             S({"c:trendline"}, true),
+                             S({"c:errBars"}),
+                             S({"c:cat"}),
+                             S({"c:val"}),
+                             S({"c:shape"}),
+                             S({"c:extLst"})};
+    m["c:scatterChart/c:ser"] = {
+        S({"c:idx"}),           S({"c:order"}),     S({"c:tx"}),    S({"c:spPr"}),
+        S({"c:marker"}),        S({"c:dPt"}, true), S({"c:dLbls"}), S({"c:trendline"}, true),
+        S({"c:errBars"}, true), S({"c:xVal"}),      S({"c:yVal"}),  S({"c:smooth"}),
+        S({"c:extLst"})};
+    m["c:ser/c:marker"] = {S({"c:symbol"}), S({"c:size"}), S({"c:spPr"}), S({"c:extLst"})};
+    m["c:majorGridlines"] = {S({"c:spPr"}), S({"c:extLst"})};
+    m["c:minorGridlines"] = m["c:majorGridlines"];
+    m["c:spPr"] = {
+        S({"a:xfrm"}),
+        S({"a:custGeom", "a:prstGeom"}),
+        S({"a:noFill", "a:solidFill", "a:gradFill", "a:blipFill", "a:pattFill", "a:grpFill"}),
+        S({"a:ln"}),
+        S({"a:effectLst", "a:effectDag"}),
+        S({"a:scene3d"}),
+        S({"a:sp3d"}),
+        S({"a:extLst"})};
+    m["a:ln"] = {S({"a:noFill", "a:solidFill", "a:gradFill", "a:pattFill"}),
+                 S({"a:prstDash", "a:custDash"}),
+                 S({"a:round", "a:bevel", "a:miter"}),
+                 S({"a:headEnd"}),
+                 S({"a:tailEnd"}),
+                 S({"a:extLst"})};
+    m["a:p"] = {S({"a:pPr"}), S({"a:r", "a:br", "a:fld"}, true), S({"a:endParaRPr"})};
+    const Model run_properties = {
+        S({"a:ln"}),
+        S({"a:noFill", "a:solidFill", "a:gradFill", "a:blipFill", "a:pattFill", "a:grpFill"}),
+        S({"a:effectLst", "a:effectDag"}),
+        S({"a:highlight"}),
+        S({"a:uLnTx", "a:uLn"}),
+        S({"a:uFillTx", "a:uFill"}),
+        S({"a:latin"}),
+        S({"a:ea"}),
+        S({"a:cs"}),
+        S({"a:sym"}),
+        S({"a:hlinkClick"}),
+        S({"a:hlinkMouseOver"}),
+        S({"a:rtl"}),
+        S({"a:extLst"})};
+    m["a:rPr"] = run_properties;
+    m["a:defRPr"] = run_properties;
     return m;
   }();
   return models;

@@ -1,13 +1,16 @@
-#include "workbook/chart/chart_part.h"
+#include "workbook/embedded/chart_automation.h"
+#include "workbook/embedded/chart_state.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "chart_test_support.h"
+#include "tests/workbook/support/chart_test_support.h"
 #include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
 namespace {
+
+using chart::SourceColumns;
 
 using testing::CountAt;
 using testing::LoadChartFixture;
@@ -23,7 +26,7 @@ const char *const kLineFixtures[] = {"date_axis_line.xml", "category_axis_line.x
 // --- Reading ----------------------------------------------------------------------------------
 
 TEST(ChartPartReadTest, ReadsTheTemplateAsItsWriterMadeIt) {
-  const ChartState state = LoadChartFixture("date_axis_line.xml").State();
+  const ChartState state = ChartStateOf(LoadChartFixture("date_axis_line.xml").Model());
   EXPECT_EQ(state.title, "Template title");
   EXPECT_TRUE(state.has_legend);
   ASSERT_EQ(state.series.size(), 2u);
@@ -41,7 +44,7 @@ TEST(ChartPartReadTest, ReadsTheTemplateAsItsWriterMadeIt) {
 }
 
 TEST(ChartPartReadTest, ReadsTheValueAxisSettings) {
-  const ChartState state = LoadChartFixture("category_axis_line.xml").State();
+  const ChartState state = ChartStateOf(LoadChartFixture("category_axis_line.xml").Model());
   EXPECT_FALSE(state.has_legend);
   EXPECT_FALSE(state.category_axis.date_axis);
   EXPECT_EQ(state.value_axis.minimum, 100);
@@ -54,19 +57,21 @@ TEST(ChartPartReadTest, ReadsTheValueAxisSettings) {
 
 TEST(ChartPartReadTest, APieHasNoAxes) {
   const ChartPart pie = LoadChartFixture("pie.xml");
-  EXPECT_FALSE(pie.HasAxis(xlCategory, xlPrimary));
-  EXPECT_FALSE(pie.HasAxis(xlValue, xlPrimary));
-  EXPECT_FALSE(pie.State().category_axis.present);
-  EXPECT_EQ(pie.SeriesCount(), 1u);
+  EXPECT_FALSE(chart_automation::HasAxis(pie, xlCategory, xlPrimary));
+  EXPECT_FALSE(chart_automation::HasAxis(pie, xlValue, xlPrimary));
+  EXPECT_FALSE(ChartStateOf(pie.Model()).category_axis.present);
+  EXPECT_EQ(chart_automation::SeriesCount(pie), 1u);
 }
 
 TEST(ChartPartReadTest, KnowsPrimaryAndSecondaryAxes) {
   const ChartPart part = LoadChartFixture("secondary_axis_line.xml");
-  EXPECT_TRUE(part.HasAxis(xlCategory, xlPrimary));
-  EXPECT_TRUE(part.HasAxis(xlValue, xlPrimary));
-  EXPECT_TRUE(part.HasAxis(xlValue, static_cast<XlAxisGroup>(2)));
-  EXPECT_FALSE(part.HasAxis(xlCategory, static_cast<XlAxisGroup>(2))); // c:delete val="1"
-  EXPECT_EQ(part.State().value_axis.maximum, std::nullopt);            // not the secondary axis' 50
+  EXPECT_TRUE(chart_automation::HasAxis(part, xlCategory, xlPrimary));
+  EXPECT_TRUE(chart_automation::HasAxis(part, xlValue, xlPrimary));
+  EXPECT_TRUE(chart_automation::HasAxis(part, xlValue, static_cast<XlAxisGroup>(2)));
+  EXPECT_FALSE(
+      chart_automation::HasAxis(part, xlCategory, static_cast<XlAxisGroup>(2))); // c:delete val="1"
+  EXPECT_EQ(ChartStateOf(part.Model()).value_axis.maximum,
+            std::nullopt); // not the secondary axis' 50
 }
 
 TEST(ChartPartReadTest, KeepsTheTemplateXmlAsItIsUntilChanged) {
@@ -153,11 +158,11 @@ TEST(ChartPartReadTest, ReadsAUtf16PartAndWritesItAsUtf8) {
                             "6\0",
                             12));
   ChartPart part(utf16, "utf16.xml");
-  part.ChartWizard(ChartWizardArgument::Title, Value("饼图"));
+  chart_automation::ChartWizard(part, ChartWizardArgument::Title, Value("饼图"));
   const std::string written = part.ToXml();
   EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0), 0u)
       << written.substr(0, 80);
-  EXPECT_EQ(ChartPart(written, "again").State().title, "饼图");
+  EXPECT_EQ(ChartStateOf(ChartPart(written, "again").Model()).title, "饼图");
 }
 
 TEST(ChartPartReadTest, KeepsBlankTextRuns) {
@@ -165,7 +170,7 @@ TEST(ChartPartReadTest, KeepsBlankTextRuns) {
   const std::size_t text = xml.find("<a:t>Date</a:t>");
   ASSERT_NE(text, std::string::npos);
   xml.replace(text, 15, "<a:t>  </a:t>");
-  EXPECT_EQ(ChartPart(xml, "blank.xml").State().category_axis.title, "  ");
+  EXPECT_EQ(ChartStateOf(ChartPart(xml, "blank.xml").Model()).category_axis.title, "  ");
 }
 
 TEST(ChartPartReadTest, TakesADefaultNamespaceAndDeclaresTheDrawingOne) {
@@ -174,12 +179,12 @@ TEST(ChartPartReadTest, TakesADefaultNamespaceAndDeclaresTheDrawingOne) {
           "\"><chart><plotArea><lineChart><grouping val=\"standard\"/>"
           "<axId val=\"1\"/><axId val=\"2\"/></lineChart></plotArea></chart></chartSpace>",
       "chart.xml");
-  part.ChartWizard(ChartWizardArgument::Title, Value("T"));
-  part.NewSeries();
-  EXPECT_EQ(part.State().title, "T");
-  EXPECT_EQ(part.SeriesCount(), 1u);
+  chart_automation::ChartWizard(part, ChartWizardArgument::Title, Value("T"));
+  chart_automation::NewSeries(part);
+  EXPECT_EQ(ChartStateOf(part.Model()).title, "T");
+  EXPECT_EQ(chart_automation::SeriesCount(part), 1u);
   const ChartPart reread(part.ToXml(), "chart.xml");
-  EXPECT_EQ(reread.State().title, "T");
+  EXPECT_EQ(ChartStateOf(reread.Model()).title, "T");
   EXPECT_NE(part.ToXml().find("<ser>"), std::string::npos);
 }
 
@@ -196,8 +201,8 @@ class SetSourceDataTest : public ::testing::TestWithParam<SourceCase> {};
 TEST_P(SetSourceDataTest, LeavesTheSeriesExcelLeaves) {
   for (const char *fixture : kLineFixtures) {
     ChartPart part = LoadChartFixture(fixture);
-    part.SetSourceData(GetParam().source);
-    const ChartState state = part.State();
+    chart_automation::SetSourceData(part, GetParam().source);
+    const ChartState state = ChartStateOf(part.Model());
     ASSERT_EQ(state.series.size(), GetParam().expected.size()) << fixture;
     for (std::size_t k = 0; k < state.series.size(); ++k) {
       EXPECT_EQ(state.series[k].name, GetParam().expected[k].name) << fixture << " " << k;
@@ -241,8 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SetSourceDataTest, ReboundSeriesKeepTheirFormattingAndNewOnesCopyTheFirst) {
   ChartPart part = LoadChartFixture("date_axis_line.xml");
-  part.SetSourceData({"EX1", 9, true, false}); // two series: the template's two are rebound
-  part.NewSeries();
+  chart_automation::SetSourceData(
+      part, {"EX1", 9, true, false}); // two series: the template's two are rebound
+  chart_automation::NewSeries(part);
   const auto xml = ParseXml(part);
   ASSERT_EQ(CountAt(xml, "//c:ser"), 3u);
   EXPECT_EQ(ValAt(xml, "//c:ser[1]/c:marker/c:symbol"), "circle");
@@ -257,7 +263,7 @@ TEST(SetSourceDataTest, ReboundSeriesKeepTheirFormattingAndNewOnesCopyTheFirst) 
 
 TEST(SetSourceDataTest, AnEmptiedSecondaryPlotGoesWithItsAxes) {
   ChartPart part = LoadChartFixture("secondary_axis_line.xml");
-  part.SetSourceData({"EX1", 20, true, true});
+  chart_automation::SetSourceData(part, {"EX1", 20, true, true});
   const auto xml = ParseXml(part);
   EXPECT_EQ(CountAt(xml, "//c:plotArea/c:lineChart"), 1u);
   EXPECT_EQ(CountAt(xml, "//c:plotArea/c:catAx | //c:plotArea/c:valAx"), 2u);
@@ -267,7 +273,7 @@ TEST(SetSourceDataTest, AnEmptiedSecondaryPlotGoesWithItsAxes) {
 
 TEST(SetSourceDataTest, ASecondaryPlotThatKeepsASeriesStays) {
   ChartPart part = LoadChartFixture("secondary_axis_line.xml");
-  part.SetSourceData({"EX1", 20, false, false});
+  chart_automation::SetSourceData(part, {"EX1", 20, false, false});
   const auto xml = ParseXml(part);
   EXPECT_EQ(CountAt(xml, "//c:plotArea/c:lineChart"), 2u);
   EXPECT_EQ(TextAt(xml, "//c:lineChart[2]/c:ser/c:val/c:numRef/c:f"), "'EX1'!$B$1:$B$20");
@@ -278,7 +284,7 @@ TEST(SetSourceDataTest, TextCategoriesAreStringReferences) {
   ChartPart part = LoadChartFixture("date_axis_line.xml");
   SourceColumns source{"EX1", 5, true, true};
   source.text_categories = true;
-  part.SetSourceData(source);
+  chart_automation::SetSourceData(part, source);
   const auto xml = ParseXml(part);
   EXPECT_EQ(TextAt(xml, "//c:ser/c:cat/c:strRef/c:f"), "'EX1'!$A$2:$A$5");
   EXPECT_EQ(TextAt(xml, "//c:ser/c:val/c:numRef/c:f"), "'EX1'!$B$2:$B$5");
@@ -286,7 +292,7 @@ TEST(SetSourceDataTest, TextCategoriesAreStringReferences) {
 
 TEST(SetSourceDataTest, APieTakesOneSeries) {
   ChartPart part = LoadChartFixture("pie.xml");
-  part.SetSourceData({"EX1", 8, true, true});
+  chart_automation::SetSourceData(part, {"EX1", 8, true, true});
   const auto xml = ParseXml(part);
   EXPECT_EQ(TextAt(xml, "//c:pieChart/c:ser/c:cat/c:numRef/c:f"), "'EX1'!$A$2:$A$8");
   EXPECT_EQ(SchemaOrderFault(xml), "");
@@ -296,11 +302,11 @@ TEST(SetSourceDataTest, APieTakesOneSeries) {
 
 TEST(SeriesTest, NewSeriesIsNumberedAfterTheOthersAndPlacedBeforeTheAxisIds) {
   ChartPart part = LoadChartFixture("date_axis_line.xml");
-  part.SetSourceData({"EX1", 0, false, false});
-  EXPECT_EQ(part.SeriesCount(), 0u);
-  part.NewSeries();
-  part.NewSeries();
-  EXPECT_EQ(part.SeriesCount(), 2u);
+  chart_automation::SetSourceData(part, {"EX1", 0, false, false});
+  EXPECT_EQ(chart_automation::SeriesCount(part), 0u);
+  chart_automation::NewSeries(part);
+  chart_automation::NewSeries(part);
+  EXPECT_EQ(chart_automation::SeriesCount(part), 2u);
   const auto xml = ParseXml(part);
   EXPECT_EQ(ValAt(xml, "//c:ser[1]/c:idx"), "0");
   EXPECT_EQ(ValAt(xml, "//c:ser[2]/c:idx"), "1");
@@ -309,9 +315,9 @@ TEST(SeriesTest, NewSeriesIsNumberedAfterTheOthersAndPlacedBeforeTheAxisIds) {
 
 TEST(SeriesTest, SetsReferencesAndAName) {
   ChartPart part = LoadChartFixture("date_axis_line.xml");
-  part.SetSeriesXValues(1, "'EX1'!$A$2:$A$8000");
-  part.SetSeriesValues(1, "'EX1'!$B$2:$B$8000");
-  part.SetSeriesName(1, Value("测值"));
+  chart_automation::SetSeriesXValues(part, 1, "'EX1'!$A$2:$A$8000");
+  chart_automation::SetSeriesValues(part, 1, "'EX1'!$B$2:$B$8000");
+  chart_automation::SetSeriesName(part, 1, Value("测值"));
   const auto xml = ParseXml(part);
   EXPECT_EQ(TextAt(xml, "//c:ser[1]/c:cat/c:numRef/c:f"), "'EX1'!$A$2:$A$8000");
   EXPECT_EQ(TextAt(xml, "//c:ser[1]/c:val/c:numRef/c:f"), "'EX1'!$B$2:$B$8000");
@@ -333,9 +339,9 @@ TEST(SeriesTest, NamesAreWrittenAsText) {
                                                   "ab"}};
   for (const auto &[name, text] : cases) {
     ChartPart part = LoadChartFixture("pie.xml");
-    part.SetSeriesName(1, name);
-    EXPECT_EQ(part.State().series[0].name, text);
-    EXPECT_EQ(ChartPart(part.ToXml(), "again").State().series[0].name, text);
+    chart_automation::SetSeriesName(part, 1, name);
+    EXPECT_EQ(ChartStateOf(part.Model()).series[0].name, text);
+    EXPECT_EQ(ChartStateOf(ChartPart(part.ToXml(), "again").Model()).series[0].name, text);
   }
 }
 
@@ -350,14 +356,21 @@ TEST(SeriesTest, RefusesWhatExcelRefuses) {
     }
     return std::string("<accepted>");
   };
-  EXPECT_EQ(operation_of([&] { part.SetSeriesValues(0, "'EX1'!$B$2"); }), "Series");
-  EXPECT_EQ(operation_of([&] { part.SetSeriesValues(3, "'EX1'!$B$2"); }), "Series");
-  EXPECT_EQ(operation_of([&] { part.SetSeriesXValues(3, "'EX1'!$A$2"); }), "Series");
-  EXPECT_EQ(operation_of([&] { part.SetSeriesName(9, Value("x")); }), "Series");
-  EXPECT_EQ(operation_of([&] { part.SetSeriesName(1, Value("")); }), "Series.Name");
-  EXPECT_EQ(operation_of([&] { part.SetSeriesName(1, Value()); }), "Series.Name");
-  EXPECT_EQ(operation_of([&] { part.SetSeriesValues(1, ""); }), "Series.Values");
-  EXPECT_EQ(operation_of([&] { part.SetSeriesXValues(1, ""); }), "Series.XValues");
+  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesValues(part, 0, "'EX1'!$B$2"); }),
+            "Series.Values");
+  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesValues(part, 3, "'EX1'!$B$2"); }),
+            "Series.Values");
+  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesXValues(part, 3, "'EX1'!$A$2"); }),
+            "Series.XValues");
+  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesName(part, 9, Value("x")); }),
+            "Series.Name");
+  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesName(part, 1, Value("")); }),
+            "Series.Name");
+  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesName(part, 1, Value()); }),
+            "Series.Name");
+  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesValues(part, 1, ""); }), "Series.Values");
+  EXPECT_EQ(operation_of([&] { chart_automation::SetSeriesXValues(part, 1, ""); }),
+            "Series.XValues");
   EXPECT_EQ(part.ToXml(), before);
 }
 
@@ -365,22 +378,25 @@ TEST(SeriesTest, RefusesWhatExcelRefuses) {
 
 TEST(ChartWizardTest, RemovesAndAddsTheLegend) {
   ChartPart part = LoadChartFixture("date_axis_line.xml");
-  part.ChartWizard(ChartWizardArgument::HasLegend, Value(true)); // keeps the template's
+  chart_automation::ChartWizard(part, ChartWizardArgument::HasLegend,
+                                Value(true)); // keeps the template's
   EXPECT_EQ(ValAt(ParseXml(part), "//c:legend/c:legendPos"), "b");
-  part.ChartWizard(ChartWizardArgument::HasLegend, Value(false));
-  EXPECT_FALSE(part.State().has_legend);
+  chart_automation::ChartWizard(part, ChartWizardArgument::HasLegend, Value(false));
+  EXPECT_FALSE(ChartStateOf(part.Model()).has_legend);
   EXPECT_EQ(CountAt(ParseXml(part), "//c:legend"), 0u);
-  part.ChartWizard(ChartWizardArgument::HasLegend, Value(std::int32_t{1}));
+  chart_automation::ChartWizard(part, ChartWizardArgument::HasLegend, Value(std::int32_t{1}));
   const auto xml = ParseXml(part);
   EXPECT_EQ(ValAt(xml, "//c:chart/c:legend/c:legendPos"), "r");
   EXPECT_EQ(SchemaOrderFault(xml), "");
-  EXPECT_THROW(part.ChartWizard(ChartWizardArgument::HasLegend, Value("perhaps")), AutomationError);
+  EXPECT_THROW(
+      chart_automation::ChartWizard(part, ChartWizardArgument::HasLegend, Value("perhaps")),
+      AutomationError);
 }
 
 TEST(ChartWizardTest, TitlesKeepTheTemplatesFormatting) {
   ChartPart part = LoadChartFixture("date_axis_line.xml");
-  part.ChartWizard(ChartWizardArgument::Title,
-                   Value("图6-5   混凝土坝护坦EX1测点扬压力人工测值变化过程线"));
+  chart_automation::ChartWizard(part, ChartWizardArgument::Title,
+                                Value("图6-5   混凝土坝护坦EX1测点扬压力人工测值变化过程线"));
   const auto xml = ParseXml(part);
   EXPECT_EQ(TextAt(xml, "//c:chart/c:title/c:tx/c:rich/a:p/a:r/a:t"),
             "图6-5   混凝土坝护坦EX1测点扬压力人工测值变化过程线");
@@ -404,8 +420,8 @@ TEST(ChartWizardTest, ATitleWithoutTextTakesItsFormattingFromItsTextProperties) 
               "<a:pPr><a:defRPr sz=\"1800\" b=\"1\"/></a:pPr><a:endParaRPr lang=\"en-US\"/></a:p>"
               "</c:txPr></c:title>");
   ChartPart part(xml, "auto_title.xml");
-  EXPECT_EQ(part.State().title, "");
-  part.ChartWizard(ChartWizardArgument::Title, Value("过程线"));
+  EXPECT_EQ(ChartStateOf(part.Model()).title, "");
+  chart_automation::ChartWizard(part, ChartWizardArgument::Title, Value("过程线"));
   const auto written = ParseXml(part);
   EXPECT_EQ(TextAt(written, "//c:chart/c:title/c:tx/c:rich/a:p/a:r/a:t"), "过程线");
   EXPECT_STREQ(written.select_node("//c:chart/c:title/c:tx/c:rich/a:p/a:pPr/a:defRPr")
@@ -419,16 +435,16 @@ TEST(ChartWizardTest, ATitleWithoutTextTakesItsFormattingFromItsTextProperties) 
 
 TEST(ChartWizardTest, MakesTitlesAChartHadNone) {
   ChartPart part = LoadChartFixture("category_axis_line.xml");
-  part.ChartWizard(ChartWizardArgument::Title, Value("Line 1\nLine 2"));
-  part.ChartWizard(ChartWizardArgument::ValueTitle, Value("测值(mm)"));
-  part.ChartWizard(ChartWizardArgument::CategoryTitle, Value(2008.5));
+  chart_automation::ChartWizard(part, ChartWizardArgument::Title, Value("Line 1\nLine 2"));
+  chart_automation::ChartWizard(part, ChartWizardArgument::ValueTitle, Value("测值(mm)"));
+  chart_automation::ChartWizard(part, ChartWizardArgument::CategoryTitle, Value(2008.5));
   const auto xml = ParseXml(part);
   EXPECT_EQ(CountAt(xml, "//c:chart/c:title/c:tx/c:rich/a:p"), 2u);
   EXPECT_EQ(ValAt(xml, "//c:chart/c:title/c:overlay"), "0");
   EXPECT_STREQ(xml.select_node("//c:valAx/c:title//a:bodyPr").node().attribute("rot").value(),
                "-5400000"); // the value axis stands upright
   EXPECT_EQ(xml.select_node("//c:catAx/c:title//a:bodyPr").node().attribute("rot").empty(), true);
-  const ChartState state = part.State();
+  const ChartState state = ChartStateOf(part.Model());
   EXPECT_EQ(state.title, "Line 1\nLine 2");
   EXPECT_EQ(state.value_axis.title, "测值(mm)");
   EXPECT_EQ(state.category_axis.title, "2008.5");
@@ -437,9 +453,9 @@ TEST(ChartWizardTest, MakesTitlesAChartHadNone) {
 
 TEST(ChartWizardTest, AnEmptyTextRemovesTheTitle) {
   ChartPart part = LoadChartFixture("date_axis_line.xml");
-  part.ChartWizard(ChartWizardArgument::Title, Value(""));
-  part.ChartWizard(ChartWizardArgument::ValueTitle, Value(""));
-  part.ChartWizard(ChartWizardArgument::CategoryTitle, Value());
+  chart_automation::ChartWizard(part, ChartWizardArgument::Title, Value(""));
+  chart_automation::ChartWizard(part, ChartWizardArgument::ValueTitle, Value(""));
+  chart_automation::ChartWizard(part, ChartWizardArgument::CategoryTitle, Value());
   const auto xml = ParseXml(part);
   EXPECT_EQ(CountAt(xml, "//c:title"), 0u);
   // Without it a one-series chart would show the series name in its place.
@@ -450,19 +466,19 @@ TEST(ChartWizardTest, AnEmptyTextRemovesTheTitle) {
 TEST(ChartWizardTest, AxisTitlesOfAChartWithoutAxesArePassedOver) {
   ChartPart part = LoadChartFixture("pie.xml");
   const std::string before = part.ToXml();
-  part.ChartWizard(ChartWizardArgument::ValueTitle, Value("y"));
-  part.ChartWizard(ChartWizardArgument::CategoryTitle, Value("x"));
+  chart_automation::ChartWizard(part, ChartWizardArgument::ValueTitle, Value("y"));
+  chart_automation::ChartWizard(part, ChartWizardArgument::CategoryTitle, Value("x"));
   EXPECT_EQ(part.ToXml(), before);
 }
 
 TEST(ChartWizardTest, TitleTextIsEscapedAndReadsBack) {
   const std::string nasty = "<&\"'> ]]> &amp;";
   ChartPart part = LoadChartFixture("date_axis_line.xml");
-  part.ChartWizard(ChartWizardArgument::Title, Value(nasty));
-  part.ChartWizard(ChartWizardArgument::ValueTitle, Value(nasty));
+  chart_automation::ChartWizard(part, ChartWizardArgument::Title, Value(nasty));
+  chart_automation::ChartWizard(part, ChartWizardArgument::ValueTitle, Value(nasty));
   const std::string xml = part.ToXml();
   EXPECT_EQ(xml.find("<&"), std::string::npos);
-  const ChartState reread = ChartPart(xml, "again").State();
+  const ChartState reread = ChartStateOf(ChartPart(xml, "again").Model());
   EXPECT_EQ(reread.title, nasty);
   EXPECT_EQ(reread.value_axis.title, nasty);
 }
@@ -472,17 +488,17 @@ TEST(ChartWizardTest, TitleTextIsEscapedAndReadsBack) {
 TEST(ChartPartCopyTest, ACopyIsIndependent) {
   ChartPart original = LoadChartFixture("date_axis_line.xml");
   ChartPart copy = original;
-  copy.ChartWizard(ChartWizardArgument::Title, Value("copy"));
-  copy.NewSeries();
-  EXPECT_EQ(original.State().title, "Template title");
-  EXPECT_EQ(original.SeriesCount(), 2u);
+  chart_automation::ChartWizard(copy, ChartWizardArgument::Title, Value("copy"));
+  chart_automation::NewSeries(copy);
+  EXPECT_EQ(ChartStateOf(original.Model()).title, "Template title");
+  EXPECT_EQ(chart_automation::SeriesCount(original), 2u);
   ChartPart assigned = LoadChartFixture("pie.xml");
   assigned = copy;
-  EXPECT_EQ(assigned.State().title, "copy");
-  assigned.SetSourceData({"EX1", 0, false, false});
-  assigned.NewSeries(); // the model series came along with the copy
+  EXPECT_EQ(ChartStateOf(assigned.Model()).title, "copy");
+  chart_automation::SetSourceData(assigned, {"EX1", 0, false, false});
+  chart_automation::NewSeries(assigned); // the model series came along with the copy
   EXPECT_EQ(ValAt(ParseXml(assigned), "//c:ser/c:marker/c:symbol"), "circle");
-  EXPECT_EQ(copy.SeriesCount(), 3u);
+  EXPECT_EQ(chart_automation::SeriesCount(copy), 3u);
 }
 
 } // namespace

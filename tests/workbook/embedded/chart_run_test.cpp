@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "chart_test_support.h"
 #include "engine/axis_configuration.h"
 #include "tests/support/case_names.h"
-#include "workbook/chart/chart_part.h"
+#include "tests/workbook/support/chart_test_support.h"
+#include "workbook/embedded/chart_automation.h"
+#include "workbook/embedded/chart_state.h"
 #include "workbook/model/cell_reference.h"
 
 namespace trevallo::workbook {
 namespace {
+
+using chart::SourceColumns;
 
 using testing::LoadChartFixture;
 using testing::ParseXml;
@@ -25,7 +28,7 @@ public:
   PartAxis(ChartPart &part, XlAxisType type, DateSystem dates)
       : part_(part), type_(type), dates_(dates) {}
   void SetProperty(AxisProperty property, const Value &value) override {
-    part_.SetAxisProperty(type_, xlPrimary, property, value, dates_);
+    chart_automation::SetAxisProperty(part_, type_, xlPrimary, property, value, dates_);
   }
   void Select() override {}
 
@@ -44,11 +47,12 @@ public:
   void SetSourceData(Range &, XlRowCol) override { Unused(); }
   std::unique_ptr<SeriesCollection> GetSeriesCollection() override { Unused(); }
   void ChartWizard(ChartWizardArgument argument, const Value &value) override {
-    part_.ChartWizard(argument, value);
+    chart_automation::ChartWizard(part_, argument, value);
   }
   std::unique_ptr<Axis> Axes(XlAxisType type, XlAxisGroup group, std::int32_t locale) override {
     EXPECT_EQ(locale, kLocaleEnglishUS);
-    if (!part_.HasAxis(type, group)) throw AutomationError("Chart.Axes", "no such axis");
+    if (!chart_automation::HasAxis(part_, type, group))
+      throw AutomationError("Chart.Axes", "no such axis");
     return std::make_unique<PartAxis>(part_, type, dates_);
   }
 
@@ -101,11 +105,11 @@ struct RunInputs {
 // One chart pass of the batch run: bind the data, name the series, the four ChartWizard calls,
 // then both axes.
 void RunChartPass(ChartPart &part, const RunInputs &in) {
-  part.SetSourceData({in.sheet, 8000, true, true});
-  part.NewSeries();
-  part.SetSeriesXValues(1, AbsoluteReference(in.sheet, ParseA1Area("A2:A8000")));
-  part.SetSeriesValues(1, AbsoluteReference(in.sheet, ParseA1Area("B2:B8000")));
-  part.SetSeriesName(1, Value("测值(mm)"));
+  chart_automation::SetSourceData(part, {in.sheet, 8000, true, true});
+  chart_automation::NewSeries(part);
+  chart_automation::SetSeriesXValues(part, 1, AbsoluteReference(in.sheet, ParseA1Area("A2:A8000")));
+  chart_automation::SetSeriesValues(part, 1, AbsoluteReference(in.sheet, ParseA1Area("B2:B8000")));
+  chart_automation::SetSeriesName(part, 1, Value("测值(mm)"));
   PartContext context(part, in.dates, in.y_maximum, in.y_minimum);
   context.ActiveChart()->ChartWizard(ChartWizardArgument::HasLegend, Value(false));
   context.ActiveChart()->ChartWizard(ChartWizardArgument::Title,
@@ -122,7 +126,7 @@ class ChartRunTest : public ::testing::TestWithParam<const char *> {};
 TEST_P(ChartRunTest, GivesTheChartEverySettingOfTheRun) {
   ChartPart part = LoadChartFixture(GetParam());
   RunChartPass(part, {});
-  const ChartState state = part.State();
+  const ChartState state = ChartStateOf(part.Model());
   EXPECT_EQ(state.title, "图6-5   EX1测点过程线");
   EXPECT_FALSE(state.has_legend);
   ASSERT_EQ(state.series.size(), 2u); // the bound one and NewSeries' empty one
@@ -168,9 +172,9 @@ TEST_P(ChartRunTest, GivesTheChartEverySettingOfTheRun) {
 TEST_P(ChartRunTest, ReadsBackTheSameAfterWriting) {
   ChartPart part = LoadChartFixture(GetParam());
   RunChartPass(part, {"It's <&>"});
-  const ChartState before = part.State();
+  const ChartState before = ChartStateOf(part.Model());
   const ChartPart reread(part.ToXml(), "chart1.xml");
-  const ChartState after = reread.State();
+  const ChartState after = ChartStateOf(reread.Model());
   EXPECT_EQ(after.title, before.title);
   EXPECT_EQ(after.has_legend, before.has_legend);
   ASSERT_EQ(after.series.size(), before.series.size());
@@ -191,7 +195,7 @@ TEST_P(ChartRunTest, ReadsBackTheSameAfterWriting) {
 TEST_P(ChartRunTest, AFlatSeriesLeavesTheScaleToTheApplication) {
   ChartPart part = LoadChartFixture(GetParam());
   RunChartPass(part, {"EX1", 5, 5});
-  const AxisState y = part.State().value_axis;
+  const AxisState y = ChartStateOf(part.Model()).value_axis;
   EXPECT_EQ(y.minimum, std::nullopt);
   EXPECT_EQ(y.maximum, std::nullopt);
   EXPECT_EQ(y.major_unit, std::nullopt);
@@ -205,8 +209,8 @@ TEST_P(ChartRunTest, AnUnknownUnitGivesDays) {
   RunInputs inputs;
   inputs.unit_code = Value();
   RunChartPass(part, inputs);
-  EXPECT_EQ(part.State().category_axis.major_time_unit, xlDays);
-  EXPECT_EQ(part.State().category_axis.minor_time_unit, xlDays);
+  EXPECT_EQ(ChartStateOf(part.Model()).category_axis.major_time_unit, xlDays);
+  EXPECT_EQ(ChartStateOf(part.Model()).category_axis.minor_time_unit, xlDays);
 }
 
 TEST_P(ChartRunTest, A1904WorkbookGetsItsOwnSerials) {
@@ -214,7 +218,7 @@ TEST_P(ChartRunTest, A1904WorkbookGetsItsOwnSerials) {
   RunInputs inputs;
   inputs.dates = DateSystem::Date1904;
   RunChartPass(part, inputs);
-  const ChartState state = part.State();
+  const ChartState state = ChartStateOf(part.Model());
   EXPECT_EQ(state.category_axis.minimum, 35064);
   EXPECT_EQ(state.category_axis.maximum, 38351);
   EXPECT_EQ(state.category_axis.crosses_at, 35064);
@@ -237,7 +241,7 @@ TEST(ChartRunTest, APieFailsAtItsCategoryAxis) {
   } catch (const AutomationError &e) {
     EXPECT_EQ(e.operation(), "Chart.Axes");
   }
-  EXPECT_EQ(part.State().title, "图6-5   EX1测点过程线"); // what came before stays
+  EXPECT_EQ(ChartStateOf(part.Model()).title, "图6-5   EX1测点过程线"); // what came before stays
 }
 
 } // namespace

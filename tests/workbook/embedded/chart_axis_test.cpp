@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "chart_test_support.h"
 #include "tests/support/case_names.h"
-#include "workbook/chart/chart_part.h"
+#include "tests/workbook/support/chart_test_support.h"
+#include "workbook/embedded/chart_automation.h"
+#include "workbook/embedded/chart_state.h"
 
 namespace trevallo::workbook {
 namespace {
+
+using chart::SourceColumns;
 
 using testing::CountAt;
 using testing::LoadChartFixture;
@@ -53,7 +56,8 @@ class AxisPropertyTest : public ::testing::TestWithParam<PropertyCase> {};
 TEST_P(AxisPropertyTest, WritesTheElementInSchemaOrder) {
   const PropertyCase &c = GetParam();
   ChartPart part = LoadChartFixture("category_axis_line.xml");
-  part.SetAxisProperty(c.type, xlPrimary, c.property, c.value, DateSystem::Date1900);
+  chart_automation::SetAxisProperty(part, c.type, xlPrimary, c.property, c.value,
+                                    DateSystem::Date1900);
   const auto xml = ParseXml(part);
   EXPECT_EQ(ValAt(xml, c.xpath), c.expected);
   EXPECT_EQ(SchemaOrderFault(xml), "");
@@ -144,7 +148,8 @@ TEST(AxisPropertyOrderTest, EveryPropertyOnEveryLineFixtureKeepsSchemaOrder) {
   for (const char *fixture : {"date_axis_line.xml", "secondary_axis_line.xml"}) {
     ChartPart part = LoadChartFixture(fixture);
     for (const PropertyCase &c : kPropertyCases) {
-      part.SetAxisProperty(c.type, xlPrimary, c.property, c.value, DateSystem::Date1900);
+      chart_automation::SetAxisProperty(part, c.type, xlPrimary, c.property, c.value,
+                                        DateSystem::Date1900);
       const std::string fault = SchemaOrderFault(ParseXml(part));
       ASSERT_EQ(fault, "") << fixture << " after " << AxisPropertyName(c.property);
     }
@@ -153,36 +158,40 @@ TEST(AxisPropertyOrderTest, EveryPropertyOnEveryLineFixtureKeepsSchemaOrder) {
 
 TEST(AxisPropertyTest, ADisplayUnitMadeNewShowsItsLabelAndOneChangedKeepsItsOwn) {
   ChartPart part = LoadChartFixture("date_axis_line.xml");
-  part.SetAxisProperty(V, xlPrimary, P::DisplayUnit, Value(std::int32_t{-3}), DateSystem::Date1900);
+  chart_automation::SetAxisProperty(part, V, xlPrimary, P::DisplayUnit, Value(std::int32_t{-3}),
+                                    DateSystem::Date1900);
   EXPECT_EQ(CountAt(ParseXml(part), "//c:valAx/c:dispUnits/c:dispUnitsLbl"), 1u);
   ChartPart had_units = LoadChartFixture("category_axis_line.xml");
-  had_units.SetAxisProperty(V, xlPrimary, P::DisplayUnit, Value(std::int32_t{-6}),
-                            DateSystem::Date1900);
+  chart_automation::SetAxisProperty(had_units, V, xlPrimary, P::DisplayUnit,
+                                    Value(std::int32_t{-6}), DateSystem::Date1900);
   const auto xml = ParseXml(had_units);
   EXPECT_EQ(CountAt(xml, "//c:valAx/c:dispUnits/c:builtInUnit"), 1u);
-  EXPECT_EQ(had_units.State().value_axis.display_unit, "millions");
+  EXPECT_EQ(ChartStateOf(had_units.Model()).value_axis.display_unit, "millions");
 }
 
 TEST(AxisPropertyTest, AutomaticUnitsOfADateAxisDropTheirTimeUnitToo) {
   ChartPart part = LoadChartFixture("date_axis_line.xml");
   const auto D = DateSystem::Date1900;
-  part.SetAxisProperty(C, xlPrimary, P::MajorUnit, Value("2"), D);
-  part.SetAxisProperty(C, xlPrimary, P::MajorUnitScale, Value(std::int32_t{xlMonths}), D);
-  part.SetAxisProperty(C, xlPrimary, P::MinorUnit, Value("1"), D);
-  part.SetAxisProperty(C, xlPrimary, P::MinorUnitScale, Value(std::int32_t{xlDays}), D);
-  AxisState axis = part.State().category_axis;
+  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MajorUnit, Value("2"), D);
+  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MajorUnitScale,
+                                    Value(std::int32_t{xlMonths}), D);
+  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MinorUnit, Value("1"), D);
+  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MinorUnitScale,
+                                    Value(std::int32_t{xlDays}), D);
+  AxisState axis = ChartStateOf(part.Model()).category_axis;
   EXPECT_EQ(axis.major_unit, 2);
   EXPECT_EQ(axis.major_time_unit, xlMonths);
   EXPECT_EQ(axis.minor_time_unit, xlDays);
-  part.SetAxisProperty(C, xlPrimary, P::MajorUnitIsAuto, Value(true), D);
-  part.SetAxisProperty(C, xlPrimary, P::MinorUnitIsAuto, Value(true), D);
-  axis = part.State().category_axis;
+  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MajorUnitIsAuto, Value(true), D);
+  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MinorUnitIsAuto, Value(true), D);
+  axis = ChartStateOf(part.Model()).category_axis;
   EXPECT_FALSE(axis.major_unit || axis.major_time_unit || axis.minor_unit || axis.minor_time_unit);
 }
 
 TEST(AxisPropertyTest, SerialsFollowTheWorkbooksDateSystem) {
   ChartPart part = LoadChartFixture("category_axis_line.xml");
-  part.SetAxisProperty(C, xlPrimary, P::MinimumScale, Value("2000-1-1"), DateSystem::Date1904);
+  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MinimumScale, Value("2000-1-1"),
+                                    DateSystem::Date1904);
   const auto xml = ParseXml(part);
   EXPECT_EQ(ValAt(xml, "//c:dateAx/c:scaling/c:min"), "35064");
   EXPECT_EQ(ValAt(xml, "/c:chartSpace/c:date1904"), "1");
@@ -192,10 +201,10 @@ TEST(AxisPropertyTest, SerialsFollowTheWorkbooksDateSystem) {
 TEST(AxisPropertyTest, TheSecondaryAxesAreNeverTouched) {
   ChartPart part = LoadChartFixture("secondary_axis_line.xml");
   const auto D = DateSystem::Date1900;
-  part.SetAxisProperty(V, xlPrimary, P::MinimumScale, Value("121"), D);
-  part.SetAxisProperty(V, xlPrimary, P::MaximumScale, Value("136.51"), D);
-  part.SetAxisProperty(V, xlPrimary, P::CrossesAt, Value("121"), D);
-  part.SetAxisProperty(C, xlPrimary, P::CrossesAt, Value("2000-1-1"), D);
+  chart_automation::SetAxisProperty(part, V, xlPrimary, P::MinimumScale, Value("121"), D);
+  chart_automation::SetAxisProperty(part, V, xlPrimary, P::MaximumScale, Value("136.51"), D);
+  chart_automation::SetAxisProperty(part, V, xlPrimary, P::CrossesAt, Value("121"), D);
+  chart_automation::SetAxisProperty(part, C, xlPrimary, P::CrossesAt, Value("2000-1-1"), D);
   const auto xml = ParseXml(part);
   EXPECT_EQ(ValAt(xml, "//c:valAx[c:axId/@val='60010002']/c:scaling/c:min"), "0");
   EXPECT_EQ(ValAt(xml, "//c:valAx[c:axId/@val='60010002']/c:scaling/c:max"), "50");
@@ -225,7 +234,8 @@ TEST_P(AxisRefusalTest, RefusesNamingThePropertyAndChangesNothing) {
   ChartPart part = LoadChartFixture("category_axis_line.xml");
   const std::string before = part.ToXml();
   try {
-    part.SetAxisProperty(c.type, xlPrimary, c.property, c.value, DateSystem::Date1900);
+    chart_automation::SetAxisProperty(part, c.type, xlPrimary, c.property, c.value,
+                                      DateSystem::Date1900);
     FAIL() << "accepted";
   } catch (const AutomationError &e) {
     EXPECT_EQ(e.operation(), std::string("Axis.") + AxisPropertyName(c.property));
@@ -274,33 +284,42 @@ TEST(AxisRefusalTest, ADateAxisCrossingTakesExcelsDatesOnly) {
   ChartPart part = LoadChartFixture("date_axis_line.xml");
   const std::string before = part.ToXml();
   try {
-    part.SetAxisProperty(C, xlPrimary, P::CrossesAt, Value("20000101"), DateSystem::Date1900);
+    chart_automation::SetAxisProperty(part, C, xlPrimary, P::CrossesAt, Value("20000101"),
+                                      DateSystem::Date1900);
     FAIL() << "accepted";
   } catch (const AutomationError &e) {
     EXPECT_NE(e.message().find("“20000101”"), std::string::npos) << e.message();
   }
   EXPECT_EQ(part.ToXml(), before);
   // The last day of 9999, to its last moment, and the first of 1904 in a 1904 workbook are dates.
-  part.SetAxisProperty(C, xlPrimary, P::MaximumScale, Value(2958465.5), DateSystem::Date1900);
-  part.SetAxisProperty(C, xlPrimary, P::MinimumScale, Value("1904-1-1"), DateSystem::Date1904);
-  EXPECT_EQ(part.State().category_axis.minimum, 0.0);
-  EXPECT_THROW(
-      part.SetAxisProperty(C, xlPrimary, P::MaximumScale, Value(2958465.0), DateSystem::Date1904),
-      AutomationError);
+  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MaximumScale, Value(2958465.5),
+                                    DateSystem::Date1900);
+  chart_automation::SetAxisProperty(part, C, xlPrimary, P::MinimumScale, Value("1904-1-1"),
+                                    DateSystem::Date1904);
+  EXPECT_EQ(ChartStateOf(part.Model()).category_axis.minimum, 0.0);
+  EXPECT_THROW(chart_automation::SetAxisProperty(part, C, xlPrimary, P::MaximumScale,
+                                                 Value(2958465.0), DateSystem::Date1904),
+               AutomationError);
 }
 
 TEST(AxisRefusalTest, AChartWithoutTheAxisRefusesEveryProperty) {
   ChartPart pie = LoadChartFixture("pie.xml");
   try {
-    pie.SetAxisProperty(V, xlPrimary, P::MinimumScale, Value("1"), DateSystem::Date1900);
+    chart_automation::SetAxisProperty(pie, V, xlPrimary, P::MinimumScale, Value("1"),
+                                      DateSystem::Date1900);
     FAIL() << "accepted";
   } catch (const AutomationError &e) {
-    EXPECT_EQ(e.operation(), "Chart.Axes");
+    EXPECT_EQ(e.operation(), "Axis.MinimumScale");
+    EXPECT_NE(e.message().find("没有该坐标轴"), std::string::npos) << e.message();
   }
   ChartPart secondary = LoadChartFixture("secondary_axis_line.xml");
-  EXPECT_THROW(secondary.SetAxisProperty(C, static_cast<XlAxisGroup>(2), P::MinimumScale,
-                                         Value("1"), DateSystem::Date1900),
-               AutomationError); // deleted
+  try {
+    chart_automation::SetAxisProperty(secondary, C, static_cast<XlAxisGroup>(2),
+                                      P::MaximumScaleIsAuto, Value(true), DateSystem::Date1900);
+    FAIL() << "accepted on a deleted axis";
+  } catch (const AutomationError &e) {
+    EXPECT_EQ(e.operation(), "Axis.MaximumScaleIsAuto");
+  }
 }
 
 // The values Excel takes as booleans.
@@ -311,7 +330,8 @@ TEST(AxisPropertyTest, BooleansComeAsBooleansNumbersOrTheirNames) {
       {Value("1"), "maxMin"},  {Value(), "minMax"}};
   for (const auto &[value, orientation] : cases) {
     ChartPart part = LoadChartFixture("date_axis_line.xml");
-    part.SetAxisProperty(V, xlPrimary, P::ReversePlotOrder, value, DateSystem::Date1900);
+    chart_automation::SetAxisProperty(part, V, xlPrimary, P::ReversePlotOrder, value,
+                                      DateSystem::Date1900);
     EXPECT_EQ(ValAt(ParseXml(part), "//c:valAx/c:scaling/c:orientation"), orientation);
   }
 }

@@ -6,7 +6,7 @@
 
 #include <pugixml.hpp>
 
-#include "workbook/chart/chart_part.h"
+#include "workbook/drawingml/chart_part.h"
 
 namespace trevallo::workbook::testing {
 
