@@ -162,14 +162,21 @@ int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &rende
     for (char &c : extension)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (result.HasMacros() && extension != ".xlsm") std::cout << kMacrosDropped << "\n";
+    for (const std::string &note : engine.Notes())
+      std::cout << note << "\n";
     std::cout << closing << std::endl;
     return 0;
   } catch (const trevallo::BatchRunError &e) {
     progress.End();
+    // What the template did not carry over often explains the failure.
+    for (const std::string &note : engine.Notes())
+      std::cerr << note << "\n";
     std::cerr << UserMessage(e) << std::endl;
     return 1;
   } catch (const std::exception &e) {
     progress.End();
+    for (const std::string &note : engine.Notes())
+      std::cerr << note << "\n";
     std::cerr << e.what() << std::endl;
     return 1;
   }

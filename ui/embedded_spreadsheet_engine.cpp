@@ -138,6 +138,7 @@ public:
   std::shared_ptr<ResultDocument> Result(const trevallo::Workbook &data_workbook) override {
     return std::make_shared<EmbeddedResult>(wb::EmbeddedApplication::ResultOf(data_workbook));
   }
+  std::vector<std::string> Notes() const override { return engine_.Notes(); }
 
 private:
   wb::EmbeddedApplication engine_;

@@ -13,6 +13,7 @@ struct MainWindowCommands::RunOutcome {
   enum class Kind { Complete, Notice, Failed } kind = Kind::Failed;
   std::string text; // the closing line, the notice or the failure
   std::shared_ptr<ResultDocument> result;
+  std::vector<std::string> notes; // the application's, logged before the outcome
 };
 
 MainWindowCommands::MainWindowCommands(WindowPorts ports) : ports_(std::move(ports)) {}
@@ -148,6 +149,7 @@ void MainWindowCommands::Command1_Click() {
       outcome.kind = RunOutcome::Kind::Failed;
       outcome.text = e.what();
     }
+    outcome.notes = engine->Notes();
     engine.reset(); // the application goes on this thread, which used it
     window.Post([this, alive, outcome = std::move(outcome)] {
       if (alive.lock()) FinishRun(outcome);
@@ -159,6 +161,8 @@ void MainWindowCommands::FinishRun(const RunOutcome &outcome) {
   if (worker_.joinable()) worker_.join();
   // The window takes input again only after the message or the result window: while either
   // shows, nothing else may start, and a window closed during the run still has something shown.
+  for (const std::string &note : outcome.notes)
+    ports_.log.Append(note);
   switch (outcome.kind) {
   case RunOutcome::Kind::Complete:
     ports_.log.Append(outcome.text);

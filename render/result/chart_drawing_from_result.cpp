@@ -518,7 +518,7 @@ ChartDrawing ChartDrawingFromResult(const ResultWorkbook &result, const std::str
   drawing.date1904 = document.dates == workbook::DateSystem::Date1904;
   const workbook::ChartSheet *sheet = entry->chart_sheet();
   if (!sheet) {
-    drawing.not_drawn.push_back("旧格式（.xls）图表工作表的图表");
+    drawing.not_drawn.push_back("无法读取的图表"); // a damaged legacy chart, or no chart part
     return drawing;
   }
   const ChartState state = workbook::ChartStateOf(sheet->chart.Model());

@@ -45,6 +45,7 @@ def write_points(path, sheets, chart_sheet=False):
 
 CLI_FIXTURES = os.path.join(ps.SOURCE_DIR, "tests", "fixtures", "cli")
 XLSX_FIXTURES = os.path.join(ps.SOURCE_DIR, "tests", "fixtures", "xlsx")
+TEMPLATE_FIXTURES = os.path.join(ps.SOURCE_DIR, "tests", "fixtures", "templates")
 
 
 def make_inputs(work):
@@ -61,6 +62,7 @@ def make_inputs(work):
         "data_copy": os.path.join(work, "数据副本.xlsx"),
         "no_folder_output": os.path.join(work, "没有这个文件夹", "result.xlsx"),
         "lo_template": os.path.join(CLI_FIXTURES, "lo_template.xlsx"),
+        "pie_xlt": os.path.join(TEMPLATE_FIXTURES, "plain_pie.xlt"),
         "scatter_template": os.path.join(CLI_FIXTURES, "openpyxl_scatter_template.xlsx"),
         "lo_error_values": os.path.join(CLI_FIXTURES, "lo_error_values.xlsx"),
         "ods": os.path.join(CLI_FIXTURES, "lo_data.ods"),
@@ -135,8 +137,8 @@ FAILING_CASES = [
     case("output in a missing folder", "template", "data", texts=["没有这个文件夹", "文件夹不存在"],
          absent=["Success"], output="no_folder_output"),
     # The template is read before the data workbook, and blamed for itself.
-    case("template saved by LibreOffice (its chart in a worksheet)", "lo_template", "missing",
-         texts=["lo_template.xlsx", "没有图表工作表", "折线图"], absent=["没有这个文件"] + MODEL_WORDS),
+    case("pie-chart .xlt template", "pie_xlt", "missing",
+         texts=["plain_pie.xlt", "饼图", "折线图"], absent=["没有这个文件"] + MODEL_WORDS),
     case("scatter-chart template", "scatter_template", "data",
          texts=["openpyxl_scatter_template.xlsx", "散点图", "折线图"], absent=["EX1"] + MODEL_WORDS),
     case("OpenDocument data workbook", "template", "ods", texts=["OpenDocument", ".xlsx"],
@@ -256,6 +258,19 @@ def check_success_replaces(report, cli, paths, work):
         report.equal(f.read(2), b"PK", "complete run", "first bytes of the written result")
 
 
+def check_embedded_template(report, cli, paths, work):
+    """A template saved by LibreOffice holds its chart in a worksheet: that chart is the one copied,
+    and the log says where it came from."""
+    output = os.path.join(work, "from-embedded.xlsx")
+    result = ps.run_cli(cli, paths["lo_template"], paths["data"], output)
+    stdout = result.stdout.decode("utf-8", "replace")
+    label = "template with its chart in a worksheet"
+    report.equal(result.returncode, 0, label, f"exit code (stderr {result.stderr.decode('utf-8', 'replace')!r})")
+    report.check("lo_template.xlsx" in stdout and "“模版数据”" in stdout and "嵌入图表" in stdout, label,
+                 f"the log does not say which chart was taken: {stdout!r}")
+    report.check(os.path.isfile(output), label, "no result written")
+
+
 def run_on_terminal(command):
     """Runs command with a terminal as stdout and stderr; returns its exit code and all it wrote."""
     import pty
@@ -310,6 +325,7 @@ def main():
         check_macros(report, cli, paths, work)
         check_usage(report, cli, paths, work)
         check_success_replaces(report, cli, paths, work)
+        check_embedded_template(report, cli, paths, work)
         check_progress(report, cli, paths, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)

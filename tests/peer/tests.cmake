@@ -23,6 +23,9 @@ trevallo_peer_test(peer_libreoffice check_libreoffice.py peer)
 trevallo_peer_test(cli_end_to_end test_cli.py cli)
 # LibreOffice is installed by scripts/setup.sh --peer; without it the check says so and skips.
 set_tests_properties(peer_libreoffice PROPERTIES SKIP_RETURN_CODE 77)
+# Chart templates as users have them (an Excel 97-2003 .xlt chart sheet, charts embedded in a
+# worksheet by LibreOffice): openpyxl always, LibreOffice when installed.
+trevallo_peer_test(peer_chart_templates check_chart_templates.py peer)
 # The charts we draw ourselves: the report's text and table, the pictures (needs poppler-utils).
 trevallo_peer_test(render_end_to_end test_render.py cli)
 set_tests_properties(render_end_to_end PROPERTIES SKIP_RETURN_CODE 77)

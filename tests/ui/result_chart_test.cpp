@@ -2,6 +2,7 @@
 // drawn in the template's look inside its plot area, and a chart sheet the renderer cannot draw
 // says so under it.
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QTabWidget>
@@ -131,18 +132,49 @@ TEST_F(ResultChartTest, ChartTabDrawsTheSeriesInTheTemplateLookInsideThePlotArea
   EXPECT_GT(line.columns.size(), 0.95 * plot.box.width());
 }
 
-// A legacy workbook's chart sheet is kept as it was read; the window draws what it can (the
-// chart area) and names what it left out under it.
-TEST_F(ResultChartTest, LegacyChartSheetShowsTheWarning) {
+// The result window of the workbook at `path`, shown, at its last chart sheet.
+std::unique_ptr<qt::ResultWindow> ShowResult(const std::string &path, ResultPrompts &prompts,
+                                             Messages &messages, Shell &shell) {
   auto engine = MakeEmbeddedSpreadsheetEngine();
   auto application = engine->Factory()();
-  auto workbook =
-      application->OpenWorkbook(std::string(TREVALLO_SOURCE_DIR) + "/tests/fixtures/xls/cells.xls");
-  auto document = engine->Result(*workbook);
-  auto result = std::make_unique<qt::ResultWindow>(document, prompts_, messages_, shell_);
+  auto workbook = application->OpenWorkbook(path);
+  auto result =
+      std::make_unique<qt::ResultWindow>(engine->Result(*workbook), prompts, messages, shell);
   result->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(result.get()));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(result.get()));
+  return result;
+}
 
+// A legacy workbook's chart sheet is read into a chart like any other and drawn; one whose chart
+// cannot be read keeps its place, the window draws what it can (the chart area) and names what it
+// left out under it.
+TEST_F(ResultChartTest, LegacyChartSheetIsDrawnAndAnUnreadableOneShowsTheWarning) {
+  const std::string legacy = std::string(TREVALLO_SOURCE_DIR) + "/tests/fixtures/xls/cells.xls";
+  {
+    auto result = ShowResult(legacy, prompts_, messages_, shell_);
+    QWidget *page = result->tabs()->currentWidget();
+    ASSERT_EQ(result->tabs()->tabText(result->tabs()->currentIndex()), "图表1");
+    ASSERT_NE(page->findChild<qt::ChartView *>("chart"), nullptr);
+    auto *warning = page->findChild<QLabel *>("chartWarning");
+    ASSERT_NE(warning, nullptr);
+    EXPECT_FALSE(warning->text().contains("无法读取")) << Utf8(warning->text());
+    result.reset(); // unsaved: closing would ask
+  }
+
+  // The same file with its chart's CHART record (type 0x1002, 16 bytes) made an unknown one.
+  QFile original(QString::fromStdString(legacy));
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  QByteArray bytes = original.readAll();
+  const qsizetype at = bytes.indexOf(QByteArray("\x02\x10\x10\x00", 4));
+  ASSERT_GE(at, 0);
+  bytes[at + 1] = '\x1F';
+  const QString damaged = folder_.filePath("damaged.xls");
+  QFile copy(damaged);
+  ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+  ASSERT_EQ(copy.write(bytes), bytes.size());
+  copy.close();
+
+  auto result = ShowResult(Utf8(damaged), prompts_, messages_, shell_);
   int chart_tab = -1;
   for (int i = 0; i < result->tabs()->count(); ++i) {
     if (result->tabs()->tabText(i) == "图表1") chart_tab = i;
@@ -157,7 +189,7 @@ TEST_F(ResultChartTest, LegacyChartSheetShowsTheWarning) {
   ASSERT_NE(warning, nullptr);
   EXPECT_FALSE(warning->isHidden());
   EXPECT_TRUE(warning->text().startsWith("警告：图表“图表1”中未绘制：")) << Utf8(warning->text());
-  EXPECT_TRUE(warning->text().contains(".xls")) << Utf8(warning->text());
+  EXPECT_TRUE(warning->text().contains("无法读取")) << Utf8(warning->text());
   // Under the chart, not over it, and only as tall as its text.
   EXPECT_GE(warning->geometry().top(), chart->geometry().bottom());
   EXPECT_LE(warning->height(), 3 * warning->fontMetrics().height());

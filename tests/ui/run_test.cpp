@@ -41,6 +41,7 @@ public:
   std::shared_ptr<ResultDocument> Result(const trevallo::Workbook &data_workbook) override {
     return inner_->Result(data_workbook);
   }
+  std::vector<std::string> Notes() const override { return inner_->Notes(); }
 
 private:
   std::unique_ptr<SpreadsheetEngine> inner_;
@@ -113,6 +114,40 @@ TEST_F(RunTest, FailingRunShowsStepAndCauseAndTheWindowGoesOn) {
   ASSERT_EQ(Results().size(), 1);
   EXPECT_EQ(engines_.started->load(), 2);
   EXPECT_EQ(Log().last(), QString::fromUtf8(trevallo::kClosingLine));
+}
+
+std::string TemplateFixture(const char *path) {
+  return std::string(TREVALLO_SOURCE_DIR) + "/tests/fixtures/" + path;
+}
+
+// What the application says of the template goes into the log before the run's outcome: where a
+// template without chart sheets had its chart, what a chart of a legacy template loses.
+TEST_F(RunTest, TheTemplatesNotesGoIntoTheLog) {
+  Build(PlainServices());
+  dialog_.answers = {TemplateFixture("cli/lo_template.xlsx"), SamplePath("data.xlsx")};
+  ClickButton("Command5");
+  ClickButton("Command2");
+  ClickButton("Command1");
+  ASSERT_TRUE(WaitForRun());
+  ASSERT_TRUE(messages_.shown.empty()) << messages_.shown[0].text;
+  QStringList log = Log();
+  ASSERT_EQ(log.size(), 5) << Utf8(log.join("\n"));
+  EXPECT_TRUE(log[3].contains("lo_template.xlsx") && log[3].contains("“模版数据”") &&
+              log[3].contains("嵌入图表"))
+      << Utf8(log[3]);
+  EXPECT_EQ(log[4], QString::fromUtf8(trevallo::kClosingLine));
+  ASSERT_EQ(Results().size(), 1);
+
+  // A pie chart cannot take the run's axes: the run fails, and the log says what the template is.
+  dialog_.answers = {TemplateFixture("templates/plain_pie.xlt")};
+  ClickButton("Command5");
+  ClickButton("Command1");
+  ASSERT_TRUE(WaitForRun());
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_TRUE(messages_.shown[0].error);
+  log = Log();
+  EXPECT_TRUE(log.last().contains("plain_pie.xlt") && log.last().contains("饼图"))
+      << Utf8(log.join("\n"));
 }
 
 TEST_F(RunTest, DataWorkbookWithChartSheetsIsANotice) {

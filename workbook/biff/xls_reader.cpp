@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 
+#include "workbook/biff/chart_records.h"
 #include "workbook/biff/compound_file.h"
 #include "workbook/biff/number_formats.h"
 #include "workbook/biff/record_stream.h"
@@ -94,6 +95,7 @@ public:
     ReadGlobals();
     LegacyWorkbook book;
     book.date1904 = date1904_;
+    book.chart_globals = std::move(chart_globals_);
     book.structure_locked = structure_locked_;
     book.sheets.resize(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -116,6 +118,9 @@ public:
         Fail(sheet_ + "的位置 " + std::to_string(entry.position) + " 超出工作簿流（文件已截断？）");
       }
       CheckSubstreamStart(entry.position);
+      if (entry.kind == LegacySheetKind::Chart) {
+        book.sheets[i].chart_records = std::string(Substream(entry.position));
+      }
       if (entry.kind != LegacySheetKind::Worksheet) continue;
       if (entry.position < read_up_to) Fail(sheet_ + "的数据与其他工作表的数据重叠");
       read_up_to = ReadWorksheet(entry.position, book.sheets[i]);
@@ -159,6 +164,18 @@ private:
     }
   }
 
+  // The records from the BOF at `position` to its matching EOF, substreams inside included.
+  std::string_view Substream(std::size_t position) const {
+    BiffRecordStream records(stream_, position, path_);
+    int depth = 0;
+    do {
+      const BiffRecord record = records.Next();
+      if (record.type == biff::kBof) ++depth;
+      if (record.type == biff::kEof) --depth;
+    } while (depth > 0);
+    return stream_.substr(position, records.position() - position);
+  }
+
   void CheckSubstreamStart(std::size_t position) const {
     BiffRecordStream records(stream_, position, path_);
     CheckBof(records.Next());
@@ -188,9 +205,16 @@ private:
         Need(record, 2);
         BiffContinuedReader text(WithContinues(records, record.data.substr(2)), path_,
                                  Where(record));
-        formats_.AddFormat(BiffU16(record.data, 0), text.UnicodeString(2));
+        std::string code = text.UnicodeString(2);
+        chart_globals_.number_formats[BiffU16(record.data, 0)] = code;
+        formats_.AddFormat(BiffU16(record.data, 0), std::move(code));
         break;
       }
+      case biff::kFont:
+        // A damaged FONT keeps its place, so the fonts after it keep their indices.
+        chart_globals_.fonts.push_back(biff::DecodeFont(record.data).value_or(biff::FontRecord{}));
+        break;
+      case biff::kPalette: chart_globals_.palette.Read(record.data); break;
       case biff::kDateMode:
         Need(record, 2);
         date1904_ = BiffU16(record.data, 0) != 0;
@@ -246,14 +270,24 @@ private:
     int depth = 1;
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t pending_string = kNone; // the cell of a formula whose text result follows
+    std::size_t chart_start = kNone;    // the first embedded chart's BOF
     while (depth > 0) {
       const BiffRecord record = records.Next();
       if (record.type == biff::kBof) {
         ++depth;
+        if (depth == 2 && sheet.chart_records.empty() && record.data.size() >= 4 &&
+            BiffU16(record.data, 2) == biff::kBofChart) {
+          chart_start = record.offset;
+        }
         continue;
       }
       if (record.type == biff::kEof) {
         --depth;
+        if (depth == 1 && chart_start != kNone) {
+          sheet.chart_records =
+              std::string(stream_.substr(chart_start, records.position() - chart_start));
+          chart_start = kNone;
+        }
         continue;
       }
       if (depth != 1) continue;
@@ -400,6 +434,7 @@ private:
   std::vector<SheetEntry> entries_;
   std::vector<std::string> sst_;
   BiffNumberFormats formats_;
+  biff::ChartGlobals chart_globals_;
 };
 
 std::string ReadWorkbookStream(const std::string &bytes, const std::string &path) {

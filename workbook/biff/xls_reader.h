@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "workbook/biff/chart_records.h"
 #include "workbook/model/cell_value.h"
 
 namespace trevallo::workbook {
@@ -19,16 +20,21 @@ struct LegacySheet {
   // (empty text for General), so the values keep their look when written again.
   std::vector<std::string> number_formats;
   LegacySheetVisibility visibility = LegacySheetVisibility::Visible;
+  // The records of the sheet's chart substream, BOF to EOF: a chart sheet's own, or the first
+  // chart embedded in a worksheet. Empty when there is none.
+  std::string chart_records;
 };
 
 struct LegacyWorkbook {
-  bool date1904 = false;           // DATEMODE
-  bool structure_locked = false;   // PROTECT of the globals
-  std::vector<LegacySheet> sheets; // in BOUNDSHEET order
+  bool date1904 = false;            // DATEMODE
+  bool structure_locked = false;    // PROTECT of the globals
+  std::vector<LegacySheet> sheets;  // in BOUNDSHEET order
+  biff::ChartGlobals chart_globals; // fonts, number formats and palette the charts refer to
 };
 
-// Reads the sheet list and the worksheets' cells. Throws FileFormatError naming `path` for a file
-// that is not a BIFF8 workbook, or is truncated or malformed; never reads without bound.
+// Reads the sheet list, the worksheets' cells and the chart substreams. Throws FileFormatError
+// naming `path` for a file that is not a BIFF8 workbook, or is truncated or malformed; never reads
+// without bound.
 LegacyWorkbook ReadXlsFile(const std::string &path);
 LegacyWorkbook ReadXlsBytes(const std::string &bytes, const std::string &path_for_errors);
 

@@ -53,11 +53,17 @@ struct ChartSheet {
   std::vector<PackagePart> parts;
   std::size_t chart_index = 0; // the part holding the chart; written from `chart`
   ChartPart chart;
+  // What a copy of this chart does not carry over from the file it was read from, for the log.
+  std::vector<std::string> notes;
+  // The worksheet that held the chart, for a chart that was embedded in one; empty otherwise.
+  std::string embedded_in;
 };
 
 // A chart sheet the engine keeps in its place but cannot copy or write anew: one of a legacy
 // workbook, or one of a package that has no chart part. It counts among the chart sheets.
-struct OpaqueChartSheet {};
+struct OpaqueChartSheet {
+  std::string problem; // why, in words for the user, where it is known
+};
 
 // A dialog or macro sheet: kept in its place, never counted.
 struct OtherSheet {};
@@ -93,6 +99,10 @@ struct Document {
   // Of a package: the workbook part and its content type (workbook, template, macro-enabled).
   std::string workbook_part;
   std::string workbook_content_type;
+  // The first chart embedded in a worksheet (the first worksheet holding one), made a chart sheet
+  // of its own that is not among `sheets`: what Charts(1) gives for a workbook without chart
+  // sheets. Null when no worksheet holds a chart; opaque (saying why) when it cannot be read.
+  std::shared_ptr<SheetEntry> embedded_chart;
   // Of a package: its bytes as they were read. Saving copies the parts left alone from these,
   // never from the file at `path`, which may have been changed, replaced or moved since.
   std::shared_ptr<const std::string> source_bytes;

@@ -1,5 +1,6 @@
 #include "workbook/embedded/embedded_application.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "workbook/chart/chart_source.h"
@@ -21,6 +22,8 @@ struct EngineState {
   std::shared_ptr<Document> active_workbook;
   std::shared_ptr<SheetEntry> active_chart;
   std::shared_ptr<Document> active_chart_workbook;
+  // What the copies made so far do not carry over from their templates, each said once.
+  std::vector<std::string> notes;
 };
 
 namespace {
@@ -158,11 +161,19 @@ public:
     }
     const ChartSheet *original = handle_.sheet->chart_sheet();
     if (!original) {
-      throw AutomationError("Chart.Copy", "图表工作表“" + handle_.sheet->name +
-                                              "”来自旧版 .xls 文件或没有图表部件，暂不能复制");
+      const auto *opaque = std::get_if<OpaqueChartSheet>(&handle_.sheet->content);
+      const std::string problem = opaque ? opaque->problem : "";
+      throw AutomationError("Chart.Copy",
+                            "图表工作表“" + handle_.sheet->name + "”" +
+                                (problem.empty() ? "来自旧版文件或没有图表部件，暂不能复制"
+                                                 : "不能复制：" + problem));
     }
+    NoteCopy(*original);
     auto copy = std::make_shared<SheetEntry>();
     copy->content = *original;
+    // The copy is a chart sheet of the data workbook's: what its template lacked is said once.
+    copy->chart_sheet()->notes.clear();
+    copy->chart_sheet()->embedded_in.clear();
     copy->name = CopiedSheetName(
         handle_.sheet->name, [&](const std::string &n) { return target.document->NameTaken(n); });
     target.document->sheets.insert(target.document->sheets.begin() + position, copy);
@@ -220,6 +231,23 @@ public:
   }
 
 private:
+  // The log's notes on what this copy's template gives: where the chart came from, what of it
+  // is not carried over.
+  void NoteCopy(const ChartSheet &source) {
+    const std::string file = Utf8FromPath(PathFromUtf8(handle_.document->path).filename());
+    std::vector<std::string> notes;
+    if (!source.embedded_in.empty()) {
+      notes.push_back("图表模版 " + file + " 中没有图表工作表，以工作表“" + source.embedded_in +
+                      "”中的第一个嵌入图表为模版");
+    }
+    for (const std::string &note : source.notes)
+      notes.push_back("图表模版 " + file + "：" + note);
+    auto &all = handle_.state->notes;
+    for (std::string &note : notes) {
+      if (std::find(all.begin(), all.end(), note) == all.end()) all.push_back(std::move(note));
+    }
+  }
+
   ChartPart &Part(const char *operation) {
     ChartSheet *chart = handle_.sheet->chart_sheet();
     if (!chart) {
@@ -256,6 +284,14 @@ public:
   }
   std::unique_ptr<trevallo::Chart> ChartAt(std::int32_t index) override {
     auto sheet = index >= 1 ? document_->ChartAt(static_cast<std::size_t>(index - 1)) : nullptr;
+    // A workbook without chart sheets gives the first chart embedded in a worksheet instead, as
+    // templates made by programs without chart sheets hold their chart.
+    if (!sheet && index == 1 && document_->ChartCount() == 0) sheet = document_->embedded_chart;
+    if (!sheet && document_->ChartCount() == 0) {
+      throw AutomationError("Charts.Item", FileName() +
+                                               " 中没有图表：既没有图表工作表，工作表中也没有嵌入"
+                                               "的图表");
+    }
     if (!sheet) {
       throw AutomationError("Charts.Item", FileName() + " 中没有第 " + std::to_string(index) +
                                                " 张图表工作表（共 " +
@@ -369,6 +405,8 @@ std::optional<ResultWorkbook> EmbeddedApplication::ActiveWorkbook() const {
 std::vector<ResultWorkbook> EmbeddedApplication::Workbooks() const {
   return std::vector<ResultWorkbook>(state_->workbooks.begin(), state_->workbooks.end());
 }
+
+std::vector<std::string> EmbeddedApplication::Notes() const { return state_->notes; }
 
 trevallo::ApplicationFactory EmbeddedApplication::Factory() const {
   return [state = state_]() -> std::unique_ptr<trevallo::Application> {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/spreadsheet_automation.h"
@@ -32,6 +33,9 @@ public:
   std::optional<ResultWorkbook> ActiveWorkbook() const;
   // Every open workbook, in the order they were opened.
   std::vector<ResultWorkbook> Workbooks() const;
+  // What the chart copies made so far do not carry over from their template, and where a
+  // template's chart came from when it was not a chart sheet: lines for the activity log.
+  std::vector<std::string> Notes() const;
 
   // Starts applications over this one's workbooks, so that what a run did stays here after the
   // run has dropped its handles (as Excel stays open).

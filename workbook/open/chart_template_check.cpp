@@ -1,6 +1,6 @@
 #include "workbook/open/chart_template_check.h"
 
-#include <filesystem>
+#include "workbook/text/file_path.h"
 
 #include "workbook/chart/chart_model.h"
 
@@ -8,7 +8,8 @@ namespace trevallo::workbook {
 
 namespace {
 
-constexpr const char *kTemplateNeeds = "图表模版须含一张图表工作表，其中是日期轴或分类轴上的折线图";
+constexpr const char *kTemplateNeeds =
+    "图表模版须含一张图表工作表（或嵌在工作表中的图表），其中是日期轴或分类轴上的折线图";
 
 // A chart type whose X axis is no category axis, by the name users know it under.
 std::optional<std::string> TypeWithoutCategoryAxis(chart::ChartType type) {
@@ -24,18 +25,27 @@ std::optional<std::string> TypeWithoutCategoryAxis(chart::ChartType type) {
 } // namespace
 
 std::optional<std::string> ChartTemplateProblem(const Document &document) {
-  const std::string file = std::filesystem::path(document.path).filename().string();
-  const auto first = document.ChartAt(0);
+  const std::string file = Utf8FromPath(PathFromUtf8(document.path).filename());
+  // The run copies the first chart sheet, or, in a workbook without any, the first chart embedded
+  // in a worksheet (as programs without chart sheets save templates).
+  const auto first = document.ChartCount() > 0 ? document.ChartAt(0) : document.embedded_chart;
   if (!first) {
-    return "图表模版 " + file + " 中没有图表工作表。" + kTemplateNeeds +
-           "；嵌在普通工作表中的图表不能用作模版（有的程序保存的模版就是这样）："
-           "请在 Excel 中用“移动图表”把图表移到新工作表后，再另存为模版";
+    return "图表模版 " + file + " 中没有图表：既没有图表工作表，工作表中也没有嵌入的图表。" +
+           kTemplateNeeds;
   }
-  const std::string where = "图表模版 " + file + " 的第一张图表工作表“" + first->name + "”";
   const ChartSheet *chart_sheet = first->chart_sheet();
+  std::string where = "图表模版 " + file;
+  if (document.ChartCount() > 0) {
+    where += " 的第一张图表工作表“" + first->name + "”";
+  } else if (chart_sheet) {
+    where += " 中嵌在工作表“" + chart_sheet->embedded_in + "”里的第一张图表";
+  } else {
+    where += " 中嵌在工作表里的第一张图表";
+  }
   if (!chart_sheet) {
-    return where + "来自旧版 .xls 文件，不能复制。" + kTemplateNeeds +
-           "：请在 Excel 中把模版另存为 Excel 模板（.xltx）";
+    const auto *opaque = std::get_if<OpaqueChartSheet>(&first->content);
+    const std::string problem = opaque ? opaque->problem : "";
+    return where + "不能复制" + (problem.empty() ? "" : "：" + problem) + "。" + kTemplateNeeds;
   }
   const chart::ChartModel &chart = chart_sheet->chart.Model();
   if (!chart.groups.empty()) {

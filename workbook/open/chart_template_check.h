@@ -1,6 +1,7 @@
 // Whether a workbook can serve as the chart template of a run, told before any data is read: the
-// run copies its first chart sheet and gives that chart a date axis, so the chart must be one
-// with a category (X) axis that can take a time scale.
+// run copies its first chart sheet (or, without one, the first chart embedded in a worksheet) and
+// gives that chart a date axis, so the chart must be one with a category (X) axis that can take a
+// time scale.
 #pragma once
 
 #include <optional>

@@ -8,22 +8,11 @@
 #include "workbook/biff/compound_file.h"
 #include "workbook/model/errors.h"
 #include "workbook/opc/zip_reader.h"
-#include "workbook/text/ascii_case.h"
+#include "workbook/open/legacy_chart_sheet.h"
 #include "workbook/text/file_path.h"
 #include "workbook/xlsx/xlsx_reader.h"
 
 namespace trevallo::workbook {
-
-namespace {
-
-std::string LowerExtension(const std::string &path) {
-  const auto dot = path.rfind('.');
-  const auto slash = path.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  return AsciiLower(path.substr(dot));
-}
-
-} // namespace
 
 Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
   Document document;
@@ -63,9 +52,18 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
         }
       }
       entry->content = std::move(*ws);
+      if (!document.embedded_chart && !sheet.chart_records.empty()) {
+        auto chart = std::make_shared<SheetEntry>();
+        chart->name = "Chart 1";
+        chart->content = LegacyChartSheet(sheet.chart_records, legacy.chart_globals, path);
+        if (ChartSheet *made = chart->chart_sheet()) made->embedded_in = entry->name;
+        document.embedded_chart = std::move(chart);
+      }
       break;
     }
-    case LegacySheetKind::Chart: entry->content = OpaqueChartSheet{}; break;
+    case LegacySheetKind::Chart:
+      entry->content = LegacyChartSheet(sheet.chart_records, legacy.chart_globals, path);
+      break;
     case LegacySheetKind::Other: entry->content = OtherSheet{}; break;
     }
     document.sheets.push_back(std::move(entry));
@@ -120,10 +118,6 @@ Document OpenWorkbookFile(const std::string &path) {
   const std::string_view start(head);
   if (ZipReader::HasSignature(start)) return ReadXlsxFile(path);
   if (CompoundFile::HasSignature(start)) {
-    if (LowerExtension(path) == ".xlt") {
-      throw FileFormatError(path, "这是旧版 Excel 97-2003 图表模版（.xlt），暂不支持；请在 Excel "
-                                  "中将它另存为 Excel 模板（.xltx）后再选用");
-    }
     return DocumentFromLegacy(ReadXlsFile(path), path);
   }
   throw FileFormatError(path,

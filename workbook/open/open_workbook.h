@@ -8,11 +8,12 @@
 
 namespace trevallo::workbook {
 
-// .xlsx/.xlsm/.xltx/.xltm by their zip container, .xls by its compound file. A legacy .xlt
-// template is refused with a message that names its format. Throws FileFormatError.
+// .xlsx/.xlsm/.xltx/.xltm by their zip container, .xls/.xlt by its compound file. Throws
+// FileFormatError.
 Document OpenWorkbookFile(const std::string &path);
 
-// The Document of a legacy workbook: its sheets, cells and number formats.
+// The Document of a legacy workbook: its sheets, cells and number formats, its chart sheets'
+// charts and the first chart embedded in a worksheet.
 Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path);
 
 } // namespace trevallo::workbook

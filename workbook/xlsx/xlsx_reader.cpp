@@ -10,6 +10,7 @@
 #include "workbook/opc/package_path.h"
 #include "workbook/opc/relationships.h"
 #include "workbook/opc/zip_reader.h"
+#include "workbook/xlsx/chart_sheet_from_chart.h"
 #include "workbook/xlsx/shared_strings_reader.h"
 #include "workbook/xlsx/styles_reader.h"
 #include "workbook/xlsx/worksheet_reader.h"
@@ -45,6 +46,15 @@ private:
   Worksheet ReadWorksheet(const std::string &part);
   // The chart sheet with its parts, or an opaque one when it has no chart part.
   SheetContent ReadChartSheet(const std::string &part);
+  // `first` and every part it links to, directly or not, their links indexing the result, and
+  // the position of the first chart part linked (in the order the parts are reached).
+  std::vector<PackagePart> ReadLinkedParts(const std::string &first, const std::string &owner,
+                                           std::optional<std::size_t> &chart);
+  // The chart part the first graphic frame of a worksheet's drawing shows; empty when none.
+  std::string FirstEmbeddedChart(const std::string &worksheet_part);
+  // The chart sheet made of `chart_part`; opaque (saying why) when it cannot be read.
+  std::shared_ptr<SheetEntry> EmbeddedChartSheet(const std::string &worksheet_name,
+                                                 const std::string &chart_part);
 
   ZipReader zip_;
   std::string path_;
@@ -124,6 +134,17 @@ Document PackageReader::Read() {
     }
     if (rel->type == kRelWorksheet) {
       entry->content = ReadWorksheet(rel->target_part);
+      if (!document.embedded_chart) {
+        try {
+          const std::string chart = FirstEmbeddedChart(rel->target_part);
+          if (!chart.empty()) document.embedded_chart = EmbeddedChartSheet(entry->name, chart);
+        } catch (const FileFormatError &e) {
+          // A damaged drawing fails only a copy of its chart, never the reading of the cells.
+          document.embedded_chart = std::make_shared<SheetEntry>();
+          document.embedded_chart->name = "Chart 1";
+          document.embedded_chart->content = OpaqueChartSheet{e.what()};
+        }
+      }
     } else if (rel->type == kRelChartsheet) {
       entry->content = ReadChartSheet(rel->target_part);
     } else {
@@ -166,13 +187,14 @@ Worksheet PackageReader::ReadWorksheet(const std::string &part) {
   return sheet;
 }
 
-SheetContent PackageReader::ReadChartSheet(const std::string &part) {
+std::vector<PackagePart> PackageReader::ReadLinkedParts(const std::string &first,
+                                                        const std::string &owner,
+                                                        std::optional<std::size_t> &chart) {
   std::vector<PackagePart> parts;
-  std::map<std::string, std::size_t> index; // part name → position in sheet->parts
-  std::vector<std::string> queue{part};
-  index[part] = 0;
-  parts.push_back(PackagePart{part, types_.TypeOf(part), {}, {}});
-  std::optional<std::size_t> chart;
+  std::map<std::string, std::size_t> index; // part name → position in parts
+  std::vector<std::string> queue{first};
+  index[first] = 0;
+  parts.push_back(PackagePart{first, types_.TypeOf(first), {}, {}});
   for (std::size_t next = 0; next < queue.size(); ++next) {
     const std::string name = queue[next];
     const std::size_t self = index[name];
@@ -186,7 +208,7 @@ SheetContent PackageReader::ReadChartSheet(const std::string &part) {
         auto [it, added] = index.emplace(rel.target_part, parts.size());
         if (added) {
           if (parts.size() >= kMaxPartsPerChartSheet) {
-            throw FileFormatError(path_, "图表工作表 " + part + " 引用的部件过多");
+            throw FileFormatError(path_, owner + " 引用的部件过多");
           }
           parts.push_back(PackagePart{rel.target_part, types_.TypeOf(rel.target_part), {}, {}});
           queue.push_back(rel.target_part);
@@ -197,6 +219,12 @@ SheetContent PackageReader::ReadChartSheet(const std::string &part) {
       parts[self].links.push_back(std::move(link));
     }
   }
+  return parts;
+}
+
+SheetContent PackageReader::ReadChartSheet(const std::string &part) {
+  std::optional<std::size_t> chart;
+  std::vector<PackagePart> parts = ReadLinkedParts(part, "图表工作表 " + part, chart);
   if (!chart) return OpaqueChartSheet{};
   PackagePart &chart_part = parts[*chart];
   std::optional<ChartPart> edited;
@@ -207,7 +235,61 @@ SheetContent PackageReader::ReadChartSheet(const std::string &part) {
   }
   chart_part.data.clear(); // written from the chart from now on
   chart_part.data.shrink_to_fit();
-  return ChartSheet{std::move(parts), *chart, std::move(*edited)};
+  return ChartSheet{std::move(parts), *chart, std::move(*edited), {}, {}};
+}
+
+std::string PackageReader::FirstEmbeddedChart(const std::string &worksheet_part) {
+  const std::vector<Relationship> rels = RelationshipsOf(worksheet_part);
+  const Relationship *drawing = FindRelationship(rels, kRelDrawing);
+  if (!drawing || drawing->external || !zip_.Has(drawing->target_part)) return "";
+  std::string xml = zip_.Read(drawing->target_part);
+  pugi::xml_document document;
+  ParseXmlPart(document, xml, path_, drawing->target_part);
+  // The graphic frames in drawing order, those inside groups included, walked without recursion.
+  const std::vector<Relationship> drawing_rels = RelationshipsOf(drawing->target_part);
+  const pugi::xml_node root = document.document_element();
+  for (pugi::xml_node node = root.first_child(); node;) {
+    if (LocalName(node) == "chart" && LocalName(node.parent()) == "graphicData") {
+      const Relationship *chart = FindRelationshipById(drawing_rels, Attribute(node, "id").value());
+      if (chart && !chart->external && chart->type == kRelChart && zip_.Has(chart->target_part)) {
+        return chart->target_part;
+      }
+    }
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node && node != root && !node.next_sibling())
+      node = node.parent();
+    if (!node || node == root) break;
+    node = node.next_sibling();
+  }
+  return "";
+}
+
+std::shared_ptr<SheetEntry> PackageReader::EmbeddedChartSheet(const std::string &worksheet_name,
+                                                              const std::string &chart_part) {
+  auto entry = std::make_shared<SheetEntry>();
+  entry->name = "Chart 1";
+  try {
+    std::optional<std::size_t> unused;
+    std::vector<PackagePart> parts = ReadLinkedParts(chart_part, "图表部件 " + chart_part, unused);
+    std::optional<ChartPart> chart;
+    try {
+      chart.emplace(parts.front().data, chart_part);
+    } catch (const FileFormatError &e) {
+      throw FileFormatError(path_, "图表部件 " + chart_part + " 无效：" + e.problem());
+    }
+    parts.front().data.clear(); // written from the chart from now on
+    ChartSheet sheet = ChartSheetShowing(std::move(parts), std::move(*chart));
+    sheet.embedded_in = worksheet_name;
+    entry->content = std::move(sheet);
+  } catch (const FileFormatError &e) {
+    // A workbook is still read when a chart in one of its worksheets is damaged; only a copy of
+    // that chart fails.
+    entry->content = OpaqueChartSheet{e.what()};
+  }
+  return entry;
 }
 
 } // namespace

@@ -236,12 +236,44 @@ TEST(WorksheetFunction, AnErrorValueMakesThemFail) {
 namespace trevallo::workbook {
 namespace {
 
-// A legacy workbook's chart sheet has no chart part: it counts among the chart sheets and keeps
-// its place, but it is neither copied, nor edited, nor written anew.
-TEST(EmbeddedApplication, ALegacyChartSheetCountsButIsNeitherCopiedNorWritten) {
+// A legacy workbook's chart sheet is read into a chart of its own: it is copied, edited and
+// written anew like one of a package.
+TEST(EmbeddedApplication, ALegacyChartSheetIsCopiedEditedAndWritten) {
   EmbeddedApplication app;
   auto data = app.OpenWorkbook(Fixture("xlsx/data3.xlsx"));
   auto legacy = app.OpenWorkbook(Fixture("xls/cells.xls"));
+  EXPECT_EQ(legacy->ChartCount(), 1);
+  EXPECT_EQ(legacy->WorksheetCount(), 5);
+  legacy->ChartAt(1)->ChartWizard(ChartWizardArgument::Title, Value("旧图"));
+  legacy->ChartAt(1)->CopyBefore(*data->SheetByName("EX1"));
+  EXPECT_EQ(data->ChartCount(), 1);
+  const auto result = app.ActiveWorkbook();
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->path(), Fixture("xlsx/data3.xlsx"));
+  EXPECT_EQ(result->Chart("图表1").title, "旧图");
+
+  const auto workbooks = app.Workbooks();
+  ASSERT_EQ(workbooks.size(), 2u);
+  core_testing::ScratchFolder folder;
+  const std::string saved = folder.Path("legacy.xlsx");
+  workbooks[1].SaveAs(saved);
+  EmbeddedApplication reader;
+  auto back = reader.OpenWorkbook(saved);
+  EXPECT_EQ(back->ChartCount(), 1);
+  EXPECT_EQ(reader.ActiveWorkbook()->Chart("图表1").title, "旧图");
+}
+
+// A legacy chart sheet that cannot be read counts among the chart sheets and keeps its place,
+// but it is neither copied, nor edited, nor written anew; each refusal names it.
+TEST(EmbeddedApplication, AnUnreadableLegacyChartSheetCountsButIsNeitherCopiedNorWritten) {
+  // Its CHART record made unknown: the chart sheet is there, its chart not.
+  core_testing::ScratchFolder folder;
+  const std::string damaged = folder.Path("damaged.xls");
+  core_testing::WriteWithUnknownChartRecord(Fixture("xls/cells.xls"), damaged);
+
+  EmbeddedApplication app;
+  auto data = app.OpenWorkbook(Fixture("xlsx/data3.xlsx"));
+  auto legacy = app.OpenWorkbook(damaged);
   EXPECT_EQ(legacy->ChartCount(), 1);
   EXPECT_EQ(legacy->WorksheetCount(), 5);
   try {
@@ -250,14 +282,14 @@ TEST(EmbeddedApplication, ALegacyChartSheetCountsButIsNeitherCopiedNorWritten) {
   } catch (const AutomationError &e) {
     EXPECT_EQ(e.operation(), "Chart.Copy");
     EXPECT_NE(e.message().find("图表1"), std::string::npos) << e.message();
+    EXPECT_NE(e.message().find("damaged.xls"), std::string::npos) << e.message();
   }
   EXPECT_THROW(legacy->ChartAt(1)->ChartWizard(ChartWizardArgument::Title, Value("x")),
                AutomationError);
   const auto result = app.ActiveWorkbook();
   ASSERT_TRUE(result.has_value());
-  EXPECT_EQ(result->path(), Fixture("xls/cells.xls"));
+  EXPECT_EQ(result->path(), damaged);
   EXPECT_THROW(result->Chart("图表1"), std::out_of_range);
-  core_testing::ScratchFolder folder;
   try {
     result->SaveAs(folder.Path("legacy.xlsx"));
     FAIL() << "saved";

@@ -433,6 +433,14 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"xls/lo_date1904.xls", "styled1904.xlsx", "xlsx/template_styled.xltx"},
         SaveCase{"xlsx/data3.xlsx", "openpyxl_chart.xlsx", "xlsx/openpyxl_cells.xlsx"},
         SaveCase{"../../samples/data.xlsx", "sample.xlsx", "../../samples/template.xltx"},
+        // Charts of Excel 97-2003 templates, written anew from their records; charts that
+        // LibreOffice embedded in a worksheet, made chart sheets.
+        SaveCase{"xlsx/data3.xlsx", "legacy_line.xlsx", "templates/styled_line.xlt"},
+        SaveCase{"xlsx/data3.xlsx", "legacy_column.xlsx", "templates/plain_column.xlt"},
+        SaveCase{"xlsx/data3.xlsx", "legacy_bar.xlsx", "templates/plain_bar.xlt"},
+        SaveCase{"xlsx/data3.xlsx", "legacy_area.xlsx", "templates/plain_area.xlt"},
+        SaveCase{"xlsx/data3.xlsx", "embedded_xltx.xlsx", "templates/lo_embedded.xltx"},
+        SaveCase{"xls/lo_cells.xls", "embedded_xls.xlsx", "templates/lo_embedded.xls"},
         // A macro-enabled name wants the macro-enabled content type, macros or not.
         SaveCase{"xlsx/data3.xlsx", "data3.xlsm"}, SaveCase{"xls/lo_cells.xls", "legacy.xlsm"}),
     [](const testing::TestParamInfo<SaveCase> &info) {

@@ -72,17 +72,17 @@ TEST(MalformedInput, DoctypeEntitiesAreNeverExpanded) {
   EXPECT_EQ(text->str().find("root:"), std::string::npos) << "an external entity was read";
 }
 
-TEST(MalformedInput, LegacyTemplateIsNamedAsSuch) {
+// A legacy file named .xlt is read like any .xls: its chart sheet comes with a chart to copy.
+TEST(MalformedInput, LegacyTemplateOpensWithItsChartSheet) {
   core_testing::ScratchFolder folder;
   const std::string xlt = folder.Path("old.xlt");
   core_testing::WriteFileBytes(xlt, core_testing::ReadFileBytes(Fixture("xls/cells.xls")));
-  try {
-    OpenWorkbookFile(xlt);
-    FAIL() << "a legacy template was read";
-  } catch (const FileFormatError &e) {
-    EXPECT_NE(e.problem().find(".xlt"), std::string::npos) << e.problem();
-    EXPECT_NE(e.problem().find(".xltx"), std::string::npos) << e.problem();
-  }
+  const Document document = OpenWorkbookFile(xlt);
+  ASSERT_EQ(document.ChartCount(), 1u);
+  const auto chart = document.ChartAt(0);
+  EXPECT_EQ(chart->name, "图表1");
+  const auto *opaque = std::get_if<OpaqueChartSheet>(&chart->content);
+  EXPECT_NE(chart->chart_sheet(), nullptr) << (opaque ? opaque->problem : "");
 }
 
 TEST(MalformedInput, OpenWorkbookCarriesTheReasonAsAutomationError) {

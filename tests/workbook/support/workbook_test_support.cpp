@@ -124,4 +124,13 @@ void WriteFileBytes(const std::string &path, const std::string &bytes) {
   out << bytes;
 }
 
+void WriteWithUnknownChartRecord(const std::string &fixture, const std::string &path) {
+  std::string bytes = ReadFileBytes(fixture);
+  const std::string chart_record("\x02\x10\x10\x00", 4);
+  const auto at = bytes.find(chart_record);
+  if (at == std::string::npos) throw std::runtime_error("no CHART record in " + fixture);
+  bytes[at + 1] = '\x1F';
+  WriteFileBytes(path, bytes);
+}
+
 } // namespace trevallo::workbook::core_testing

@@ -55,4 +55,9 @@ std::vector<std::string> EntryNames(const std::string &zip_path);
 std::string ReadFileBytes(const std::string &path);
 void WriteFileBytes(const std::string &path, const std::string &bytes);
 
+// A copy of the legacy workbook `fixture` written to `path`, its first chart substream's CHART
+// record (type 0x1002, 16 bytes) made one of an unknown type: the file still opens, the chart
+// cannot be read. Throws std::runtime_error when the fixture holds no such record.
+void WriteWithUnknownChartRecord(const std::string &fixture, const std::string &path);
+
 } // namespace trevallo::workbook::core_testing
