@@ -164,6 +164,8 @@ int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &rende
     if (result.HasMacros() && extension != ".xlsm") std::cout << kMacrosDropped << "\n";
     for (const std::string &note : engine.Notes())
       std::cout << note << "\n";
+    for (const std::string &loss : result.NotCarriedOver())
+      std::cout << "注意：" << loss << "\n";
     std::cout << closing << std::endl;
     return 0;
   } catch (const trevallo::BatchRunError &e) {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "workbook/biff/chart_records.h"
+#include "workbook/model/cell_look.h"
 #include "workbook/model/cell_value.h"
+#include "workbook/model/sheet_look.h"
 
 namespace trevallo::workbook {
 
@@ -19,6 +21,9 @@ struct LegacySheet {
   // Number format code of each cell that has one other than General, parallel to `cells`
   // (empty text for General), so the values keep their look when written again.
   std::vector<std::string> number_formats;
+  // The XF of each cell, parallel to `cells`: an index into LegacyWorkbook::looks.
+  std::vector<std::uint16_t> xfs;
+  SheetLook look;
   LegacySheetVisibility visibility = LegacySheetVisibility::Visible;
   // The records of the sheet's chart substream, BOF to EOF: a chart sheet's own, or the first
   // chart embedded in a worksheet. Empty when there is none.
@@ -26,9 +31,15 @@ struct LegacySheet {
 };
 
 struct LegacyWorkbook {
-  bool date1904 = false;            // DATEMODE
-  bool structure_locked = false;    // PROTECT of the globals
-  std::vector<LegacySheet> sheets;  // in BOUNDSHEET order
+  bool date1904 = false;              // DATEMODE
+  bool structure_locked = false;      // PROTECT of the globals
+  std::vector<LegacySheet> sheets;    // in BOUNDSHEET order
+  std::vector<CellLook> looks;        // by XF index, number formats and named styles included
+  std::vector<NamedCellStyle> styles; // the named styles other than Normal
+  std::vector<DefinedName> names;     // those a package can hold, formulas turned
+  // What the file holds that is not read (embedded charts, pictures, controls, formulas whose
+  // tokens are not turned), in the user's words, to be told when the workbook is written again.
+  std::vector<std::string> not_read;
   biff::ChartGlobals chart_globals; // fonts, number formats and palette the charts refer to
 };
 

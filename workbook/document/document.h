@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "workbook/drawingml/chart_part.h"
+#include "workbook/model/cell_look.h"
 #include "workbook/model/cell_value.h"
+#include "workbook/model/sheet_look.h"
 
 namespace trevallo::workbook {
 
@@ -21,6 +23,10 @@ struct Worksheet {
   // Number format code of each cell (parallel to `cells`, "" for General); kept only for a
   // workbook read from a legacy file, whose formats are written again from it.
   std::vector<std::string> number_formats;
+  // Of a workbook read from a legacy file: each cell's look (an index into
+  // Document::cell_looks, parallel to `cells`) and what the sheet shows beyond its cells.
+  std::vector<std::uint16_t> looks;
+  SheetLook look;
 
   // The cells inside rows first_row..last_row (0-based, inclusive) and the column range.
   template <class Visit>
@@ -108,6 +114,16 @@ struct Document {
   std::shared_ptr<const std::string> source_bytes;
   // The workbook's structure is protected: no sheet may be added, moved or renamed.
   bool structure_locked = false;
+  // Of a workbook read from a legacy file: its cell looks, its defined names (each local one with
+  // the sheet it belongs to) and what of it could not be read, for the user to be told.
+  std::vector<CellLook> cell_looks;
+  std::vector<NamedCellStyle> cell_styles; // named styles other than Normal, as `style` counts
+  struct Name {
+    DefinedName name;
+    std::shared_ptr<const SheetEntry> sheet; // null for a name of the workbook
+  };
+  std::vector<Name> defined_names;
+  std::vector<std::string> not_carried_over;
 
   std::size_t WorksheetCount() const;
   std::size_t ChartCount() const;

@@ -37,6 +37,9 @@ public:
   void SaveAs(const std::string &path) const;
   // The workbook is macro-enabled: saved as .xlsx it loses its macros, as .xlsm it keeps them.
   bool HasMacros() const;
+  // What of a legacy workbook the result does not hold (embedded charts, pictures, controls,
+  // formulas kept only as their values), one sentence each, for the run's log.
+  const std::vector<std::string> &NotCarriedOver() const { return document_->not_carried_over; }
 
   const Document &document() const { return *document_; }
 

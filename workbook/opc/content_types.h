@@ -28,6 +28,10 @@ inline constexpr const char *kTypeSharedStrings =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 inline constexpr const char *kTypeRelationships =
     "application/vnd.openxmlformats-package.relationships+xml";
+inline constexpr const char *kTypeComments =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml";
+inline constexpr const char *kTypeVmlDrawing =
+    "application/vnd.openxmlformats-officedocument.vmlDrawing";
 
 class ContentTypes {
 public:

@@ -20,6 +20,10 @@ inline constexpr const char *kRelSharedStrings =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
 inline constexpr const char *kRelStyles =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+inline constexpr const char *kRelComments =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
+inline constexpr const char *kRelVmlDrawing =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing";
 inline constexpr const char *kRelExtendedProperties =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
 

@@ -20,6 +20,9 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
   document.origin = DocumentOrigin::Legacy;
   document.dates = legacy.date1904 ? DateSystem::Date1904 : DateSystem::Date1900;
   document.structure_locked = legacy.structure_locked;
+  document.cell_looks = std::move(legacy.looks);
+  document.cell_styles = std::move(legacy.styles);
+  document.not_carried_over = std::move(legacy.not_read);
   for (LegacySheet &sheet : legacy.sheets) {
     auto entry = std::make_shared<SheetEntry>();
     entry->name = std::move(sheet.name);
@@ -40,17 +43,23 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
         return x.row != y.row ? x.row < y.row : x.column < y.column;
       });
       const bool has_formats = sheet.number_formats.size() == sheet.cells.size();
+      const bool has_looks = sheet.xfs.size() == sheet.cells.size();
       for (std::size_t i : order) {
         std::string format = has_formats ? std::move(sheet.number_formats[i]) : std::string();
+        const std::uint16_t look = has_looks ? sheet.xfs[i] : 0;
         if (!ws->cells.empty() && ws->cells.back().row == sheet.cells[i].row &&
             ws->cells.back().column == sheet.cells[i].column) {
           ws->cells.back() = std::move(sheet.cells[i]);
           ws->number_formats.back() = std::move(format);
+          ws->looks.back() = look;
         } else {
           ws->cells.push_back(std::move(sheet.cells[i]));
           ws->number_formats.push_back(std::move(format));
+          ws->looks.push_back(look);
         }
       }
+      if (!has_looks) ws->looks.clear();
+      ws->look = std::move(sheet.look);
       entry->content = std::move(*ws);
       if (!document.embedded_chart && !sheet.chart_records.empty()) {
         auto chart = std::make_shared<SheetEntry>();
@@ -67,6 +76,15 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
     case LegacySheetKind::Other: entry->content = OtherSheet{}; break;
     }
     document.sheets.push_back(std::move(entry));
+  }
+  for (DefinedName &name : legacy.names) {
+    Document::Name out;
+    if (name.sheet) {
+      if (*name.sheet >= document.sheets.size()) continue;
+      out.sheet = document.sheets[*name.sheet];
+    }
+    out.name = std::move(name);
+    document.defined_names.push_back(std::move(out));
   }
   return document;
 }

@@ -161,7 +161,8 @@ void AppendBookViews(std::string &out, const std::vector<SheetPlacement> &order)
 
 } // namespace
 
-std::string NewWorkbookXml(const std::vector<SheetPlacement> &order, bool date1904) {
+std::string NewWorkbookXml(const std::vector<SheetPlacement> &order, bool date1904,
+                           const std::vector<DefinedName> &names) {
   std::string out = kXmlDeclaration;
   out += "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
          "xmlns:r=\"";
@@ -172,7 +173,22 @@ std::string NewWorkbookXml(const std::vector<SheetPlacement> &order, bool date19
   out += "<sheets>";
   for (std::size_t i = 0; i < order.size(); ++i)
     AppendSheetElement(out, order[i], i + 1);
-  out += "</sheets></workbook>";
+  out += "</sheets>";
+  if (!names.empty()) {
+    out += "<definedNames>";
+    for (const DefinedName &name : names) {
+      out += "<definedName name=\"";
+      AppendEscaped(out, name.name);
+      out += "\"";
+      if (name.sheet) out += " localSheetId=\"" + std::to_string(*name.sheet) + "\"";
+      if (name.hidden) out += " hidden=\"1\"";
+      out += ">";
+      AppendEscaped(out, name.formula);
+      out += "</definedName>";
+    }
+    out += "</definedNames>";
+  }
+  out += "</workbook>";
   return out;
 }
 

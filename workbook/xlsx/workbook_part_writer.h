@@ -22,7 +22,9 @@ struct SheetPlacement {
 std::string EditedWorkbookXml(std::string xml, const std::vector<SheetPlacement> &order,
                               const std::string &path);
 
-// A new workbook part for `order` (all new).
-std::string NewWorkbookXml(const std::vector<SheetPlacement> &order, bool date1904);
+// A new workbook part for `order` (all new), with defined names whose local sheets are given by
+// their positions in `order`.
+std::string NewWorkbookXml(const std::vector<SheetPlacement> &order, bool date1904,
+                           const std::vector<DefinedName> &names = {});
 
 } // namespace trevallo::workbook

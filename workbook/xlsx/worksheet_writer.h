@@ -24,8 +24,12 @@ private:
 };
 
 // The worksheet's cells as a worksheet part; dates keep their number formats through `styles`
-// (a date cell without a format code gets the short date format).
-std::string WorksheetXml(const Worksheet &sheet, SharedStringTable &strings,
-                         NumberFormatStyles &styles);
+// (a date cell without a format code gets the short date format). A sheet read from a legacy
+// file keeps its look: each cell's look from `looks` (the workbook's, which its `looks` index),
+// formulas with their results, column widths, rows, merged cells and the frozen pane.
+// `comments_drawing` is the relationship id of the comments' drawing, "" for none.
+std::string WorksheetXml(const Worksheet &sheet, const std::vector<CellLook> &looks,
+                         SharedStringTable &strings, NumberFormatStyles &styles,
+                         const std::string &comments_drawing = "");
 
 } // namespace trevallo::workbook

@@ -15,6 +15,7 @@
 #include "workbook/text/file_path.h"
 #include "workbook/xlsx/app_properties_writer.h"
 #include "workbook/xlsx/chart_sheet_writer.h"
+#include "workbook/xlsx/comments_writer.h"
 #include "workbook/xlsx/workbook_part_writer.h"
 #include "workbook/xlsx/worksheet_writer.h"
 
@@ -169,6 +170,11 @@ void WriteNewPackage(const Document &document, const std::string &path) {
 
   SharedStringTable strings;
   NumberFormatStyles styles;
+  // Column widths count characters of the workbook's first font: it stays the first.
+  if (!document.cell_looks.empty()) styles.SetDefaultFont(document.cell_looks.front().font);
+  for (const NamedCellStyle &style : document.cell_styles)
+    styles.AddNamedStyle(style);
+  unsigned drawings = 0;
   std::vector<Relationship> workbook_rels;
   std::vector<SheetPlacement> order;
   for (const auto &sheet : document.sheets) {
@@ -183,7 +189,26 @@ void WriteNewPackage(const Document &document, const std::string &path) {
       rel.target = RelativeTarget(workbook_part, part);
       workbook_rels.push_back(rel);
       types.SetOverride(part, kTypeWorksheet);
-      package.Put(part, WorksheetXml(*worksheet, strings, styles));
+      std::string drawing_rel;
+      if (!worksheet->look.comments.empty()) {
+        // The comments and the drawing that shows them, linked from the worksheet.
+        const unsigned number = ++drawings;
+        const std::string comments = names.Allocate("xl/comments1.xml");
+        const std::string drawing = names.Allocate("xl/drawings/vmlDrawing1.vml");
+        std::vector<Relationship> sheet_rels;
+        sheet_rels.push_back(
+            Relationship{"rId1", kRelComments, RelativeTarget(part, comments), "", false});
+        sheet_rels.push_back(
+            Relationship{"rId2", kRelVmlDrawing, RelativeTarget(part, drawing), "", false});
+        drawing_rel = "rId2";
+        types.SetOverride(comments, kTypeComments);
+        types.SetDefault("vml", kTypeVmlDrawing);
+        package.Put(comments, CommentsXml(worksheet->look.comments));
+        package.Put(drawing, CommentsVml(worksheet->look.comments, number));
+        package.Put(RelationshipsPartName(part), RelationshipsXml(sheet_rels));
+      }
+      package.Put(part,
+                  WorksheetXml(*worksheet, document.cell_looks, strings, styles, drawing_rel));
       place.rel_id = rel.id;
     } else {
       place.rel_id =
@@ -203,7 +228,20 @@ void WriteNewPackage(const Document &document, const std::string &path) {
     types.SetOverride(part, type);
     package.Put(part, std::move(data));
   }
-  package.Put(workbook_part, NewWorkbookXml(order, document.dates == DateSystem::Date1904));
+  // Local names follow their sheets to where they are now.
+  std::vector<DefinedName> defined;
+  for (const Document::Name &name : document.defined_names) {
+    DefinedName out = name.name;
+    out.sheet.reset();
+    if (name.sheet) {
+      const std::ptrdiff_t position = document.PositionOf(*name.sheet);
+      if (position < 0) continue;
+      out.sheet = static_cast<std::size_t>(position);
+    }
+    defined.push_back(std::move(out));
+  }
+  package.Put(workbook_part,
+              NewWorkbookXml(order, document.dates == DateSystem::Date1904, defined));
   package.Put(RelationshipsPartName(workbook_part), RelationshipsXml(workbook_rels));
   package.Put("_rels/.rels", RelationshipsXml({Relationship{"rId1", kRelOfficeDocument,
                                                             workbook_part, "", false}}));

@@ -442,7 +442,11 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"xlsx/data3.xlsx", "embedded_xltx.xlsx", "templates/lo_embedded.xltx"},
         SaveCase{"xls/lo_cells.xls", "embedded_xls.xlsx", "templates/lo_embedded.xls"},
         // A macro-enabled name wants the macro-enabled content type, macros or not.
-        SaveCase{"xlsx/data3.xlsx", "data3.xlsm"}, SaveCase{"xls/lo_cells.xls", "legacy.xlsm"}),
+        SaveCase{"xlsx/data3.xlsx", "data3.xlsm"}, SaveCase{"xls/lo_cells.xls", "legacy.xlsm"},
+        // Legacy workbooks that keep their look: comments with their drawings, styles, names.
+        SaveCase{"xls/look/gnumeric_look.xls", "gnumeric_look.xlsx"},
+        SaveCase{"xls/look/lo_look.xls", "lo_look.xlsx"},
+        SaveCase{"xls/look/writeexcel_look.xls", "writeexcel_look.xlsx"}),
     [](const testing::TestParamInfo<SaveCase> &info) {
       std::string name = std::to_string(info.index) + "_" + info.param.output;
       for (char &c : name)
@@ -512,7 +516,7 @@ TEST(SavedWorksheet, WritesNoNumberItCannotRead) {
   }
   SharedStringTable strings;
   NumberFormatStyles styles;
-  const std::string xml = WorksheetXml(sheet, strings, styles);
+  const std::string xml = WorksheetXml(sheet, {}, strings, styles);
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string(xml.c_str())) << xml;
   std::vector<std::string> written;

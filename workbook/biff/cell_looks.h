@@ -1,0 +1,42 @@
+// The cell formats of a BIFF8 workbook: FONT, PALETTE and XF records resolved into cell looks
+// (font, fill, borders, alignment; the number format is added by the caller).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "workbook/biff/chart_records.h"
+#include "workbook/model/cell_look.h"
+
+namespace trevallo::workbook {
+
+class BiffCellLooks {
+public:
+  // Each takes a record's data; a record too short for its fields is ignored (false).
+  bool AddFont(std::string_view data, std::string name);
+  bool SetPalette(std::string_view data);
+  bool AddXf(std::string_view data);
+
+  std::size_t XfCount() const { return xfs_.size(); }
+  // The look of XF `xf` without its number format; the default look for an unknown index.
+  CellLook LookOf(std::uint16_t xf) const;
+  // Of a cell XF: the style XF it is based on (none for a style XF or an unknown index).
+  std::optional<std::uint16_t> ParentOf(std::uint16_t xf) const;
+
+private:
+  struct Font {
+    FontLook look;
+    std::uint16_t color = 0x7FFF;
+  };
+  std::string Color(std::uint16_t index) const;
+
+  biff::Palette palette_;
+  std::vector<Font> fonts_;
+  std::vector<std::string> xfs_;
+};
+
+} // namespace trevallo::workbook
