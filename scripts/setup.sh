@@ -26,7 +26,7 @@ for arg in "$@"; do
   case "$arg" in
     --peer) packages+=(libreoffice-calc-nogui python3-uno poppler-utils gnumeric) ;;
     --windows)
-      packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb dpkg-dev
+      packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb nsis dpkg-dev
         debian-archive-keyring)
       windows=1
       ;;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Windows build and its tests: cross-builds engine/, workbook/, excel/ and their tests with
-# MinGW-w64 and runs them under Wine in a throwaway prefix, ending with CTest's summary. Installs
+# The Windows build and its tests: cross-builds engine/, workbook/, excel/, ui/ and the programs
+# with their tests with MinGW-w64 and runs them under Wine in a throwaway prefix and a virtual
+# display of its own (Xvfb), ending with CTest's summary. Installs
 # MinGW-w64 and Wine first when they are missing, and cross-builds libzip and pugixml
 # (scripts/setup.sh --windows). Exits non-zero on any failure; every Wine step is bounded.
 #   TREVALLO_WINDOWS_BUILD_DIR  build directory (default: build-windows)
@@ -11,25 +12,8 @@ build_dir=${TREVALLO_WINDOWS_BUILD_DIR:-build-windows}
 
 bash scripts/setup.sh --windows
 
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-WINEPREFIX=$(mktemp -d /tmp/trevallo-wine.XXXXXX)
-export WINEPREFIX
-cleanup() {
-  timeout 60 wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$WINEPREFIX"
-}
-trap cleanup EXIT
-
-echo "== Wine prefix $WINEPREFIX"
-timeout 300 wineboot --init </dev/null >/dev/null 2>&1
-# Without this wait an out-of-process COM activation later in the session hangs for minutes.
-timeout 120 wineserver -w
-# A crashing program must fail, not end with exit code 0 through Wine's debugger.
-timeout 120 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
-  /v Debugger /d '' /f </dev/null >/dev/null 2>&1
-timeout 120 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-  </dev/null >/dev/null 2>&1
-timeout 120 wineserver -w
+. scripts/wine-session.sh
+wine_session_start
 
 echo "== cross build in $build_dir"
 generator=()

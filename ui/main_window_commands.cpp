@@ -112,18 +112,24 @@ void MainWindowCommands::Command1_Click() {
   settings.y_axis_title = fields.Read(ChartRunField::YAxisTitle);
   settings.x_axis_title = fields.Read(ChartRunField::XAxisTitle);
 
-  std::unique_ptr<SpreadsheetEngine> engine = ports_.engine();
-  ports_.log.Append(EngineLogLine(engine->Name()));
   running_ = true;
   ports_.view.SetRunning(true);
 
   std::weak_ptr<int> alive = alive_;
   WindowThread &window = ports_.thread;
   WindowView &view = ports_.view;
-  worker_ = std::thread([this, alive, &window, &view, paths = sources_.paths,
-                         settings = std::move(settings), engine = std::move(engine)]() mutable {
+  ActivityLog &log = ports_.log;
+  // The application is chosen and started on the run's thread: an automation server belongs to
+  // the thread that created it, and trying whether one can be created may itself take a while.
+  worker_ = std::thread([this, alive, &window, &view, &log, paths = sources_.paths,
+                         settings = std::move(settings), choose = ports_.engine]() mutable {
     RunOutcome outcome;
+    std::unique_ptr<SpreadsheetEngine> engine;
     try {
+      engine = choose();
+      window.Post([&log, alive, line = EngineLogLine(engine->Name())] {
+        if (alive.lock()) log.Append(line);
+      });
       trevallo::FixedChartRunFields run_fields(std::move(settings));
       auto progress = [&window, &view, alive](int chart, int total) {
         window.Post([&view, alive, chart, total] {

@@ -17,9 +17,10 @@ std::string ToUtf8(const std::filesystem::path &path) {
   return std::string(reinterpret_cast<const char *>(text.data()), text.size());
 }
 
-// The data workbook's name with the extension its format needs.
+// The data workbook's name marked as the one with the charts, so that saving beside it does not
+// replace the data file, with the extension its format needs.
 std::string SuggestedName(const ResultDocument &document) {
-  return ToUtf8(FromUtf8(document.Title()).stem()) + document.SaveExtension();
+  return ToUtf8(FromUtf8(document.Title()).stem()) + kResultNameSuffix + document.SaveExtension();
 }
 
 std::string SaveFilter(const ResultDocument &document) {
@@ -49,6 +50,7 @@ bool ResultCommands::SaveAs() {
     return false;
   }
   saved_ = true;
+  saved_path_ = path;
   return true;
 }
 

@@ -21,6 +21,8 @@ public:
   virtual SaveChangesAnswer AskSaveChanges(const std::string &question) = 0;
 };
 
+// Appended to the data workbook's name in the name proposed for the result.
+inline constexpr const char *kResultNameSuffix = "-图表";
 inline constexpr const char *kSaveAsCaption = "另存为…";
 inline constexpr const char *kOpenInDefaultProgramCaption = "用默认程序打开";
 inline constexpr const char *kSaveFailedTitle = "保存失败";
@@ -34,6 +36,8 @@ public:
 
   const ResultDocument &document() const { return *document_; }
   bool saved() const { return saved_; }
+  // Where the last save wrote the workbook; empty before the first.
+  const std::string &saved_path() const { return saved_path_; }
 
   // "另存为…": true when the workbook was written.
   bool SaveAs();
@@ -49,6 +53,7 @@ private:
   Messages &messages_;
   Shell &shell_;
   bool saved_ = false;
+  std::string saved_path_;
 };
 
 } // namespace trevallo::ui

@@ -53,13 +53,15 @@ public:
   virtual std::string Name() const = 0;
   virtual trevallo::ApplicationFactory Factory() = 0;
   // The data workbook as the run handed it back; throws std::runtime_error when it is not one of
-  // this engine's workbooks.
+  // this engine's workbooks. Null when the application keeps the result itself, shown to the
+  // user (Excel). Called on the run's thread.
   virtual std::shared_ptr<ResultDocument> Result(const trevallo::Workbook &data_workbook) = 0;
   // What the application has to say of the runs so far beyond their outcome (what a chart
   // template gives that its copies do not carry over, where its chart came from): log lines.
   virtual std::vector<std::string> Notes() const { return {}; }
 };
 
+// Chooses and starts the application of one run; called on the run's own thread.
 using EngineFactory = std::function<std::unique_ptr<SpreadsheetEngine>()>;
 
 } // namespace trevallo::ui

@@ -286,7 +286,7 @@ TEST_F(RunTest, WholeRunThroughTheDialogEndsInASavedWorkbook) {
   const QString saved = folder_.filePath("结果");
   prompts_.save_paths = {Utf8(saved)}; // typed without extension
   QTest::mouseClick(result->save_button(), Qt::LeftButton);
-  EXPECT_EQ(prompts_.suggested_names, std::vector<std::string>({"data.xlsx"}));
+  EXPECT_EQ(prompts_.suggested_names, std::vector<std::string>({"data-图表.xlsx"}));
   ASSERT_TRUE(QFile::exists(saved + ".xlsx"));
   EXPECT_TRUE(result->commands().saved());
 
@@ -347,7 +347,7 @@ TEST_F(RunTest, OpenInDefaultProgramSavesACopyAndKeepsTheWorkUnsaved) {
   QTest::mouseClick(Results()[0]->open_button(), Qt::LeftButton);
   ASSERT_EQ(shell_.files.size(), 1u);
   EXPECT_TRUE(QFile::exists(QString::fromStdString(shell_.files[0])));
-  EXPECT_TRUE(QString::fromStdString(shell_.files[0]).endsWith("/data.xlsx"));
+  EXPECT_TRUE(QString::fromStdString(shell_.files[0]).endsWith("/data-图表.xlsx"));
   EXPECT_FALSE(Results()[0]->commands().saved());
   QDir(QFileInfo(QString::fromStdString(shell_.files[0])).absolutePath()).removeRecursively();
 }
