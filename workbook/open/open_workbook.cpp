@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "workbook/biff/compound_file.h"
+#include "workbook/model/cell_order.h"
 #include "workbook/model/errors.h"
 #include "workbook/opc/zip_reader.h"
 #include "workbook/open/legacy_chart_sheet.h"
@@ -35,28 +36,13 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
     case LegacySheetKind::Worksheet: {
       auto ws = std::make_shared<Worksheet>();
       // Sorted by position, formats kept beside their cells; a repeated position keeps the last.
-      std::vector<std::size_t> order(sheet.cells.size());
-      for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-      std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const Cell &x = sheet.cells[a], &y = sheet.cells[b];
-        return x.row != y.row ? x.row < y.row : x.column < y.column;
-      });
       const bool has_formats = sheet.number_formats.size() == sheet.cells.size();
       const bool has_looks = sheet.xfs.size() == sheet.cells.size();
-      for (std::size_t i : order) {
-        std::string format = has_formats ? std::move(sheet.number_formats[i]) : std::string();
-        const std::uint16_t look = has_looks ? sheet.xfs[i] : 0;
-        if (!ws->cells.empty() && ws->cells.back().row == sheet.cells[i].row &&
-            ws->cells.back().column == sheet.cells[i].column) {
-          ws->cells.back() = std::move(sheet.cells[i]);
-          ws->number_formats.back() = std::move(format);
-          ws->looks.back() = look;
-        } else {
-          ws->cells.push_back(std::move(sheet.cells[i]));
-          ws->number_formats.push_back(std::move(format));
-          ws->looks.push_back(look);
-        }
+      for (std::size_t i : KeptCellOrder(sheet.cells)) {
+        ws->cells.push_back(std::move(sheet.cells[i]));
+        ws->number_formats.push_back(has_formats ? std::move(sheet.number_formats[i])
+                                                 : std::string());
+        ws->looks.push_back(has_looks ? sheet.xfs[i] : 0);
       }
       if (!has_looks) ws->looks.clear();
       ws->look = std::move(sheet.look);

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "workbook/model/cell_order.h"
 #include "workbook/model/errors.h"
 #include "workbook/opc/content_types.h"
 #include "workbook/opc/package_path.h"
@@ -178,24 +179,13 @@ Worksheet PackageReader::ReadWorksheet(const std::string &part) {
     throw FileFormatError(path_, "工作簿的单元格过多（超过 " +
                                      std::to_string(kMaxCellsPerWorkbook) + " 个）");
   }
-  auto before = [](const Cell &a, const Cell &b) {
-    return a.row != b.row ? a.row < b.row : a.column < b.column;
-  };
-  if (!std::is_sorted(sheet.cells.begin(), sheet.cells.end(), before)) {
-    std::stable_sort(sheet.cells.begin(), sheet.cells.end(), before);
-  }
-  // A position written twice keeps its last value, as a reader overwriting in file order would.
-  auto same = [](const Cell &a, const Cell &b) { return a.row == b.row && a.column == b.column; };
-  if (std::adjacent_find(sheet.cells.begin(), sheet.cells.end(), same) != sheet.cells.end()) {
-    std::vector<Cell> unique;
-    for (auto &cell : sheet.cells) {
-      if (!unique.empty() && same(unique.back(), cell)) {
-        unique.back() = std::move(cell);
-      } else {
-        unique.push_back(std::move(cell));
-      }
-    }
-    sheet.cells = std::move(unique);
+  // Sorted, and a position written twice keeps its last value, as a reader overwriting in file
+  // order would.
+  if (!InCellOrder(sheet.cells)) {
+    std::vector<Cell> kept;
+    for (std::size_t i : KeptCellOrder(sheet.cells))
+      kept.push_back(std::move(sheet.cells[i]));
+    sheet.cells = std::move(kept);
   }
   return sheet;
 }
