@@ -51,21 +51,29 @@ void MainWindowCommands::Form_Load() {
   ports_.browser.Navigate(PanelPageAddress());
 }
 
-// Choose chart template. The probe's file is closed inside ProbeFile on every path.
-void MainWindowCommands::Command5_Click() {
-  ports_.cdl.SetFilter(kTemplateFilter);
+// The file chosen in the dialog and probed; empty, with the user told why, when none was chosen
+// or it cannot be read.
+std::string MainWindowCommands::ChooseFile(const std::string &filter) {
+  ports_.cdl.SetFilter(filter);
   ports_.cdl.ShowOpen();
   const std::string name = ports_.cdl.FileName();
   if (name.empty()) {
     ports_.messages.Information(kNoFileChosenNotice);
-    return;
+    return "";
   }
   try {
     ProbeFile(name);
   } catch (const ProbeError &e) {
     ports_.messages.Error(kProbeErrorTitle, e.what());
-    return;
+    return "";
   }
+  return name;
+}
+
+// Choose chart template. The probe's file is closed inside ProbeFile on every path.
+void MainWindowCommands::Command5_Click() {
+  const std::string name = ChooseFile(kTemplateFilter);
+  if (name.empty()) return;
   sources_.paths.moban = name;
   ports_.log.Append(kTemplateLogLabel + sources_.paths.moban);
 }
@@ -76,19 +84,8 @@ void MainWindowCommands::Command2_Click() {
     ports_.messages.Information(kTemplateFirstNotice);
     return;
   }
-  ports_.cdl.SetFilter(kDataFilter);
-  ports_.cdl.ShowOpen();
-  const std::string name = ports_.cdl.FileName();
-  if (name.empty()) {
-    ports_.messages.Information(kNoFileChosenNotice);
-    return;
-  }
-  try {
-    ProbeFile(name);
-  } catch (const ProbeError &e) {
-    ports_.messages.Error(kProbeErrorTitle, e.what());
-    return;
-  }
+  const std::string name = ChooseFile(kDataFilter);
+  if (name.empty()) return;
   sources_.paths.wenjian = name;
   ports_.log.Append(kDataLogLabel + sources_.paths.wenjian);
 }

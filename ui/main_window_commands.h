@@ -61,6 +61,7 @@ public:
 
 private:
   struct RunOutcome;
+  std::string ChooseFile(const std::string &filter);
   void OpenLink(Command link);
   void FinishRun(const RunOutcome &outcome);
 
