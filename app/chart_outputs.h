@@ -7,7 +7,7 @@
 
 #include "render/staged_files.h"
 #include "render_options.h"
-#include "workbook/embedded/result_workbook.h"
+#include "workbook/result_workbook.h"
 
 namespace trevallo::app {
 

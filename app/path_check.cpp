@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "workbook/text/file_path.h"
+#include "workbook/workbook_file.h"
 
 namespace trevallo::app {
 

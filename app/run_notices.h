@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "workbook/embedded/reading_survey.h"
+#include "workbook/result_workbook.h"
 
 namespace trevallo::app {
 

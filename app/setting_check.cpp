@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "engine/start_number.h"
-#include "workbook/model/typed_entry.h"
+#include "workbook/cells.h"
 
 namespace trevallo::app {
 

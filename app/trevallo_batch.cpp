@@ -28,13 +28,10 @@
 #include "command_line.h"
 #include "path_check.h"
 #include "run_notices.h"
-#include "workbook/embedded/embedded_application.h"
-#include "workbook/embedded/reading_survey.h"
-#include "workbook/model/cell_reference.h"
-#include "workbook/model/errors.h"
-#include "workbook/open/chart_template_check.h"
-#include "workbook/open/open_workbook.h"
-#include "workbook/text/file_path.h"
+#include "workbook/embedded_engine.h"
+#include "workbook/errors.h"
+#include "workbook/result_workbook.h"
+#include "workbook/workbook_file.h"
 #ifdef _WIN32
 #include "excel/excel_batch.h"
 #endif

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/batch_run.h"
-#include "workbook/embedded/embedded_application.h"
+#include "workbook/embedded_engine.h"
 
 extern char **environ;
 

@@ -19,8 +19,8 @@
 
 #include "app/chart_outputs.h"
 #include "engine/batch_run.h"
-#include "workbook/embedded/embedded_application.h"
-#include "workbook/embedded/result_workbook.h"
+#include "workbook/embedded_engine.h"
+#include "workbook/result_workbook.h"
 
 namespace {
 

@@ -6,9 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "workbook/embedded/embedded_application.h"
-#include "workbook/embedded/result_workbook.h"
-#include "workbook/opc/content_types.h"
+#include "workbook/embedded_engine.h"
+#include "workbook/result_workbook.h"
 
 #ifdef TREVALLO_WITH_RENDER
 #include "render/result/chart_drawing_from_result.h"
@@ -120,8 +119,7 @@ public:
   }
 
   std::string SaveExtension() const override {
-    const auto &type = workbook_.document().workbook_content_type;
-    return type == wb::kTypeMacroWorkbook || type == wb::kTypeMacroTemplate ? ".xlsm" : ".xlsx";
+    return workbook_.HasMacros() ? ".xlsm" : ".xlsx";
   }
 
   void SaveAs(const std::string &path) const override { workbook_.SaveAs(path); }

@@ -8,9 +8,8 @@
 
 #include "excel/excel_batch.h"
 #include "excel_run_fixture.h"
-#include "workbook/embedded/embedded_application.h"
-#include "workbook/open/open_workbook.h"
-#include "workbook/text/file_path.h"
+#include "workbook/embedded_engine.h"
+#include "workbook/workbook_file.h"
 
 namespace trevallo::testing {
 namespace {

@@ -17,7 +17,7 @@
 #include "ui/win32/spreadsheet_choice.h"
 #include "ui/win32/wide_text.h"
 #include "window_fixture.h"
-#include "workbook/embedded/embedded_application.h"
+#include "workbook/embedded_engine.h"
 
 namespace trevallo::ui::win32::testing {
 namespace {
