@@ -15,7 +15,8 @@ namespace trevallo::app {
 // Returns the warnings: one line per chart with something not drawn. Throws
 // render::OutputError when a file cannot be written.
 std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &result,
-                                           const RenderOptions &options, render::StagedFiles &staged);
+                                           const RenderOptions &options,
+                                           render::StagedFiles &staged);
 
 // The file name of a chart sheet's picture: the sheet's name, with characters no file name may
 // hold replaced by "_".

@@ -118,9 +118,7 @@ public:
 #endif
   }
 
-  std::string SaveExtension() const override {
-    return workbook_.HasMacros() ? ".xlsm" : ".xlsx";
-  }
+  std::string SaveExtension() const override { return workbook_.HasMacros() ? ".xlsm" : ".xlsx"; }
 
   void SaveAs(const std::string &path) const override { workbook_.SaveAs(path); }
 
