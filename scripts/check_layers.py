@@ -1,29 +1,32 @@
 #!/usr/bin/env python3
 """Who may include whom: every #include "..." of every C++ file in the tree, checked against the
-table below.
+table below (RULES), which the test suite runs.
 
 A file belongs to the row of its own folder (ui/qt/x.cpp to "ui/qt", not "ui"); a folder of
-sources without a row is refused, so no new folder goes unchecked. A file may include its own folder's headers, base/'s, and those of the folders (or faces)
-that its row lists: the folders whose libraries its library links. The rows of the workbook
-layers are not written here but read from workbook/CMakeLists.txt, whose links are their truth.
+sources without a row is refused, so that no new folder goes unchecked. A file may include its
+own folder's headers, base/'s, and those its row names: folders (all their headers), faces (the
+headers a folder offers callers) and "tests of <folder>" (for a test folder: what <folder> may
+include, <folder> itself and tests/support). A row names the folders whose libraries its
+library links. The rows of the workbook layers are not written here: they are read from the
+trevallo_workbook_layer calls of workbook/CMakeLists.txt, whose links are their truth.
 
-An include is resolved as the compiler does: against the including file's folder first, then
-against the top of the tree. One that names no file of ours (a system or library header) is not
-checked; one that reaches outside the tree, or names a folder of ours without a file there, is
-refused.
+An include is resolved as the compiler resolves it: against the including file's folder first,
+then against the top of the tree, so "../x.h" and "y.h" count as much as "dir/y.h". One that
+names no file of ours (a system or library header) is not checked; one that leaves the tree, or
+names a folder of ours without a file there, is refused.
 
-Usage: check_layers.py [ROOT]   (ROOT defaults to the tree this script is in)
-Exit 0 when every include is allowed; 1 with one line per refused include otherwise.
+Usage: check_layers.py [ROOT]   (ROOT: the top of the tree; by default the one holding this script)
+Exit 0 when every include is allowed; 1 with one line per refusal otherwise.
 """
 
 import os
 import re
 import sys
 
-# The public faces: what a caller outside the folder may include of it.
+# What a caller outside a folder may include of it.
 FACES = {
     # The headers directly in workbook/ (workbook_file.h, embedded_engine.h, result_workbook.h,
-    # cells.h, chart.h, errors.h); the layers below are the engine's own.
+    # cells.h, chart.h, errors.h); the layers below them are the engine's own.
     "workbook face": "workbook/*.h",
     "render face": [
         "render/chart_drawing.h",
@@ -34,28 +37,14 @@ FACES = {
     ],
 }
 
-# TEMPORARY, for the merger to remove: headers still included from behind a face until the
-# callers are moved onto the faces alone.
-TEMPORARY = {
-    # app/ and ui/ still include these three of render/ until they use render's face alone.
-    "render face": [
-        "render/not_drawn_warning.h",
-        "render/staged_files.h",
-        "render/characteristic_values.h",
-    ],
-}
+TEST_SUPPORT = ["tests/support"]  # shared by every test folder
 
-# The test folders that test a folder: they may include what it may include, its own headers,
-# and the test support.
-TEST_SUPPORT = ["tests/support"]
-
-# folder: what else it may include (folders, faces, or "tests of <folder>" for a test folder).
+# folder: what it may include besides its own headers and base/'s.
 RULES = {
-    # Every folder may include base/; base/ includes nothing of ours.
-    "base": [],
+    "base": [],  # included by every folder, includes nothing of ours
     "engine": [],
-    # "workbook/<layer>" rows: read from workbook/CMakeLists.txt.
-    "workbook": ["engine", "workbook/*"],  # the face re-exports the layers
+    "workbook": ["engine", "workbook/*"],  # the face re-exports the layers' types
+    # "workbook/<layer>": read from workbook/CMakeLists.txt
     "excel": ["engine"],
     "render": [],
     "render/result": ["render", "workbook face"],
@@ -82,14 +71,22 @@ RULES = {
     # The readers' fuzz targets feed each layer's reader directly.
     "tests/fuzz": ["workbook/*"],
     "tests/workbook/support": ["workbook/drawingml", "workbook/text"],
-    # "tests/workbook/<layer>" rows: the tests of each layer, with tests/workbook/support.
-    # The package tests read what they wrote back through open/.
-    "tests/workbook/xlsx": ["workbook/open"],
+    # "tests/workbook/<layer>": "tests of workbook/<layer>" and tests/workbook/support, and:
+    "tests/workbook/xlsx": ["workbook/open"],  # packages written are read back through open/
 }
 
-# A temporary allowance, for the merger to remove once render/result reads the chart model
-# through workbook/chart.h: the internals render/result still includes.
-TEMPORARY_RULES = {
+# ---- TEMPORARY ALLOWANCE: for the merger to remove --------------------------------------------
+# Headers from behind a face that callers still include, until their moves onto the faces alone
+# are merged. Keyed by a face (allowed wherever the face is) or by a folder (allowed there only).
+TEMPORARY = {
+    # app/ and ui/ include these three of render/ until they reach it through its face alone.
+    "render face": [
+        "render/not_drawn_warning.h",
+        "render/staged_files.h",
+        "render/characteristic_values.h",
+    ],
+    # render/result reads the result's charts through these until it reads the chart model
+    # through workbook/chart.h and workbook/result_workbook.h.
     "render/result": [
         "workbook/document/document.h",
         "workbook/embedded/chart_state.h",
@@ -97,6 +94,7 @@ TEMPORARY_RULES = {
         "workbook/model/cell_reference.h",
     ],
 }
+# ---- end of the temporary allowance -------------------------------------------------------------
 
 SOURCE_EXTENSIONS = (".h", ".hpp", ".c", ".cc", ".cpp", ".rc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -121,21 +119,21 @@ def workbook_layers(root):
 
 
 def full_rules(root):
+    """Every row, with the workbook layers' read in and the table's shorthands spelled out."""
     layers = workbook_layers(root)
     rules = dict(layers)
     for folder, allowed in RULES.items():
         rules[folder] = list(allowed)
-    rules["workbook"] = [a for a in rules["workbook"] if a != "workbook/*"] + sorted(layers)
-    rules["tests/fuzz"] = [a for a in rules["tests/fuzz"] if a != "workbook/*"] + sorted(layers)
     for layer in layers:
         test_folder = "tests/" + layer
         rules[test_folder] = (["tests of " + layer, "tests/workbook/support"] +
                               RULES.get(test_folder, []))
-    # "tests of X": X, what X may include, and the test support.
     for folder, allowed in rules.items():
         expanded = []
         for entry in allowed:
-            if entry.startswith("tests of "):
+            if entry == "workbook/*":  # every layer
+                expanded += sorted(layers)
+            elif entry.startswith("tests of "):  # X, what X may include, the test support
                 tested = entry[len("tests of "):]
                 expanded += [tested] + rules[tested] + TEST_SUPPORT
             else:
@@ -165,7 +163,7 @@ def face_headers(root, name):
 def allowed_headers(root, folder, rules):
     """The folders a file of `folder` may include wholly, and the single headers besides."""
     folders = {folder, "base"}
-    headers = set(TEMPORARY_RULES.get(folder, []))
+    headers = set(TEMPORARY.get(folder, []))
     for entry in rules[folder]:
         if entry in FACES:
             headers |= face_headers(root, entry)

@@ -1,5 +1,5 @@
 // The embedded spreadsheet engine (workbook/) as the window's spreadsheet application: the one
-// place where the window meets that engine's own headers.
+// place where the window meets that engine, through its public headers (workbook/*.h).
 #pragma once
 
 #include <memory>
