@@ -25,8 +25,8 @@ import sys
 
 # What a caller outside a folder may include of it.
 FACES = {
-    # The headers directly in workbook/ (workbook_file.h, embedded_engine.h, result_workbook.h,
-    # cells.h, chart.h, errors.h); the layers below them are the engine's own.
+    # The headers directly in workbook/ (listed in workbook/CMakeLists.txt); the layers below
+    # them are the engine's own.
     "workbook face": "workbook/*.h",
     "render face": [
         "render/chart_drawing.h",

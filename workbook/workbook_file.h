@@ -11,9 +11,9 @@
 //   read throws FileFormatError (workbook/errors.h) naming the file.
 // - File names are UTF-8 text throughout the engine; the two conversions hand them to the system
 //   without Windows' ANSI code page, which cannot hold every name.
-// - Callers outside workbook/ include only the headers directly in workbook/ (this one,
-//   embedded_engine.h, result_workbook.h, cells.h, chart.h, errors.h); the folders below them
-//   are the engine's own and may change without notice.
+// - Callers outside workbook/ include only the headers directly in workbook/, this one among
+//   them (workbook/CMakeLists.txt lists them); the folders below are the engine's own and may
+//   change without notice.
 #pragma once
 
 #include "workbook/document/document.h"
