@@ -124,8 +124,30 @@ struct FormDescription {
 // Form1, the one window of the program.
 const FormDescription &MainForm();
 
-// The control whose current text is a settings field of the run ("Text1" for the title pattern).
+// The control ids the code names, under what each control is; the ids themselves are the form
+// table's and appear nowhere else.
+extern const char *const kTitlePatternField;
+extern const char *const kStartNumberField;
+extern const char *const kStartDateField;
+extern const char *const kEndDateField;
+extern const char *const kIntervalField;
+extern const char *const kIntervalUnitCombo;
+extern const char *const kXAxisTitleCombo;
+extern const char *const kYAxisTitleCombo;
+extern const char *const kActivityLogList;
+extern const char *const kChooseTemplateButton;
+extern const char *const kOpenDataWorkbookButton;
+extern const char *const kStartPlottingButton;
+extern const char *const kBrowserPanelControl;
+extern const char *const kFileOpenDialogControl;
+
+// The control whose current text is a settings field of the run (kTitlePatternField for the
+// title pattern).
 const char *FieldControl(trevallo::ChartRunField field);
+
+// The command a click on a command button or a menu item runs, by its id; Command::None for an id
+// that is neither or runs nothing.
+Command CommandOf(const FormDescription &form, std::string_view control);
 
 // The window's caption while a run works: before its first chart is done (chart 0), then after
 // each.

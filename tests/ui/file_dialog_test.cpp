@@ -90,8 +90,8 @@ TEST_F(RealDialogTest, CancelAfterATemplateIsNoDataWorkbook) {
   window.commands().Click("Command5");
   AnswerNextFileDialog([](QFileDialog *d) { d->reject(); });
   window.commands().Click("Command2");
-  EXPECT_EQ(window.commands().sources().paths.moban, Utf8(folder_.filePath("one/a.xlt")));
-  EXPECT_EQ(window.commands().sources().paths.wenjian, "");
+  EXPECT_EQ(window.commands().sources().paths.template_path, Utf8(folder_.filePath("one/a.xlt")));
+  EXPECT_EQ(window.commands().sources().paths.data_workbook_path, "");
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "未选择文件！");
 }

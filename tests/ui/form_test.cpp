@@ -52,8 +52,8 @@ TEST_F(FormTest, DefaultsRightAfterStart) {
   }
   EXPECT_TRUE(Log().isEmpty());
   EXPECT_EQ(QApplication::focusWidget(), Control("Command1"));
-  EXPECT_TRUE(window_->commands().sources().paths.moban.empty());
-  EXPECT_TRUE(window_->commands().sources().paths.wenjian.empty());
+  EXPECT_TRUE(window_->commands().sources().paths.template_path.empty());
+  EXPECT_TRUE(window_->commands().sources().paths.data_workbook_path.empty());
   EXPECT_EQ(engines_.started->load(), 0) << "no spreadsheet application at start";
   EXPECT_EQ(Utf8(qt::BrowserPanelAddress(Control("WebBrowser1"))),
             std::string(TREVALLO_PUBLISHER_SITE) + "/uploads/wy.htm");

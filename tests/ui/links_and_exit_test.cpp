@@ -43,7 +43,7 @@ TEST_P(LinkTest, OpensItsAddress) {
     }
   }
   EXPECT_TRUE(Log().isEmpty());
-  EXPECT_TRUE(window_->commands().sources().paths.moban.empty());
+  EXPECT_TRUE(window_->commands().sources().paths.template_path.empty());
   EXPECT_EQ(engines_.started->load(), 0);
 }
 

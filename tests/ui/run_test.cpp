@@ -193,8 +193,8 @@ TEST_F(RunTest, WindowTakesNoInputWhileARunWorksAndShowsProgress) {
   // The window still paints.
   EXPECT_FALSE(window_->grab().isNull());
   // A second start is refused while the first works.
-  window_->commands().Command1_Click();
-  window_->commands().draw_Click();
+  window_->commands().OnStartPlotting();
+  window_->commands().Click("draw");
   EXPECT_EQ(engines_.started->load(), 1);
 
   QStringList titles;
@@ -238,7 +238,7 @@ TEST_F(RunTest, WholeRunThroughTheDialogEndsInASavedWorkbook) {
   AnswerNextFileDialog(
       [](QFileDialog *d) { AcceptPath(d, QString::fromStdString(SamplePath("data.xlsx"))); });
   ClickButton("Command2");
-  ASSERT_EQ(window_->commands().sources().paths.wenjian, SamplePath("data.xlsx"))
+  ASSERT_EQ(window_->commands().sources().paths.data_workbook_path, SamplePath("data.xlsx"))
       << (messages_.shown.empty() ? "" : messages_.shown[0].text);
   static_cast<QLineEdit *>(Control("Text2"))->setText("5");
   auto *unit = static_cast<QComboBox *>(Control("Combo2"));
@@ -320,18 +320,18 @@ TEST_F(RunTest, ResultWindowsOutliveTheMainWindowAndAskBeforeLosingWork) {
     EXPECT_TRUE(result->isVisible());
 
   qt::ResultWindow *first = Results()[0];
-  prompts_.answer = SaveChangesAnswer::Cancel;
+  prompts_.otherwise = SaveChangesAnswer::Cancel;
   first->close();
   EXPECT_TRUE(first->isVisible()) << "cancel keeps the unsaved result";
   ASSERT_EQ(prompts_.questions.size(), 1u);
   EXPECT_EQ(prompts_.questions[0], "是否保存对“data.xlsx”的更改？");
 
-  prompts_.answer = SaveChangesAnswer::Save;
+  prompts_.otherwise = SaveChangesAnswer::Save;
   prompts_.save_paths = {Utf8(folder_.filePath("first.xlsx"))};
   EXPECT_TRUE(first->close());
   EXPECT_TRUE(QFile::exists(folder_.filePath("first.xlsx")));
 
-  prompts_.answer = SaveChangesAnswer::Discard;
+  prompts_.otherwise = SaveChangesAnswer::Discard;
   qt::ResultWindow *second = Results().value(Results().size() - 1);
   EXPECT_TRUE(second->close());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

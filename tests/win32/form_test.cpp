@@ -37,8 +37,8 @@ TEST_F(FormTest, DefaultsAfterStart) {
   EXPECT_EQ(Text("Label2"), "如nn为5，则:图6-5   混凝土坝护坦EX1测点扬压力人工测值变化过程线");
   EXPECT_TRUE(LogLines().empty());
   EXPECT_EQ(Focused(), "Command1");
-  EXPECT_TRUE(window_->commands().sources().paths.moban.empty());
-  EXPECT_TRUE(window_->commands().sources().paths.wenjian.empty());
+  EXPECT_TRUE(window_->commands().sources().paths.template_path.empty());
+  EXPECT_TRUE(window_->commands().sources().paths.data_workbook_path.empty());
   EXPECT_TRUE(IsWindowVisible(window_->hwnd()));
   // Every control is enabled and every one with a window is visible.
   for (const auto &control : MainForm().controls) {

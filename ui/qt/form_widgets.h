@@ -29,7 +29,7 @@ private:
 };
 
 struct FormWidgets {
-  QHash<QString, QWidget *> controls; // by control name; cdl has no widget
+  QHash<QString, QWidget *> controls; // by control id; the file-open dialog has no widget
   BrowserPanel *browser = nullptr;    // the page view of WebBrowser1
 };
 

@@ -29,9 +29,9 @@ MainWindow::MainWindow(WindowServices services)
   resize(TwipsToPixels(form_.client_width),
          TwipsToPixels(form_.client_height) + menuBar()->sizeHint().height());
 
-  if (!services_.cdl) {
-    own_cdl_ = std::make_unique<QtFileOpenDialog>(this);
-    services_.cdl = own_cdl_.get();
+  if (!services_.open_dialog) {
+    own_open_dialog_ = std::make_unique<QtFileOpenDialog>(this);
+    services_.open_dialog = own_open_dialog_.get();
   }
   if (!services_.messages) {
     own_messages_ = std::make_unique<QtMessages>(this);
@@ -48,7 +48,7 @@ MainWindow::MainWindow(WindowServices services)
   if (!services_.engine) services_.engine = MakeEmbeddedSpreadsheetEngine;
 
   commands_ = std::make_unique<MainWindowCommands>(
-      WindowPorts{*this, *this, *services_.cdl, *services_.messages, *widgets_.browser,
+      WindowPorts{*this, *this, *services_.open_dialog, *services_.messages, *widgets_.browser,
                   *services_.shell, *this, *thread_, services_.engine});
 
   for (const auto &control : form_.controls) {
@@ -90,7 +90,7 @@ QList<ResultWindow *> MainWindow::ResultWindows() const {
 }
 
 void MainWindow::Start() {
-  commands_->Form_Load();
+  commands_->OnLoad();
   show();
   Control(ToQt(form_.initial_focus))->setFocus(Qt::OtherFocusReason);
 }
@@ -106,7 +106,7 @@ std::string MainWindow::Read(ChartRunField field) {
 }
 
 void MainWindow::Append(const std::string &line) {
-  auto *list = static_cast<QListWidget *>(Control("List1"));
+  auto *list = static_cast<QListWidget *>(Control(kActivityLogList));
   list->addItem(ToQt(line));
   list->scrollToBottom();
 }

@@ -73,7 +73,7 @@ int main(int argc, char **argv) {
   SampleDialog dialog({samples.absoluteFilePath("template.xltx").toStdString(),
                        samples.absoluteFilePath("data.xlsx").toStdString()});
   trevallo::ui::qt::WindowServices services;
-  services.cdl = &dialog;
+  services.open_dialog = &dialog;
   trevallo::ui::qt::MainWindow window(services);
   window.move(40, 40);
   window.Start();
