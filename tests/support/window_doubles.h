@@ -52,9 +52,9 @@ inline void PrintTo(const ShownMessage &message, std::ostream *out) {
 
 class FakeMessages : public Messages {
 public:
-  void Information(const std::string &text) override { shown.push_back({false, "信息提示", text}); }
+  void Information(const std::string &text) override { Show({false, "信息提示", text}); }
   void Error(const std::string &title, const std::string &text) override {
-    shown.push_back({true, title, text});
+    Show({true, title, text});
   }
   // The messages as "title|text", errors marked with a leading "!".
   std::vector<std::string> lines() const {
@@ -64,6 +64,14 @@ public:
     return result;
   }
   std::vector<ShownMessage> shown;
+  // Called while each message shows, as the user would see the rest of the program meanwhile.
+  std::function<void(const ShownMessage &)> while_shown;
+
+private:
+  void Show(ShownMessage message) {
+    shown.push_back(message);
+    if (while_shown) while_shown(message);
+  }
 };
 
 class FakeShell : public Shell {

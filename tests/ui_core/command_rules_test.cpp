@@ -123,11 +123,21 @@ TEST_F(RunRulesTest, WhileARunWorksEveryClickIsRefused) {
 TEST_F(RunRulesTest, TheRunningStateEndsAfterTheOutcomeIsShown) {
   auto commands = Make();
   ChooseBoth(*commands);
+  std::vector<std::string> while_shown;
+  messages_.while_shown = [&](const ShownMessage &) {
+    if (!while_shown.empty()) return; // the run's message only, not one the click below shows
+    while_shown.push_back(commands->running() ? "running" : "idle");
+    while_shown.push_back(window_.events.back());
+    commands->Click(kChooseTemplateButton); // refused: the run has not ended yet
+  };
   commands->Click(kStartPlottingButton);
   EXPECT_EQ(window_.events, std::vector<std::string>({"running"}));
   ASSERT_TRUE(window_.Serve([&] { return !commands->running(); }));
   ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(while_shown, std::vector<std::string>({"running", "running"}));
+  EXPECT_EQ(dialog_.shown_filters.size(), 2u) << "no dialog while the failure shows";
   EXPECT_EQ(window_.events, std::vector<std::string>({"running", "idle"}));
+  messages_.while_shown = nullptr;
   // A second run after the first is a run like the first.
   commands->Click(kStartPlottingButton);
   ASSERT_TRUE(window_.Serve([&] { return !commands->running(); }));

@@ -43,6 +43,7 @@ struct SaveStepCase {
   std::size_t dialogs; // Save dialogs shown
   std::size_t questions;
   std::size_t errors; // messages shown
+  friend void PrintTo(const SaveStepCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class ResultTest : public ::testing::Test {
@@ -145,6 +146,7 @@ struct CloseCase {
   A answer;
   bool saved_path_given;
   bool may_close;
+  friend void PrintTo(const CloseCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class MayCloseTest : public ResultTest, public ::testing::WithParamInterface<CloseCase> {};
