@@ -212,8 +212,8 @@ TEST(SystemFilter, PairsOfTextsEndingInTwoNuls) {
 TEST(OpenDialog, ChoosesKeepsItsFolderAndCancelLeavesTheNameEmpty) {
   ScratchFolder folder;
   const std::string file = folder.File(L"扬压力 数据.xls");
-  OpenFileDialog cdl;
-  cdl.SetFilter(kDataFilter);
+  OpenFileDialog open_dialog;
+  open_dialog.SetFilter(kDataFilter);
 
   std::atomic<bool> stop{false};
   std::wstring seen_folder;
@@ -239,15 +239,15 @@ TEST(OpenDialog, ChoosesKeepsItsFolderAndCancelLeavesTheNameEmpty) {
     });
   };
   std::thread helper = answer(true);
-  cdl.ShowOpen();
+  open_dialog.ShowOpen();
   helper.join();
-  EXPECT_EQ(cdl.FileName(), file);
+  EXPECT_EQ(open_dialog.FileName(), file);
 
   helper = answer(false);
-  cdl.ShowOpen();
+  open_dialog.ShowOpen();
   helper.join();
   EXPECT_EQ(std::filesystem::path(seen_folder), folder.path()) << "starts where it was last used";
-  EXPECT_EQ(cdl.FileName(), "") << "a cancel is not the earlier choice";
+  EXPECT_EQ(open_dialog.FileName(), "") << "a cancel is not the earlier choice";
   stop = true;
 }
 

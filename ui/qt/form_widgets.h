@@ -30,7 +30,7 @@ private:
 
 struct FormWidgets {
   QHash<QString, QWidget *> controls; // by control id; the file-open dialog has no widget
-  BrowserPanel *browser = nullptr;    // the page view of WebBrowser1
+  BrowserPanel *browser = nullptr;    // the browser panel's page view
 };
 
 // The picture of the form's resources, from the program's compiled-in resources.

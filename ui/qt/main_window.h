@@ -1,6 +1,6 @@
-// Form1 in Qt: the form of ui/ drawn by BuildForm, its menus, and the window's side of the
-// commands (fields, log, combo lists, the run's busy state, the result windows). Each button and
-// menu item calls MainWindowCommands::Click with its id; no other event is handled.
+// The main window in Qt: the form of ui/ drawn by BuildForm, its menus, and the window's side of
+// the commands (fields, log, combo lists, the run's busy state, the result windows). Each button
+// and menu item calls MainWindowCommands::Click with its id; no other event is handled.
 #pragma once
 
 #include <QEventLoopLocker>
@@ -38,7 +38,8 @@ public:
   explicit MainWindow(WindowServices services = {});
   ~MainWindow() override;
 
-  // The start-up after building: the Load step, then shown with the focus on Command1.
+  // The start-up after building: the Load step, then shown with the focus where the form
+  // table puts it first.
   void Start();
 
   MainWindowCommands &commands() { return *commands_; }

@@ -1,7 +1,7 @@
-// Form1 in plain Win32: the form of ui/ as child windows at their twip positions scaled by the
-// window's DPI, frames as containers that clip their children, the stacking order as the sibling
-// z-order, the focus order as the Tab order, the colours through WM_CTLCOLOR*, the pictures and
-// the menus from the same table as every view. Each button and menu item calls
+// The main window in plain Win32: the form of ui/ as child windows at their twip positions scaled
+// by the window's DPI, frames as containers that clip their children, the stacking order as the
+// sibling z-order, the focus order as the Tab order, the colours through WM_CTLCOLOR*, the pictures
+// and the menus from the same table as every view. Each button and menu item calls
 // MainWindowCommands::Click with its id; no other event is handled. A run works on its own
 // thread while this window keeps painting and shows the chart it has reached. After a run of the
 // embedded engine the result's Save step of ui/ runs in the data workbook's folder.
@@ -60,7 +60,8 @@ public:
   FormWindow(const FormWindow &) = delete;
   FormWindow &operator=(const FormWindow &) = delete;
 
-  // The start-up after building: the Load step, then shown with the focus on Command1.
+  // The start-up after building: the Load step, then shown with the focus where the form
+  // table puts it first.
   void Start(int show_command = SW_SHOWDEFAULT);
   // The keys of the message loop: Tab and Shift+Tab along the focus order, then the dialog keys.
   // True when the message was handled and must not be dispatched.
