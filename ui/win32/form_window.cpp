@@ -7,6 +7,7 @@
 #include "desktop_shell.h"
 #include "form_window_parts.h"
 #include "spreadsheet_choice.h"
+#include "ui/given_or_own.h"
 #include "wide_text.h"
 
 namespace trevallo::ui::win32 {
@@ -21,14 +22,6 @@ std::wstring WindowText(HWND hwnd) {
   const int copied = GetWindowTextW(hwnd, text.data(), length + 1);
   text.resize(static_cast<size_t>(std::max(copied, 0)));
   return text;
-}
-
-// The given service, or else one of the system's made by `make`, kept in `own`.
-template <class Port, class Own, class Make>
-Port *GivenOr(Port *given, std::unique_ptr<Own> &own, Make make) {
-  if (given) return given;
-  own = make();
-  return own.get();
 }
 
 // A system dialog made modal to `owner`.
@@ -88,11 +81,11 @@ FormWindow::FormWindow(WindowServices services)
 // The system's own in place of every service not given, the dialogs modal to this window.
 void FormWindow::UseSystemServices() {
   auto &s = services_;
-  s.open_dialog = GivenOr(s.open_dialog, own_open_dialog_, OwnedBy<OpenFileDialog>(hwnd_));
-  s.messages = GivenOr(s.messages, own_messages_, OwnedBy<MessageBoxes>(hwnd_));
-  s.shell = GivenOr(s.shell, own_shell_, [] { return std::make_unique<DesktopShell>(); });
-  s.result_prompts = GivenOr(s.result_prompts, own_prompts_, OwnedBy<SavePrompts>(hwnd_));
-  s.open_question = GivenOr(s.open_question, own_question_, OwnedBy<OpenQuestionBox>(hwnd_));
+  s.open_dialog = GivenOrOwn(s.open_dialog, own_open_dialog_, OwnedBy<OpenFileDialog>(hwnd_));
+  s.messages = GivenOrOwn(s.messages, own_messages_, OwnedBy<MessageBoxes>(hwnd_));
+  s.shell = GivenOrOwn(s.shell, own_shell_, [] { return std::make_unique<DesktopShell>(); });
+  s.result_prompts = GivenOrOwn(s.result_prompts, own_prompts_, OwnedBy<SavePrompts>(hwnd_));
+  s.open_question = GivenOrOwn(s.open_question, own_question_, OwnedBy<OpenQuestionBox>(hwnd_));
   if (!s.engine) s.engine = ChooseSpreadsheetEngine;
 }
 
