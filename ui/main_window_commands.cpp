@@ -118,47 +118,51 @@ void MainWindowCommands::OnStartPlotting() {
   trevallo::ChartRunSettings settings = ReadSettings();
   running_ = true;
   ports_.view.SetRunning(true);
-
-  std::weak_ptr<int> alive = alive_;
-  WindowThread &window = ports_.thread;
-  WindowView &view = ports_.view;
-  ActivityLog &log = ports_.log;
-  // The application is chosen and started on the run's thread: an automation server belongs to
-  // the thread that created it, and trying whether one can be created may itself take a while.
-  worker_ = std::thread([this, alive, &window, &view, &log, paths = sources_.paths,
-                         settings = std::move(settings), choose = ports_.engine]() mutable {
-    RunOutcome outcome;
-    std::unique_ptr<SpreadsheetEngine> engine;
-    try {
-      engine = choose();
-      window.Post([&log, alive, line = EngineLogLine(engine->Name())] {
-        if (alive.lock()) log.Append(line);
-      });
-      trevallo::FixedChartRunFields run_fields(std::move(settings));
-      auto progress = [&window, &view, alive](int chart, int total) {
-        window.Post([&view, alive, chart, total] {
-          if (alive.lock()) view.ShowProgress(chart, total);
-        });
-      };
-      std::unique_ptr<trevallo::Workbook> data_workbook;
-      outcome.text =
-          trevallo::RunBatch(paths, run_fields, engine->Factory(), progress, &data_workbook);
-      if (!data_workbook) throw std::runtime_error("数据文件未打开，没有可显示的结果");
-      outcome.result = engine->Result(*data_workbook);
-      outcome.kind = RunOutcome::Kind::Complete;
-    } catch (const trevallo::BatchNotice &notice) {
-      outcome.kind = RunOutcome::Kind::Notice;
-      outcome.text = notice.what();
-    } catch (const std::exception &e) {
-      outcome.kind = RunOutcome::Kind::Failed;
-      outcome.text = e.what();
-    }
-    if (engine) outcome.notes = engine->Notes();
-    engine.reset(); // the application goes on this thread, which used it
-    window.Post([this, alive, outcome = std::move(outcome)] {
+  worker_ = std::thread([this, paths = sources_.paths, settings = std::move(settings)]() mutable {
+    RunOutcome outcome = RunOnThisThread(paths, std::move(settings));
+    std::weak_ptr<int> alive = alive_;
+    ports_.thread.Post([this, alive, outcome = std::move(outcome)] {
       if (alive.lock()) FinishRun(outcome);
     });
   });
+}
+
+// The application is chosen and started on the run's thread: an automation server belongs to the
+// thread that created it, and trying whether one can be created may itself take a while. What the
+// run tells the window goes through WindowThread, and only while the commands are still there.
+MainWindowCommands::RunOutcome
+MainWindowCommands::RunOnThisThread(const trevallo::SourcePaths &paths,
+                                    trevallo::ChartRunSettings settings) {
+  std::weak_ptr<int> alive = alive_;
+  WindowThread &window = ports_.thread;
+  RunOutcome outcome;
+  std::unique_ptr<SpreadsheetEngine> engine;
+  try {
+    engine = ports_.engine();
+    window.Post([&log = ports_.log, alive, line = EngineLogLine(engine->Name())] {
+      if (alive.lock()) log.Append(line);
+    });
+    trevallo::FixedChartRunFields run_fields(std::move(settings));
+    auto progress = [&window, &view = ports_.view, alive](int chart, int total) {
+      window.Post([&view, alive, chart, total] {
+        if (alive.lock()) view.ShowProgress(chart, total);
+      });
+    };
+    std::unique_ptr<trevallo::Workbook> data_workbook;
+    outcome.text =
+        trevallo::RunBatch(paths, run_fields, engine->Factory(), progress, &data_workbook);
+    if (!data_workbook) throw std::runtime_error("数据文件未打开，没有可显示的结果");
+    outcome.result = engine->Result(*data_workbook);
+    outcome.kind = RunOutcome::Kind::Complete;
+  } catch (const trevallo::BatchNotice &notice) {
+    outcome.kind = RunOutcome::Kind::Notice;
+    outcome.text = notice.what();
+  } catch (const std::exception &e) {
+    outcome.kind = RunOutcome::Kind::Failed;
+    outcome.text = e.what();
+  }
+  if (engine) outcome.notes = engine->Notes();
+  return outcome; // the application goes here, on the thread that used it
 }
 
 void MainWindowCommands::FinishRun(const RunOutcome &outcome) {

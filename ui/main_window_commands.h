@@ -60,6 +60,8 @@ private:
   struct RunOutcome;
   std::string ChooseFile(const std::string &filter);
   trevallo::ChartRunSettings ReadSettings();
+  RunOutcome RunOnThisThread(const trevallo::SourcePaths &paths,
+                             trevallo::ChartRunSettings settings);
   void FinishRun(const RunOutcome &outcome);
 
   WindowPorts ports_;
