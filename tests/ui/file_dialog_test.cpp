@@ -87,9 +87,9 @@ TEST_F(RealDialogTest, CancelAfterATemplateIsNoDataWorkbook) {
   qt::MainWindow window(services);
   window.Start();
   AnswerNextFileDialog([&](QFileDialog *d) { AcceptPath(d, folder_.filePath("one/a.xlt")); });
-  window.commands().Click("Command5");
+  window.commands().Click(kChooseTemplateButton);
   AnswerNextFileDialog([](QFileDialog *d) { d->reject(); });
-  window.commands().Click("Command2");
+  window.commands().Click(kOpenDataWorkbookButton);
   EXPECT_EQ(window.commands().sources().paths.template_path, Utf8(folder_.filePath("one/a.xlt")));
   EXPECT_EQ(window.commands().sources().paths.data_workbook_path, "");
   ASSERT_EQ(messages.shown.size(), 1u);

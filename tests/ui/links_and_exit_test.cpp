@@ -90,7 +90,7 @@ protected:
 
 TEST_F(ExitTest, ExitClosesTheWindowWithoutAQuestion) {
   dialog_.answers.push_back(MakeFile("t.xlt"));
-  ClickButton("Command5");
+  ClickButton(kChooseTemplateButton);
   ASSERT_TRUE(window_->isVisible());
   TriggerMenu("tc");
   EXPECT_FALSE(window_->isVisible());

@@ -32,11 +32,11 @@ protected:
 
   void ChooseTemplate(const std::string &answer) {
     dialog_.answers.push_back(answer);
-    ClickButton("Command5");
+    ClickButton(kChooseTemplateButton);
   }
   void OpenData(const std::string &answer) {
     dialog_.answers.push_back(answer);
-    ClickButton("Command2");
+    ClickButton(kOpenDataWorkbookButton);
   }
   void Reach(SourceState state) {
     if (state != SourceState::NothingChosen) ChooseTemplate(template1_);
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(SourceSelectionTest, OpenDataRightAfterStartAsksForTheTemplateFirst) {
   dialog_.answers.push_back(data1_);
-  ClickButton("Command2");
+  ClickButton(kOpenDataWorkbookButton);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_FALSE(messages_.shown[0].error);
   EXPECT_EQ(messages_.shown[0].title, "信息提示");
@@ -125,7 +125,7 @@ TEST_F(SourceSelectionTest, ProbesLeaveNoFileOpen) {
   ChooseTemplate(template1_);
   OpenData(data1_);
   dialog_.answers.push_back(Utf8(folder_.path()));
-  ClickButton("Command2"); // the folder opens, then fails the probe
+  ClickButton(kOpenDataWorkbookButton); // the folder opens, then fails the probe
   EXPECT_EQ(open_files(), before);
 }
 

@@ -63,7 +63,7 @@ QWidget *WindowTest::Control(const char *name) const { return window_->Control(n
 
 QStringList WindowTest::Log() const {
   QStringList lines;
-  auto *list = static_cast<QListWidget *>(Control("List1"));
+  auto *list = static_cast<QListWidget *>(Control(kActivityLogList));
   for (int i = 0; i < list->count(); ++i)
     lines << list->item(i)->text();
   return lines;

@@ -31,10 +31,10 @@ class WindowRunTest : public WindowTest {
 protected:
   void ChooseAndStart(const std::string &template_path, const std::string &data_path) {
     dialog_.answers = {template_path, data_path};
-    ClickButton("Command5");
-    ClickButton("Command2");
+    ClickButton(kChooseTemplateButton);
+    ClickButton(kOpenDataWorkbookButton);
     ASSERT_EQ(LogLines().size(), 2u) << "both files chosen";
-    ClickButton("Command1");
+    ClickButton(kStartPlottingButton);
   }
   bool WaitForRun() {
     bool disabled_while_running = false;
