@@ -16,8 +16,8 @@ struct OptionTarget {
 
 const std::map<std::string, OptionTarget> &Options() {
   static const std::map<std::string, OptionTarget> options = {
-      {"--template", {nullptr, &SourcePaths::moban, nullptr}},
-      {"--data", {nullptr, &SourcePaths::wenjian, nullptr}},
+      {"--template", {nullptr, &SourcePaths::template_path, nullptr}},
+      {"--data", {nullptr, &SourcePaths::data_workbook_path, nullptr}},
       {"--output", {&BatchOptions::output, nullptr, nullptr}},
       {"--title", {nullptr, nullptr, &ChartRunSettings::title_pattern}},
       {"--start-number", {nullptr, nullptr, &ChartRunSettings::start_number}},
@@ -71,8 +71,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string> &arguments) {
     if (target.path) options.paths.*target.path = value;
     if (target.setting) options.settings.*target.setting = value;
   }
-  for (auto [name, given] : {std::pair{"--template", !options.paths.moban.empty()},
-                             std::pair{"--data", !options.paths.wenjian.empty()},
+  for (auto [name, given] : {std::pair{"--template", !options.paths.template_path.empty()},
+                             std::pair{"--data", !options.paths.data_workbook_path.empty()},
                              std::pair{"--output", !options.output.empty()}}) {
     if (!given) throw UsageError(std::string("缺少必需的选项 ") + name);
   }

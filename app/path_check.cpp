@@ -33,8 +33,8 @@ bool EndsWithIgnoringCase(const std::string &text, const std::string &lower_suff
 } // namespace
 
 void CheckPaths(const BatchOptions &options) {
-  for (const auto &[option, path] :
-       {std::pair{"--template", options.paths.moban}, std::pair{"--data", options.paths.wenjian}}) {
+  for (const auto &[option, path] : {std::pair{"--template", options.paths.template_path},
+                                     std::pair{"--data", options.paths.data_workbook_path}}) {
     if (IsFolder(path)) {
       throw UsageError(std::string("选项 ") + option + " 的取值“" + path +
                        "”是一个文件夹：须为工作簿文件的路径");
@@ -50,10 +50,10 @@ void CheckPaths(const BatchOptions &options) {
                      "”无效：结果文件的扩展名须为 .xlsx（或含宏的 .xlsm）");
   }
   // Neither input is ever written, not even when the output is named after it.
-  if (SameFile(output, options.paths.moban)) {
+  if (SameFile(output, options.paths.template_path)) {
     throw UsageError("结果文件不能是图表模版本身：" + output);
   }
-  if (SameFile(output, options.paths.wenjian)) {
+  if (SameFile(output, options.paths.data_workbook_path)) {
     throw UsageError("结果文件不能是数据文件本身：" + output +
                      "；请给结果另起一个文件名，数据文件保持不变");
   }

@@ -128,7 +128,7 @@ private:
 };
 
 int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &render) {
-  if (!TemplateWillDo(options.paths.moban)) return 1;
+  if (!TemplateWillDo(options.paths.template_path)) return 1;
   trevallo::FixedChartRunFields fields(options.settings);
   trevallo::workbook::EmbeddedApplication engine;
   Progress progress;
@@ -204,8 +204,8 @@ std::string FullPath(const std::string &path) {
 }
 
 int RunExcel(trevallo::ExcelBatch &excel, trevallo::app::BatchOptions options) {
-  options.paths.moban = FullPath(options.paths.moban);
-  options.paths.wenjian = FullPath(options.paths.wenjian);
+  options.paths.template_path = FullPath(options.paths.template_path);
+  options.paths.data_workbook_path = FullPath(options.paths.data_workbook_path);
   const std::string output = FullPath(options.output);
   trevallo::FixedChartRunFields fields(options.settings);
   Progress progress;

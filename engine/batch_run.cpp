@@ -93,7 +93,7 @@ BatchRunError::BatchRunError(RunStep step, std::string worksheet, std::string de
 std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
                      const ApplicationFactory &start_application, const RunProgress &progress,
                      std::unique_ptr<Workbook> *data_workbook) {
-  if (paths.wenjian.empty()) throw BatchNotice(kNoDataFileNotice);
+  if (paths.data_workbook_path.empty()) throw BatchNotice(kNoDataFileNotice);
 
   // Held to the end of the run: dropping them releases the application's objects, never Excel.
   std::unique_ptr<Application> application;
@@ -106,7 +106,7 @@ std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
   });
 
   std::unique_ptr<Workbook> data = Step(RunStep::OpenDataWorkbook, "", [&] {
-    auto workbook = application->OpenWorkbook(paths.wenjian);
+    auto workbook = application->OpenWorkbook(paths.data_workbook_path);
     // The copies are addressed by their position among the chart sheets, so chart sheets of the
     // data workbook's own would be renamed and rebound.
     if (workbook->ChartCount() != 0) throw BatchNotice(kDataHasChartsNotice);
@@ -125,8 +125,8 @@ std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
     }
   });
 
-  std::unique_ptr<Workbook> templ =
-      Step(RunStep::OpenTemplate, "", [&] { return application->OpenWorkbook(paths.moban); });
+  std::unique_ptr<Workbook> templ = Step(
+      RunStep::OpenTemplate, "", [&] { return application->OpenWorkbook(paths.template_path); });
 
   const std::int32_t clone_count =
       Step(RunStep::CopyChart, "", [&] { return data->WorksheetCount(); });

@@ -23,8 +23,8 @@ inline constexpr const char *kXValuesAddress = "A2:A8000";
 inline constexpr const char *kYValuesAddress = "B2:B8000";
 
 struct SourcePaths {
-  std::string moban;   // the chart template
-  std::string wenjian; // the data workbook
+  std::string template_path;      // the chart template
+  std::string data_workbook_path; // the data workbook
 };
 
 // A user mistake found before any chart is touched; the window shows `what()` as an information

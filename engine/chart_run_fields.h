@@ -6,14 +6,14 @@
 namespace trevallo {
 
 enum class ChartRunField {
-  TitlePattern, // Text1
-  StartNumber,  // Text2
-  StartDate,    // Text4
-  EndDate,      // Text5
-  IntervalUnit, // Combo2
-  Interval,     // Text6
-  YAxisTitle,   // Combo3
-  XAxisTitle,   // Combo1
+  TitlePattern,
+  StartNumber,
+  StartDate,
+  EndDate,
+  IntervalUnit,
+  Interval,
+  YAxisTitle,
+  XAxisTitle,
 };
 
 // The run asks for a field each time it needs it: the window answers with the field's current

@@ -135,19 +135,46 @@ const PictureDescription &FormDescription::PictureOf(Picture picture) const {
   throw std::out_of_range("no such picture in " + name);
 }
 
+const char *const kTitlePatternField = "Text1";
+const char *const kStartNumberField = "Text2";
+const char *const kStartDateField = "Text4";
+const char *const kEndDateField = "Text5";
+const char *const kIntervalField = "Text6";
+const char *const kIntervalUnitCombo = "Combo2";
+const char *const kXAxisTitleCombo = "Combo1";
+const char *const kYAxisTitleCombo = "Combo3";
+const char *const kActivityLogList = "List1";
+const char *const kChooseTemplateButton = "Command5";
+const char *const kOpenDataWorkbookButton = "Command2";
+const char *const kStartPlottingButton = "Command1";
+const char *const kBrowserPanelControl = "WebBrowser1";
+const char *const kFileOpenDialogControl = "cdl";
+
 const char *FieldControl(trevallo::ChartRunField field) {
   using F = trevallo::ChartRunField;
   switch (field) {
-  case F::TitlePattern: return "Text1";
-  case F::StartNumber: return "Text2";
-  case F::StartDate: return "Text4";
-  case F::EndDate: return "Text5";
-  case F::IntervalUnit: return "Combo2";
-  case F::Interval: return "Text6";
-  case F::YAxisTitle: return "Combo3";
-  case F::XAxisTitle: return "Combo1";
+  case F::TitlePattern: return kTitlePatternField;
+  case F::StartNumber: return kStartNumberField;
+  case F::StartDate: return kStartDateField;
+  case F::EndDate: return kEndDateField;
+  case F::IntervalUnit: return kIntervalUnitCombo;
+  case F::Interval: return kIntervalField;
+  case F::YAxisTitle: return kYAxisTitleCombo;
+  case F::XAxisTitle: return kXAxisTitleCombo;
   }
   throw std::invalid_argument("no such settings field");
+}
+
+Command CommandOf(const FormDescription &form, std::string_view control) {
+  for (const auto &c : form.controls) {
+    if (c.name == control) return c.kind == ControlKind::CommandButton ? c.command : Command::None;
+  }
+  for (const auto &menu : form.menus) {
+    for (const auto &item : menu.items) {
+      if (item.name == control) return item.command;
+    }
+  }
+  return Command::None;
 }
 
 std::string RunningCaption(const FormDescription &form, int chart, int total) {

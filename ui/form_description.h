@@ -51,16 +51,17 @@ enum class ControlKind {
   FileDialog,    // the file-open dialog component: no rectangle, never visible
 };
 
-// The window's commands, each one body run by a button, a menu item or both.
+// The window's commands, each one body run by a button, a menu item or both (the form table
+// says which).
 enum class Command {
   None,
-  ChooseTemplate,   // Command5, xz
-  OpenDataWorkbook, // Command2, open
-  StartPlotting,    // Command1, draw
-  Exit,             // tc
-  LinkTutorial,     // jc
-  LinkForum,        // onhelp
-  LinkHome,         // intro
+  ChooseTemplate,
+  OpenDataWorkbook,
+  StartPlotting,
+  Exit,
+  LinkTutorial,
+  LinkForum,
+  LinkHome,
 };
 
 enum class Picture { None, Window, Panel };
@@ -103,7 +104,7 @@ struct PictureDescription {
 };
 
 struct FormDescription {
-  std::string name; // Form1
+  std::string name; // the form's id
   std::string caption;
   int client_width = 0, client_height = 0; // twips
   Colour background;
@@ -121,19 +122,41 @@ struct FormDescription {
   const PictureDescription &PictureOf(Picture picture) const;
 };
 
-// Form1, the one window of the program.
+// The main window, the one window of the program.
 const FormDescription &MainForm();
 
-// The control whose current text is a settings field of the run ("Text1" for the title pattern).
+// The control ids the code names, under what each control is; the ids themselves are the form
+// table's and appear nowhere else.
+extern const char *const kTitlePatternField;
+extern const char *const kStartNumberField;
+extern const char *const kStartDateField;
+extern const char *const kEndDateField;
+extern const char *const kIntervalField;
+extern const char *const kIntervalUnitCombo;
+extern const char *const kXAxisTitleCombo;
+extern const char *const kYAxisTitleCombo;
+extern const char *const kActivityLogList;
+extern const char *const kChooseTemplateButton;
+extern const char *const kOpenDataWorkbookButton;
+extern const char *const kStartPlottingButton;
+extern const char *const kBrowserPanelControl;
+extern const char *const kFileOpenDialogControl;
+
+// The control whose current text is a settings field of the run (kTitlePatternField for the
+// title pattern).
 const char *FieldControl(trevallo::ChartRunField field);
+
+// The command a click on a command button or a menu item runs, by its id; Command::None for an id
+// that is neither or runs nothing.
+Command CommandOf(const FormDescription &form, std::string_view control);
 
 // The window's caption while a run works: before its first chart is done (chart 0), then after
 // each.
 std::string RunningCaption(const FormDescription &form, int chart, int total);
 
 // The fixed texts of the right-hand panel and the contact line.
-extern const char *const kAboutText;     // Label8
-extern const char *const kOwnershipText; // Label9
-extern const char *const kContactText;   // Label10
+extern const char *const kAboutText;
+extern const char *const kOwnershipText;
+extern const char *const kContactText;
 
 } // namespace trevallo::ui

@@ -23,30 +23,33 @@ MainWindowCommands::~MainWindowCommands() {
 }
 
 void MainWindowCommands::Click(std::string_view control) {
-  using Handler = void (MainWindowCommands::*)();
-  static constexpr std::pair<std::string_view, Handler> kHandlers[] = {
-      {"Command1", &MainWindowCommands::Command1_Click},
-      {"Command2", &MainWindowCommands::Command2_Click},
-      {"Command5", &MainWindowCommands::Command5_Click},
-      {"xz", &MainWindowCommands::xz_Click},
-      {"open", &MainWindowCommands::open_Click},
-      {"draw", &MainWindowCommands::draw_Click},
-      {"tc", &MainWindowCommands::tc_Click},
-      {"jc", &MainWindowCommands::jc_Click},
-      {"onhelp", &MainWindowCommands::onhelp_Click},
-      {"intro", &MainWindowCommands::intro_Click},
-  };
-  for (const auto &[name, handler] : kHandlers) {
-    if (name == control) return (this->*handler)();
+  const Command command = CommandOf(MainForm(), control);
+  if (command == Command::None) {
+    throw std::invalid_argument("no command for a click on " + std::string(control));
   }
-  throw std::invalid_argument("no Click handler for " + std::string(control));
+  if (running_) return;
+  Run(command);
 }
 
-void MainWindowCommands::Form_Load() {
+void MainWindowCommands::Run(Command command) {
+  switch (command) {
+  case Command::ChooseTemplate: return OnChooseTemplate();
+  case Command::OpenDataWorkbook: return OnOpenDataWorkbook();
+  case Command::StartPlotting: return OnStartPlotting();
+  case Command::Exit: return OnExit();
+  case Command::LinkTutorial:
+  case Command::LinkForum:
+  case Command::LinkHome: return OnLink(command);
+  case Command::None: break;
+  }
+  throw std::invalid_argument("no such command");
+}
+
+void MainWindowCommands::OnLoad() {
   for (const char *unit : {"年", "月", "日"})
-    ports_.view.AddComboItem("Combo2", unit);
+    ports_.view.AddComboItem(kIntervalUnitCombo, unit);
   for (const char *title : {"扬压力(m)", "水平位移(m)", "垂直位移(m)"}) {
-    ports_.view.AddComboItem("Combo3", title);
+    ports_.view.AddComboItem(kYAxisTitleCombo, title);
   }
   ports_.browser.Navigate(PanelPageAddress());
 }
@@ -54,9 +57,9 @@ void MainWindowCommands::Form_Load() {
 // The file chosen in the dialog and probed; empty, with the user told why, when none was chosen
 // or it cannot be read.
 std::string MainWindowCommands::ChooseFile(const std::string &filter) {
-  ports_.cdl.SetFilter(filter);
-  ports_.cdl.ShowOpen();
-  const std::string name = ports_.cdl.FileName();
+  ports_.open_dialog.SetFilter(filter);
+  ports_.open_dialog.ShowOpen();
+  const std::string name = ports_.open_dialog.FileName();
   if (name.empty()) {
     ports_.messages.Information(kNoFileChosenNotice);
     return "";
@@ -70,100 +73,108 @@ std::string MainWindowCommands::ChooseFile(const std::string &filter) {
   return name;
 }
 
-// Choose chart template. The probe's file is closed inside ProbeFile on every path.
-void MainWindowCommands::Command5_Click() {
+// The probe's file is closed inside ProbeFile on every path.
+void MainWindowCommands::OnChooseTemplate() {
   const std::string name = ChooseFile(kTemplateFilter);
   if (name.empty()) return;
-  sources_.paths.moban = name;
-  ports_.log.Append(kTemplateLogLabel + sources_.paths.moban);
+  sources_.paths.template_path = name;
+  ports_.log.Append(kTemplateLogLabel + sources_.paths.template_path);
 }
 
-// Open data workbook.
-void MainWindowCommands::Command2_Click() {
-  if (sources_.paths.moban.empty()) {
+void MainWindowCommands::OnOpenDataWorkbook() {
+  if (sources_.State() == SourceState::NothingChosen) {
     ports_.messages.Information(kTemplateFirstNotice);
     return;
   }
   const std::string name = ChooseFile(kDataFilter);
   if (name.empty()) return;
-  sources_.paths.wenjian = name;
-  ports_.log.Append(kDataLogLabel + sources_.paths.wenjian);
+  sources_.paths.data_workbook_path = name;
+  ports_.log.Append(kDataLogLabel + sources_.paths.data_workbook_path);
 }
 
-// Start plotting. The run works on a thread of its own so the window keeps painting; the window
-// takes no input meanwhile, so the settings read now are the texts the run would read later.
-void MainWindowCommands::Command1_Click() {
+trevallo::ChartRunSettings MainWindowCommands::ReadSettings() {
+  using F = ChartRunField;
+  auto &fields = ports_.fields;
+  trevallo::ChartRunSettings settings;
+  settings.title_pattern = fields.Read(F::TitlePattern);
+  settings.start_number = fields.Read(F::StartNumber);
+  settings.start_date = fields.Read(F::StartDate);
+  settings.end_date = fields.Read(F::EndDate);
+  settings.interval_unit = fields.Read(F::IntervalUnit);
+  settings.interval = fields.Read(F::Interval);
+  settings.y_axis_title = fields.Read(F::YAxisTitle);
+  settings.x_axis_title = fields.Read(F::XAxisTitle);
+  return settings;
+}
+
+// The run works on a thread of its own so the window keeps painting; the window takes no input
+// meanwhile, so the settings read now are the texts the run would read later.
+void MainWindowCommands::OnStartPlotting() {
   if (running_) return;
-  if (sources_.paths.wenjian.empty()) {
+  if (sources_.State() != SourceState::BothChosen) {
     ports_.messages.Information(trevallo::kNoDataFileNotice);
     return;
   }
-  trevallo::ChartRunSettings settings;
-  auto &fields = ports_.fields;
-  settings.title_pattern = fields.Read(ChartRunField::TitlePattern);
-  settings.start_number = fields.Read(ChartRunField::StartNumber);
-  settings.start_date = fields.Read(ChartRunField::StartDate);
-  settings.end_date = fields.Read(ChartRunField::EndDate);
-  settings.interval_unit = fields.Read(ChartRunField::IntervalUnit);
-  settings.interval = fields.Read(ChartRunField::Interval);
-  settings.y_axis_title = fields.Read(ChartRunField::YAxisTitle);
-  settings.x_axis_title = fields.Read(ChartRunField::XAxisTitle);
-
+  trevallo::ChartRunSettings settings = ReadSettings();
   running_ = true;
   ports_.view.SetRunning(true);
-
-  std::weak_ptr<int> alive = alive_;
-  WindowThread &window = ports_.thread;
-  WindowView &view = ports_.view;
-  ActivityLog &log = ports_.log;
-  // The application is chosen and started on the run's thread: an automation server belongs to
-  // the thread that created it, and trying whether one can be created may itself take a while.
-  worker_ = std::thread([this, alive, &window, &view, &log, paths = sources_.paths,
-                         settings = std::move(settings), choose = ports_.engine]() mutable {
-    RunOutcome outcome;
-    std::unique_ptr<SpreadsheetEngine> engine;
-    try {
-      engine = choose();
-      window.Post([&log, alive, line = EngineLogLine(engine->Name())] {
-        if (alive.lock()) log.Append(line);
-      });
-      trevallo::FixedChartRunFields run_fields(std::move(settings));
-      auto progress = [&window, &view, alive](int chart, int total) {
-        window.Post([&view, alive, chart, total] {
-          if (alive.lock()) view.ShowProgress(chart, total);
-        });
-      };
-      std::unique_ptr<trevallo::Workbook> data_workbook;
-      outcome.text =
-          trevallo::RunBatch(paths, run_fields, engine->Factory(), progress, &data_workbook);
-      if (!data_workbook) throw std::runtime_error("数据文件未打开，没有可显示的结果");
-      outcome.result = engine->Result(*data_workbook);
-      outcome.kind = RunOutcome::Kind::Complete;
-    } catch (const trevallo::BatchNotice &notice) {
-      outcome.kind = RunOutcome::Kind::Notice;
-      outcome.text = notice.what();
-    } catch (const std::exception &e) {
-      outcome.kind = RunOutcome::Kind::Failed;
-      outcome.text = e.what();
-    }
-    outcome.notes = engine->Notes();
-    engine.reset(); // the application goes on this thread, which used it
-    window.Post([this, alive, outcome = std::move(outcome)] {
+  worker_ = std::thread([this, paths = sources_.paths, settings = std::move(settings)]() mutable {
+    RunOutcome outcome = RunOnThisThread(paths, std::move(settings));
+    std::weak_ptr<int> alive = alive_;
+    ports_.thread.Post([this, alive, outcome = std::move(outcome)] {
       if (alive.lock()) FinishRun(outcome);
     });
   });
 }
 
+// The application is chosen and started on the run's thread: an automation server belongs to the
+// thread that created it, and trying whether one can be created may itself take a while. What the
+// run tells the window goes through WindowThread, and only while the commands are still there.
+MainWindowCommands::RunOutcome
+MainWindowCommands::RunOnThisThread(const trevallo::SourcePaths &paths,
+                                    trevallo::ChartRunSettings settings) {
+  std::weak_ptr<int> alive = alive_;
+  WindowThread &window = ports_.thread;
+  RunOutcome outcome;
+  std::unique_ptr<SpreadsheetEngine> engine;
+  try {
+    engine = ports_.engine();
+    window.Post([&log = ports_.log, alive, line = EngineLogLine(engine->Name())] {
+      if (alive.lock()) log.Append(line);
+    });
+    trevallo::FixedChartRunFields run_fields(std::move(settings));
+    auto progress = [&window, &view = ports_.view, alive](int chart, int total) {
+      window.Post([&view, alive, chart, total] {
+        if (alive.lock()) view.ShowProgress(chart, total);
+      });
+    };
+    std::unique_ptr<trevallo::Workbook> data_workbook;
+    outcome.text =
+        trevallo::RunBatch(paths, run_fields, engine->Factory(), progress, &data_workbook);
+    if (!data_workbook) throw std::runtime_error("数据文件未打开，没有可显示的结果");
+    outcome.result = engine->Result(*data_workbook);
+    outcome.kind = RunOutcome::Kind::Complete;
+  } catch (const trevallo::BatchNotice &notice) {
+    outcome.kind = RunOutcome::Kind::Notice;
+    outcome.text = notice.what();
+  } catch (const std::exception &e) {
+    outcome.kind = RunOutcome::Kind::Failed;
+    outcome.text = e.what();
+  }
+  if (engine) outcome.notes = engine->Notes();
+  return outcome; // the application goes here, on the thread that used it
+}
+
 void MainWindowCommands::FinishRun(const RunOutcome &outcome) {
   if (worker_.joinable()) worker_.join();
-  // The window takes input again only after the message or the result window: while either
-  // shows, nothing else may start, and a window closed during the run still has something shown.
+  // The window takes input again only after the message or the result: while either shows,
+  // nothing else may start, and a window closed during the run still has something shown.
   for (const std::string &note : outcome.notes)
     ports_.log.Append(note);
   switch (outcome.kind) {
   case RunOutcome::Kind::Complete:
     ports_.log.Append(outcome.text);
-    ports_.view.ShowResult(outcome.result);
+    if (outcome.result) ports_.view.ShowResult(outcome.result);
     break;
   case RunOutcome::Kind::Notice: ports_.messages.Information(outcome.text); break;
   case RunOutcome::Kind::Failed: ports_.messages.Error(kRunFailedTitle, outcome.text); break;
@@ -172,15 +183,11 @@ void MainWindowCommands::FinishRun(const RunOutcome &outcome) {
   ports_.view.SetRunning(false);
 }
 
-void MainWindowCommands::OpenLink(Command link) {
+void MainWindowCommands::OnLink(Command link) {
   const std::int32_t result = ports_.shell.OpenAddress(LinkAddress(link));
   if (result <= 32) ports_.messages.Error(kBrowserErrorTitle, kBrowserErrorText);
 }
 
-void MainWindowCommands::jc_Click() { OpenLink(Command::LinkTutorial); }
-void MainWindowCommands::onhelp_Click() { OpenLink(Command::LinkForum); }
-void MainWindowCommands::intro_Click() { OpenLink(Command::LinkHome); }
-
-void MainWindowCommands::tc_Click() { ports_.view.CloseWindow(); }
+void MainWindowCommands::OnExit() { ports_.view.CloseWindow(); }
 
 } // namespace trevallo::ui

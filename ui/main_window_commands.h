@@ -1,6 +1,6 @@
-// The commands of the main window, written once for every view: the Load step, the Click handler
-// of each button and menu item, and the state they share (the two source paths). A view calls
-// Click with the name of the control or menu item that was clicked, and nothing else.
+// The commands of the main window, written once for every view: the Load step, the command each
+// button and menu item runs, and the state they share (the two source paths, whether a run works).
+// A view calls Click with the id of the control or menu item that was clicked, and nothing else.
 #pragma once
 
 #include <memory>
@@ -18,7 +18,7 @@ namespace trevallo::ui {
 struct WindowPorts {
   SettingsFields &fields;
   ActivityLog &log;
-  FileOpenDialog &cdl;
+  FileOpenDialog &open_dialog;
   Messages &messages;
   BrowserPanel &browser;
   Shell &shell;
@@ -39,21 +39,18 @@ public:
   MainWindowCommands(const MainWindowCommands &) = delete;
   MainWindowCommands &operator=(const MainWindowCommands &) = delete;
 
-  // The handler of the Click of a button or menu item, by its name ("Command1", "xz"). Throws
-  // std::invalid_argument for a name that has no Click handler.
+  // A click on a button or menu item, by its id in the form table: runs the command the table
+  // gives it. While a run works the window takes no input, so every click is refused then.
+  // Throws std::invalid_argument for an id that runs no command.
   void Click(std::string_view control);
+  void Run(Command command);
 
-  void Form_Load();
-  void Command1_Click(); // start plotting
-  void Command2_Click(); // open data workbook
-  void Command5_Click(); // choose chart template
-  void xz_Click() { Command5_Click(); }
-  void open_Click() { Command2_Click(); }
-  void draw_Click() { Command1_Click(); }
-  void tc_Click();
-  void jc_Click();
-  void onhelp_Click();
-  void intro_Click();
+  void OnLoad();
+  void OnChooseTemplate();
+  void OnOpenDataWorkbook();
+  void OnStartPlotting();
+  void OnExit();
+  void OnLink(Command link);
 
   const SourceSelection &sources() const { return sources_; }
   // A run is working on its own thread; its outcome reaches the window through WindowThread.
@@ -62,7 +59,9 @@ public:
 private:
   struct RunOutcome;
   std::string ChooseFile(const std::string &filter);
-  void OpenLink(Command link);
+  trevallo::ChartRunSettings ReadSettings();
+  RunOutcome RunOnThisThread(const trevallo::SourcePaths &paths,
+                             trevallo::ChartRunSettings settings);
   void FinishRun(const RunOutcome &outcome);
 
   WindowPorts ports_;

@@ -79,19 +79,35 @@ void ResultCommands::OpenInDefaultProgram() {
     messages_.Error(kSaveFailedTitle, e.what());
     return;
   }
-  if (!shell_.OpenFile(copy)) {
-    messages_.Error(kOpenFailedTitle, "无法用默认程序打开 " + copy);
-  }
+  if (!shell_.OpenFile(copy)) messages_.Error(kOpenFailedTitle, "无法用默认程序打开 " + copy);
+}
+
+SaveChangesAnswer ResultCommands::AskSaveChanges() {
+  return prompts_.AskSaveChanges(SaveChangesQuestion(document_->Title()));
 }
 
 bool ResultCommands::MayClose() {
   if (saved_) return true;
-  switch (prompts_.AskSaveChanges(SaveChangesQuestion(document_->Title()))) {
+  switch (AskSaveChanges()) {
   case SaveChangesAnswer::Save: return SaveAs();
   case SaveChangesAnswer::Discard: return true;
   case SaveChangesAnswer::Cancel: return false;
   }
   return false;
+}
+
+bool ResultCommands::SaveUnlessLetGo() {
+  while (!SaveAs()) {
+    if (AskSaveChanges() == SaveChangesAnswer::Discard) return false;
+  }
+  return true;
+}
+
+void ResultCommands::OfferToOpen(OpenQuestion &question) {
+  if (!saved_) return;
+  if (question.AskOpen(saved_path_) && !shell_.OpenFile(saved_path_)) {
+    messages_.Error(kOpenFailedTitle, "无法用默认程序打开 " + saved_path_);
+  }
 }
 
 } // namespace trevallo::ui

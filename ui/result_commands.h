@@ -1,6 +1,8 @@
-// The commands of a result window, which stands in for the spreadsheet application after a run:
-// save the data workbook under a name the user gives, open a copy in the desktop's spreadsheet
-// program, and the question on closing while the workbook is unsaved.
+// The commands of a run's result, written once for every view. A view with a result window, which
+// stands in for the spreadsheet application: save the data workbook under a name the user gives,
+// open a copy in the desktop's spreadsheet program, and the question on closing while the workbook
+// is unsaved. A view without one: the Save step right after the run, then the offer to open what
+// was saved.
 #pragma once
 
 #include <memory>
@@ -16,9 +18,17 @@ enum class SaveChangesAnswer { Save, Discard, Cancel };
 class ResultPrompts {
 public:
   virtual ~ResultPrompts() = default;
-  // The platform's Save dialog: the path chosen, or empty when cancelled. `filter` as for cdl.
+  // The platform's Save dialog: the path chosen, or empty when cancelled. `filter` as for the
+  // file-open dialog.
   virtual std::string AskSavePath(const std::string &suggested_name, const std::string &filter) = 0;
   virtual SaveChangesAnswer AskSaveChanges(const std::string &question) = 0;
+};
+
+// Asks whether a saved result is to be opened in the desktop's program for it.
+class OpenQuestion {
+public:
+  virtual ~OpenQuestion() = default;
+  virtual bool AskOpen(const std::string &path) = 0;
 };
 
 // Appended to the data workbook's name in the name proposed for the result.
@@ -46,8 +56,17 @@ public:
   void OpenInDefaultProgram();
   // Closing the window: asks whether to save while unsaved; false keeps the window open.
   bool MayClose();
+  // The Save step after a run: the Save dialog until the workbook is written; each cancelled or
+  // failed save asks whether to keep the result, and only the answer Discard lets it go. True
+  // when the workbook was written.
+  bool SaveUnlessLetGo();
+  // After the Save step wrote the workbook: asks whether to open it and opens it in the desktop's
+  // program, saying so when that fails. Nothing while unsaved.
+  void OfferToOpen(OpenQuestion &question);
 
 private:
+  SaveChangesAnswer AskSaveChanges();
+
   std::shared_ptr<ResultDocument> document_;
   ResultPrompts &prompts_;
   Messages &messages_;

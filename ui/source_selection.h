@@ -1,5 +1,5 @@
 // The two source paths the commands choose and the run reads, and the three states they pass
-// through. `wenjian` is set only while `moban` is; neither is emptied once set.
+// through. The data workbook is set only while the template is; neither is emptied once set.
 #pragma once
 
 #include <string>
@@ -19,12 +19,15 @@ inline constexpr const char *kDataLogLabel = "打开excel数据文件：";
 inline constexpr const char *kProbeErrorTitle = "无法打开文件";
 
 struct SourceSelection {
-  trevallo::SourcePaths paths; // moban, wenjian
+  trevallo::SourcePaths paths;
 
   SourceState State() const {
-    if (paths.moban.empty()) return SourceState::NothingChosen;
-    return paths.wenjian.empty() ? SourceState::TemplateChosen : SourceState::BothChosen;
+    if (paths.template_path.empty()) return SourceState::NothingChosen;
+    return paths.data_workbook_path.empty() ? SourceState::TemplateChosen : SourceState::BothChosen;
   }
+  // The folder that holds the data workbook (UTF-8), for saving its result beside it; empty while
+  // none is chosen.
+  std::string DataWorkbookFolder() const;
 };
 
 } // namespace trevallo::ui

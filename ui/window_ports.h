@@ -13,17 +13,17 @@ namespace trevallo::ui {
 
 class ResultDocument;
 
-// The settings fields: the current text of Text1, Text2, Text4, Text5, Text6 and the combos.
+// The settings fields: the current text of each field and combo box the run reads.
 using SettingsFields = trevallo::ChartRunFields;
 
-// List1: lines appended at the end, never changed.
+// The activity log: lines appended at the end, never changed.
 class ActivityLog {
 public:
   virtual ~ActivityLog() = default;
   virtual void Append(const std::string &line) = 0;
 };
 
-// cdl, the file-open dialog. `filter` is "description|pattern|description|pattern…", a pattern
+// The file-open dialog. `filter` is "description|pattern|description|pattern…", a pattern
 // may hold several patterns joined by ";". After ShowOpen, FileName is the full path chosen, or
 // empty when the user cancelled.
 class FileOpenDialog {
@@ -44,7 +44,7 @@ public:
   virtual void Error(const std::string &title, const std::string &text) = 0;
 };
 
-// WebBrowser1: Navigate returns at once, the page loads by itself.
+// The browser panel: Navigate returns at once, the page loads by itself.
 class BrowserPanel {
 public:
   virtual ~BrowserPanel() = default;
@@ -78,7 +78,8 @@ public:
   virtual void SetRunning(bool running) = 0;
   // After each finished chart of a run.
   virtual void ShowProgress(int chart, int total) = 0;
-  // After a complete run: the data workbook as the run left it, in a window of its own.
+  // After a complete run whose application left its result to the window (Excel keeps its own):
+  // the data workbook as the run left it.
   virtual void ShowResult(std::shared_ptr<ResultDocument> result) = 0;
   // The exit command: the main window goes without a question.
   virtual void CloseWindow() = 0;

@@ -18,8 +18,8 @@ Args With(Args extra) {
 
 TEST(ParseBatchOptions, RequiredOptionsAndTheWindowsDefaults) {
   const BatchOptions o = ParseBatchOptions(kRequired);
-  EXPECT_EQ(o.paths.moban, "t.xltx");
-  EXPECT_EQ(o.paths.wenjian, "d.xlsx");
+  EXPECT_EQ(o.paths.template_path, "t.xltx");
+  EXPECT_EQ(o.paths.data_workbook_path, "d.xlsx");
   EXPECT_EQ(o.output, "o.xlsx");
   const ChartRunSettings defaults;
   EXPECT_EQ(o.settings.title_pattern, defaults.title_pattern);

@@ -24,8 +24,8 @@ protected:
   BatchOptions Options(const std::string &templ, const std::string &data,
                        const std::string &output) const {
     BatchOptions o;
-    o.paths.moban = (root / templ).string();
-    o.paths.wenjian = (root / data).string();
+    o.paths.template_path = (root / templ).string();
+    o.paths.data_workbook_path = (root / data).string();
     o.output = (root / output).string();
     return o;
   }

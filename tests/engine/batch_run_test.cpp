@@ -35,8 +35,8 @@ public:
   explicit RecordingFields(ChartRunSettings s, std::vector<std::string> *log)
       : fixed_(std::move(s)), log_(log) {}
   std::string Read(ChartRunField field) override {
-    static const char *names[] = {"Text1",  "Text2", "Text4",  "Text5",
-                                  "Combo2", "Text6", "Combo3", "Combo1"};
+    static const char *names[] = {"TitlePattern", "StartNumber", "StartDate",  "EndDate",
+                                  "IntervalUnit", "Interval",    "YAxisTitle", "XAxisTitle"};
     log_->push_back(std::string("read ") + names[static_cast<int>(field)]);
     return fixed_.Read(field);
   }
@@ -51,7 +51,7 @@ protected:
   void SetUp() override {
     excel.files["C:\\data\\data.xls"] =
         MakeWorkbook("data", {MakeSheet("EX1"), MakeSheet("EX2"), MakeSheet("EX3")});
-    excel.files["C:\\data\\moban.xlt"] =
+    excel.files["C:\\data\\template.xlt"] =
         MakeWorkbook("template", {MakeSheet("Chart1", true), MakeSheet("Chart2", true)});
     excel.extremes["EX1"] = {136.5, 121};
     excel.extremes["EX2"] = {10, 0};
@@ -68,7 +68,7 @@ protected:
 
   FakeExcel excel;
   ChartRunSettings settings;
-  SourcePaths paths{"C:\\data\\moban.xlt", "C:\\data\\data.xls"};
+  SourcePaths paths{"C:\\data\\template.xlt", "C:\\data\\data.xls"};
   std::vector<std::pair<int, int>> progress;
 };
 
@@ -84,7 +84,7 @@ std::vector<std::string> ExpectedPreamble() {
       "data.Worksheets(1).Name -> EX1",
       "data.Worksheets(2).Name -> EX2",
       "data.Worksheets(3).Name -> EX3",
-      "Application.Workbooks.Open(C:\\data\\moban.xlt)",
+      "Application.Workbooks.Open(C:\\data\\template.xlt)",
       "data.Worksheets.Count -> 3",
       "data.Sheets(EX1)",
       "template.Charts(1)",
@@ -101,12 +101,12 @@ std::vector<std::string> ExpectedPreamble() {
       "template.Charts(1).Copy(Before:=data.Sheets(EX3))",
       "ActiveWorkbook.Charts(3)",
       "ActiveWorkbook.Charts(3).Name = EX3图",
-      "read Text1",
-      "read Text2",
-      "read Text4",
-      "read Text5",
-      "read Combo2",
-      "read Text6",
+      "read TitlePattern",
+      "read StartNumber",
+      "read StartDate",
+      "read EndDate",
+      "read IntervalUnit",
+      "read Interval",
       "data.Worksheets.Count -> 3",
   };
 }
@@ -137,13 +137,13 @@ std::vector<std::string> ExpectedPassStart(int i, const std::string &name, const
       c + ".SeriesCollection(1)",
       c + ".SeriesCollection(1).XValues = " + s + ".Range(A2:A8000)",
       c + ".SeriesCollection(1).Values = " + s + ".Range(B2:B8000)",
-      "read Combo3",
+      "read YAxisTitle",
       c + ".SeriesCollection(1).Name = text:扬压力(m)",
       "ActiveChart.ChartWizard(HasLegend:=bool:false)",
       "ActiveChart.ChartWizard(Title:=text:" + title + ")",
-      "read Combo3",
+      "read YAxisTitle",
       "ActiveChart.ChartWizard(ValueTitle:=text:扬压力(m))",
-      "read Combo1",
+      "read XAxisTitle",
       "ActiveChart.ChartWizard(CategoryTitle:=text:日期)",
       cat,
       cat + ".MinimumScale = text:2000-1-1",
@@ -261,8 +261,8 @@ TEST_F(BatchRunTest, BadStartNumberEndsTheRunAfterTheCloneLoop) {
     for (const auto &sheet : excel.Opened("data")->Charts())
       EXPECT_TRUE(sheet->source.empty());
     ASSERT_GE(excel.log.size(), 2u);
-    EXPECT_EQ(excel.log[excel.log.size() - 2], "read Text1");
-    EXPECT_EQ(excel.log.back(), "read Text2");
+    EXPECT_EQ(excel.log[excel.log.size() - 2], "read TitlePattern");
+    EXPECT_EQ(excel.log.back(), "read StartNumber");
   }
 }
 
@@ -276,7 +276,7 @@ TEST_F(BatchRunTest, UnknownUnitGivesEmptyUnitScales) {
 }
 
 TEST_F(BatchRunTest, EmptyDataPathIsANoticeAndStartsNothing) {
-  paths.wenjian.clear();
+  paths.data_workbook_path.clear();
   try {
     Run();
     FAIL() << "no notice";
@@ -308,9 +308,10 @@ TEST_F(BatchRunTest, WorkbookWithoutWorksheetsStillReadsTheSettings) {
                           "Application.DisplayAlerts = bool:false",
                           "Application.Workbooks.Open(C:\\data\\data.xls)",
                           "data.Charts.Count -> 0", "data.Worksheets.Count -> 0",
-                          "Application.Workbooks.Open(C:\\data\\moban.xlt)",
-                          "data.Worksheets.Count -> 0", "read Text1", "read Text2", "read Text4",
-                          "read Text5", "read Combo2", "read Text6", "data.Worksheets.Count -> 0"));
+                          "Application.Workbooks.Open(C:\\data\\template.xlt)",
+                          "data.Worksheets.Count -> 0", "read TitlePattern", "read StartNumber",
+                          "read StartDate", "read EndDate", "read IntervalUnit", "read Interval",
+                          "data.Worksheets.Count -> 0"));
   settings.start_number = "abc";
   EXPECT_THROW(Run(), BatchRunError);
 }
@@ -374,7 +375,7 @@ TEST_F(BatchRunTest, EveryStepNamesItselfOnFailure) {
       {"CreateObject", RunStep::StartApplication},
       {"Application.Workbooks.Open(C:\\data\\data.xls)", RunStep::OpenDataWorkbook},
       {"data.Worksheets(2).Name", RunStep::ListWorksheets},
-      {"Application.Workbooks.Open(C:\\data\\moban.xlt)", RunStep::OpenTemplate},
+      {"Application.Workbooks.Open(C:\\data\\template.xlt)", RunStep::OpenTemplate},
       {"template.Charts(1).Copy(Before:=data.Sheets(EX3))", RunStep::CopyChart},
       {"ActiveWorkbook.Charts(1).Name", RunStep::RenameChart},
       {"ActiveChart.ChartWizard(Title", RunStep::SetTitles},

@@ -1,5 +1,5 @@
-// cdl on the platform's Open dialog: the filter as the list shows it, the last folder kept, and a
-// cancel that leaves no name behind.
+// The file-open dialog on the platform's own: the filter as the list shows it, the last folder
+// kept, and a cancel that leaves no name behind.
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -44,8 +44,8 @@ protected:
 };
 
 TEST_F(RealDialogTest, FilterListShowsTheDescriptions) {
-  qt::QtFileOpenDialog cdl(&owner_);
-  cdl.SetFilter("EXCEL模版文件|*.xlt|所有文件 (*.*)|*.*");
+  qt::QtFileOpenDialog open_dialog(&owner_);
+  open_dialog.SetFilter("EXCEL模版文件|*.xlt|所有文件 (*.*)|*.*");
   QStringList shown;
   AnswerNextFileDialog([&](QFileDialog *dialog) {
     auto *types = dialog->findChild<QComboBox *>("fileTypeCombo");
@@ -55,27 +55,27 @@ TEST_F(RealDialogTest, FilterListShowsTheDescriptions) {
     }
     dialog->reject();
   });
-  cdl.ShowOpen();
+  open_dialog.ShowOpen();
   EXPECT_EQ(shown, QStringList({"EXCEL模版文件", "所有文件 (*.*)"}));
-  EXPECT_EQ(cdl.FileName(), "");
+  EXPECT_EQ(open_dialog.FileName(), "");
 }
 
 TEST_F(RealDialogTest, KeepsTheLastFolderAndACancelLeavesNoName) {
-  qt::QtFileOpenDialog cdl(&owner_);
-  cdl.SetFilter("EXCEL文件|*.xls|所有文件 (*.*)|*.*");
+  qt::QtFileOpenDialog open_dialog(&owner_);
+  open_dialog.SetFilter("EXCEL文件|*.xls|所有文件 (*.*)|*.*");
   const QString chosen = folder_.filePath("two/no-dot");
   AnswerNextFileDialog([&](QFileDialog *dialog) { AcceptPath(dialog, chosen); });
-  cdl.ShowOpen();
-  EXPECT_EQ(cdl.FileName(), Utf8(chosen)) << "a name without a dot is taken";
+  open_dialog.ShowOpen();
+  EXPECT_EQ(open_dialog.FileName(), Utf8(chosen)) << "a name without a dot is taken";
 
   QString folder_shown;
   AnswerNextFileDialog([&](QFileDialog *dialog) {
     folder_shown = dialog->directory().absolutePath();
     dialog->reject();
   });
-  cdl.ShowOpen();
+  open_dialog.ShowOpen();
   EXPECT_EQ(folder_shown, QDir(folder_.filePath("two")).absolutePath());
-  EXPECT_EQ(cdl.FileName(), "") << "a cancel leaves no earlier name to be taken";
+  EXPECT_EQ(open_dialog.FileName(), "") << "a cancel leaves no earlier name to be taken";
 }
 
 // Cancelling "open data workbook" right after choosing a template must not take the template.
@@ -87,11 +87,11 @@ TEST_F(RealDialogTest, CancelAfterATemplateIsNoDataWorkbook) {
   qt::MainWindow window(services);
   window.Start();
   AnswerNextFileDialog([&](QFileDialog *d) { AcceptPath(d, folder_.filePath("one/a.xlt")); });
-  window.commands().Click("Command5");
+  window.commands().Click(kChooseTemplateButton);
   AnswerNextFileDialog([](QFileDialog *d) { d->reject(); });
-  window.commands().Click("Command2");
-  EXPECT_EQ(window.commands().sources().paths.moban, Utf8(folder_.filePath("one/a.xlt")));
-  EXPECT_EQ(window.commands().sources().paths.wenjian, "");
+  window.commands().Click(kOpenDataWorkbookButton);
+  EXPECT_EQ(window.commands().sources().paths.template_path, Utf8(folder_.filePath("one/a.xlt")));
+  EXPECT_EQ(window.commands().sources().paths.data_workbook_path, "");
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "未选择文件！");
 }

@@ -35,11 +35,12 @@ protected:
 
 TEST_F(FormTest, DefaultsRightAfterStart) {
   EXPECT_EQ(window_->windowTitle(), "Trevallo1.0_Quenmar");
-  EXPECT_EQ(Text("Text1"), "图6-##nn##   混凝土坝护坦##cedian##测点扬压力人工测值变化过程线");
-  EXPECT_EQ(Text("Text2"), "1");
-  EXPECT_EQ(Text("Text6"), "1");
-  EXPECT_EQ(Text("Text4"), "2000-1-1");
-  EXPECT_EQ(Text("Text5"), "2008-12-31");
+  EXPECT_EQ(Text(kTitlePatternField),
+            "图6-##nn##   混凝土坝护坦##cedian##测点扬压力人工测值变化过程线");
+  EXPECT_EQ(Text(kStartNumberField), "1");
+  EXPECT_EQ(Text(kIntervalField), "1");
+  EXPECT_EQ(Text(kStartDateField), "2000-1-1");
+  EXPECT_EQ(Text(kEndDateField), "2008-12-31");
   EXPECT_EQ(Combo("Combo1")->currentText(), "日期");
   EXPECT_EQ(Combo("Combo1")->count(), 0);
   EXPECT_EQ(Combo("Combo2")->currentText(), "年");
@@ -51,11 +52,11 @@ TEST_F(FormTest, DefaultsRightAfterStart) {
     EXPECT_TRUE(Combo(combo)->isEditable()) << combo;
   }
   EXPECT_TRUE(Log().isEmpty());
-  EXPECT_EQ(QApplication::focusWidget(), Control("Command1"));
-  EXPECT_TRUE(window_->commands().sources().paths.moban.empty());
-  EXPECT_TRUE(window_->commands().sources().paths.wenjian.empty());
+  EXPECT_EQ(QApplication::focusWidget(), Control(kStartPlottingButton));
+  EXPECT_TRUE(window_->commands().sources().paths.template_path.empty());
+  EXPECT_TRUE(window_->commands().sources().paths.data_workbook_path.empty());
   EXPECT_EQ(engines_.started->load(), 0) << "no spreadsheet application at start";
-  EXPECT_EQ(Utf8(qt::BrowserPanelAddress(Control("WebBrowser1"))),
+  EXPECT_EQ(Utf8(qt::BrowserPanelAddress(Control(kBrowserPanelControl))),
             std::string(TREVALLO_PUBLISHER_SITE) + "/uploads/wy.htm");
 }
 
@@ -101,10 +102,10 @@ TEST_F(FormTest, FixedTextsAndCaptions) {
 TEST_F(FormTest, EditingTheTitleLeavesTheExampleAsItWas) {
   auto *label2 = static_cast<QLabel *>(Control("Label2"));
   const QString example = label2->text();
-  auto *text1 = static_cast<QLineEdit *>(Control("Text1"));
+  auto *text1 = static_cast<QLineEdit *>(Control(kTitlePatternField));
   text1->setFocus();
   QTest::keyClicks(text1, "abc");
-  QTest::keyClicks(Control("Text2"), "7");
+  QTest::keyClicks(Control(kStartNumberField), "7");
   EXPECT_EQ(label2->text(), example);
 }
 
@@ -134,7 +135,7 @@ TEST_F(FormTest, TabChainFromStartPlotting) {
   const char *chain[] = {"Command1", "Command2", "Command5",    "List1",   "Text1",
                          "Text2",    "Combo1",   "Text4",       "Text5",   "Text6",
                          "Combo2",   "Combo3",   "WebBrowser1", "Command1"};
-  ASSERT_EQ(QApplication::focusWidget(), Control("Command1"));
+  ASSERT_EQ(QApplication::focusWidget(), Control(kStartPlottingButton));
   for (std::size_t i = 1; i < std::size(chain); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget *focus = QApplication::focusWidget();
@@ -181,9 +182,12 @@ TEST_F(FormTest, StackingWhereControlsOverlap) {
   }
   auto centre_of = [client](QWidget *w) { return w->mapTo(client, w->rect().center()); };
   // The browser panel over Frame5, Text1 and Text2 over Frame2, Label10 over Image1.
-  EXPECT_EQ(ControlAt(client, centre_of(Control("WebBrowser1")), named), Control("WebBrowser1"));
-  EXPECT_EQ(ControlAt(client, centre_of(Control("Text1")), named), Control("Text1"));
-  EXPECT_EQ(ControlAt(client, centre_of(Control("Text2")), named), Control("Text2"));
+  EXPECT_EQ(ControlAt(client, centre_of(Control(kBrowserPanelControl)), named),
+            Control(kBrowserPanelControl));
+  EXPECT_EQ(ControlAt(client, centre_of(Control(kTitlePatternField)), named),
+            Control(kTitlePatternField));
+  EXPECT_EQ(ControlAt(client, centre_of(Control(kStartNumberField)), named),
+            Control(kStartNumberField));
   EXPECT_EQ(ControlAt(client, centre_of(Control("Label10")), named), Control("Label10"));
   // Image1 lies under the others and shows where nothing else covers it: between the log and
   // Frame5, and at the bottom left.

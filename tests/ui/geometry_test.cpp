@@ -107,7 +107,7 @@ TEST_F(GeometryTest, FrameClipsItsChildren) {
   // Text1 ends at 480 + 7095 = 7575 twips inside Frame1 (7815 wide): inside. A child placed past
   // the frame's edge is cut off by it.
   QWidget *frame = Control("Frame4");
-  QWidget *combo = Control("Combo3");
+  QWidget *combo = Control(kYAxisTitleCombo);
   const QRect saved = combo->geometry();
   combo->move(frame->width() - 20, combo->y());
   EXPECT_EQ(combo->visibleRegion().boundingRect().width(), 20);

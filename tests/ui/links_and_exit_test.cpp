@@ -43,7 +43,7 @@ TEST_P(LinkTest, OpensItsAddress) {
     }
   }
   EXPECT_TRUE(Log().isEmpty());
-  EXPECT_TRUE(window_->commands().sources().paths.moban.empty());
+  EXPECT_TRUE(window_->commands().sources().paths.template_path.empty());
   EXPECT_EQ(engines_.started->load(), 0);
 }
 
@@ -90,7 +90,7 @@ protected:
 
 TEST_F(ExitTest, ExitClosesTheWindowWithoutAQuestion) {
   dialog_.answers.push_back(MakeFile("t.xlt"));
-  ClickButton("Command5");
+  ClickButton(kChooseTemplateButton);
   ASSERT_TRUE(window_->isVisible());
   TriggerMenu("tc");
   EXPECT_FALSE(window_->isVisible());

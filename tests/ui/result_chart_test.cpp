@@ -63,9 +63,9 @@ protected:
 TEST_F(ResultChartTest, ChartTabDrawsTheSeriesInTheTemplateLookInsideThePlotArea) {
   Build(PlainServices());
   dialog_.answers = {SamplePath("template.xltx"), SamplePath("data.xlsx")};
-  ClickButton("Command5");
-  ClickButton("Command2");
-  ClickButton("Command1");
+  ClickButton(kChooseTemplateButton);
+  ClickButton(kOpenDataWorkbookButton);
+  ClickButton(kStartPlottingButton);
   ASSERT_TRUE(WaitForRun());
   ASSERT_TRUE(messages_.shown.empty()) << messages_.shown[0].text;
   ASSERT_EQ(window_->ResultWindows().size(), 1);

@@ -52,8 +52,8 @@ class RunTest : public WindowTest {
 protected:
   void ChooseSamples() {
     dialog_.answers = {SamplePath("template.xltx"), SamplePath("data.xlsx")};
-    ClickButton("Command5");
-    ClickButton("Command2");
+    ClickButton(kChooseTemplateButton);
+    ClickButton(kOpenDataWorkbookButton);
     ASSERT_EQ(window_->commands().sources().State(), SourceState::BothChosen);
   }
   QList<qt::ResultWindow *> Results() const { return window_->ResultWindows(); }
@@ -69,11 +69,11 @@ TEST_F(RunTest, WithoutDataWorkbookOnlyTheNotice) {
   for (int state = 0; state < 2; ++state) {
     if (state == 1) { // a template alone is not enough either
       dialog_.answers = {SamplePath("template.xltx")};
-      ClickButton("Command5");
+      ClickButton(kChooseTemplateButton);
     }
     const QStringList log = Log();
     messages_.shown.clear();
-    ClickButton("Command1");
+    ClickButton(kStartPlottingButton);
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].title, "信息提示");
     EXPECT_EQ(messages_.shown[0].text, "请先打开数据文件！");
@@ -87,9 +87,9 @@ TEST_F(RunTest, FailingRunShowsStepAndCauseAndTheWindowGoesOn) {
   Build(PlainServices());
   // The data workbook as template: it has no chart sheet to copy.
   dialog_.answers = {SamplePath("data.xlsx"), SamplePath("data.xlsx")};
-  ClickButton("Command5");
-  ClickButton("Command2");
-  ClickButton("Command1");
+  ClickButton(kChooseTemplateButton);
+  ClickButton(kOpenDataWorkbookButton);
+  ClickButton(kStartPlottingButton);
   ASSERT_TRUE(WaitForRun());
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_TRUE(messages_.shown[0].error);
@@ -107,8 +107,8 @@ TEST_F(RunTest, FailingRunShowsStepAndCauseAndTheWindowGoesOn) {
   EXPECT_TRUE(window_->menuBar()->isEnabled());
   messages_.shown.clear();
   dialog_.answers = {SamplePath("template.xltx")};
-  ClickButton("Command5");
-  ClickButton("Command1");
+  ClickButton(kChooseTemplateButton);
+  ClickButton(kStartPlottingButton);
   ASSERT_TRUE(WaitForRun());
   EXPECT_TRUE(messages_.shown.empty()) << messages_.shown[0].text;
   ASSERT_EQ(Results().size(), 1);
@@ -125,9 +125,9 @@ std::string TemplateFixture(const char *path) {
 TEST_F(RunTest, TheTemplatesNotesGoIntoTheLog) {
   Build(PlainServices());
   dialog_.answers = {TemplateFixture("cli/lo_template.xlsx"), SamplePath("data.xlsx")};
-  ClickButton("Command5");
-  ClickButton("Command2");
-  ClickButton("Command1");
+  ClickButton(kChooseTemplateButton);
+  ClickButton(kOpenDataWorkbookButton);
+  ClickButton(kStartPlottingButton);
   ASSERT_TRUE(WaitForRun());
   ASSERT_TRUE(messages_.shown.empty()) << messages_.shown[0].text;
   QStringList log = Log();
@@ -140,8 +140,8 @@ TEST_F(RunTest, TheTemplatesNotesGoIntoTheLog) {
 
   // A pie chart cannot take the run's axes: the run fails, and the log says what the template is.
   dialog_.answers = {TemplateFixture("templates/plain_pie.xlt")};
-  ClickButton("Command5");
-  ClickButton("Command1");
+  ClickButton(kChooseTemplateButton);
+  ClickButton(kStartPlottingButton);
   ASSERT_TRUE(WaitForRun());
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_TRUE(messages_.shown[0].error);
@@ -153,9 +153,9 @@ TEST_F(RunTest, TheTemplatesNotesGoIntoTheLog) {
 TEST_F(RunTest, DataWorkbookWithChartSheetsIsANotice) {
   Build(PlainServices());
   dialog_.answers = {SamplePath("template.xltx"), SamplePath("template.xltx")};
-  ClickButton("Command5");
-  ClickButton("Command2");
-  ClickButton("Command1");
+  ClickButton(kChooseTemplateButton);
+  ClickButton(kOpenDataWorkbookButton);
+  ClickButton(kStartPlottingButton);
   ASSERT_TRUE(WaitForRun());
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_FALSE(messages_.shown[0].error);
@@ -168,8 +168,8 @@ TEST_F(RunTest, DataWorkbookWithChartSheetsIsANotice) {
 TEST_F(RunTest, BadStartNumberFailsWithoutClosingLine) {
   Build(PlainServices());
   ChooseSamples();
-  static_cast<QLineEdit *>(Control("Text2"))->setText("40000");
-  ClickButton("Command1");
+  static_cast<QLineEdit *>(Control(kStartNumberField))->setText("40000");
+  ClickButton(kStartPlottingButton);
   ASSERT_TRUE(WaitForRun());
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_NE(messages_.shown[0].text.find("读取绘图参数"), std::string::npos)
@@ -184,7 +184,7 @@ TEST_F(RunTest, WindowTakesNoInputWhileARunWorksAndShowsProgress) {
   services.engine = [gate] { return std::make_unique<GatedEngine>(gate); };
   Build(services);
   ChooseSamples();
-  ClickButton("Command1");
+  ClickButton(kStartPlottingButton);
   ASSERT_TRUE(window_->commands().running());
   QCoreApplication::processEvents();
   EXPECT_FALSE(window_->client()->isEnabled());
@@ -193,8 +193,8 @@ TEST_F(RunTest, WindowTakesNoInputWhileARunWorksAndShowsProgress) {
   // The window still paints.
   EXPECT_FALSE(window_->grab().isNull());
   // A second start is refused while the first works.
-  window_->commands().Command1_Click();
-  window_->commands().draw_Click();
+  window_->commands().OnStartPlotting();
+  window_->commands().Click("draw");
   EXPECT_EQ(engines_.started->load(), 1);
 
   QStringList titles;
@@ -217,7 +217,7 @@ TEST_F(RunTest, ClosingTheWindowDuringARunStillShowsItsResult) {
   services.engine = [gate] { return std::make_unique<GatedEngine>(gate); };
   Build(services);
   ChooseSamples();
-  ClickButton("Command1");
+  ClickButton(kStartPlottingButton);
   ASSERT_TRUE(window_->commands().running());
   window_->close(); // asks nothing, and the run goes on
   EXPECT_FALSE(window_->isVisible());
@@ -234,18 +234,18 @@ TEST_F(RunTest, WholeRunThroughTheDialogEndsInASavedWorkbook) {
   Build(PlainServices(), /*real_dialog=*/true);
   AnswerNextFileDialog(
       [](QFileDialog *d) { AcceptPath(d, QString::fromStdString(SamplePath("template.xltx"))); });
-  ClickButton("Command5");
+  ClickButton(kChooseTemplateButton);
   AnswerNextFileDialog(
       [](QFileDialog *d) { AcceptPath(d, QString::fromStdString(SamplePath("data.xlsx"))); });
-  ClickButton("Command2");
-  ASSERT_EQ(window_->commands().sources().paths.wenjian, SamplePath("data.xlsx"))
+  ClickButton(kOpenDataWorkbookButton);
+  ASSERT_EQ(window_->commands().sources().paths.data_workbook_path, SamplePath("data.xlsx"))
       << (messages_.shown.empty() ? "" : messages_.shown[0].text);
-  static_cast<QLineEdit *>(Control("Text2"))->setText("5");
-  auto *unit = static_cast<QComboBox *>(Control("Combo2"));
+  static_cast<QLineEdit *>(Control(kStartNumberField))->setText("5");
+  auto *unit = static_cast<QComboBox *>(Control(kIntervalUnitCombo));
   unit->setCurrentIndex(1); // 月
-  static_cast<QLineEdit *>(Control("Text6"))->setText("6");
+  static_cast<QLineEdit *>(Control(kIntervalField))->setText("6");
 
-  ClickButton("Command1");
+  ClickButton(kStartPlottingButton);
   ASSERT_TRUE(WaitForRun());
   ASSERT_TRUE(messages_.shown.empty()) << messages_.shown[0].text;
   const QStringList log = Log();
@@ -308,9 +308,9 @@ TEST_F(RunTest, WholeRunThroughTheDialogEndsInASavedWorkbook) {
 TEST_F(RunTest, ResultWindowsOutliveTheMainWindowAndAskBeforeLosingWork) {
   Build(PlainServices());
   ChooseSamples();
-  ClickButton("Command1");
+  ClickButton(kStartPlottingButton);
   ASSERT_TRUE(WaitForRun());
-  ClickButton("Command1"); // a second run, a second result window
+  ClickButton(kStartPlottingButton); // a second run, a second result window
   ASSERT_TRUE(WaitForRun());
   ASSERT_EQ(Results().size(), 2);
 
@@ -320,18 +320,18 @@ TEST_F(RunTest, ResultWindowsOutliveTheMainWindowAndAskBeforeLosingWork) {
     EXPECT_TRUE(result->isVisible());
 
   qt::ResultWindow *first = Results()[0];
-  prompts_.answer = SaveChangesAnswer::Cancel;
+  prompts_.otherwise = SaveChangesAnswer::Cancel;
   first->close();
   EXPECT_TRUE(first->isVisible()) << "cancel keeps the unsaved result";
   ASSERT_EQ(prompts_.questions.size(), 1u);
   EXPECT_EQ(prompts_.questions[0], "是否保存对“data.xlsx”的更改？");
 
-  prompts_.answer = SaveChangesAnswer::Save;
+  prompts_.otherwise = SaveChangesAnswer::Save;
   prompts_.save_paths = {Utf8(folder_.filePath("first.xlsx"))};
   EXPECT_TRUE(first->close());
   EXPECT_TRUE(QFile::exists(folder_.filePath("first.xlsx")));
 
-  prompts_.answer = SaveChangesAnswer::Discard;
+  prompts_.otherwise = SaveChangesAnswer::Discard;
   qt::ResultWindow *second = Results().value(Results().size() - 1);
   EXPECT_TRUE(second->close());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -341,7 +341,7 @@ TEST_F(RunTest, ResultWindowsOutliveTheMainWindowAndAskBeforeLosingWork) {
 TEST_F(RunTest, OpenInDefaultProgramSavesACopyAndKeepsTheWorkUnsaved) {
   Build(PlainServices());
   ChooseSamples();
-  ClickButton("Command1");
+  ClickButton(kStartPlottingButton);
   ASSERT_TRUE(WaitForRun());
   ASSERT_EQ(Results().size(), 1);
   QTest::mouseClick(Results()[0]->open_button(), Qt::LeftButton);

@@ -32,11 +32,11 @@ protected:
 
   void ChooseTemplate(const std::string &answer) {
     dialog_.answers.push_back(answer);
-    ClickButton("Command5");
+    ClickButton(kChooseTemplateButton);
   }
   void OpenData(const std::string &answer) {
     dialog_.answers.push_back(answer);
-    ClickButton("Command2");
+    ClickButton(kOpenDataWorkbookButton);
   }
   void Reach(SourceState state) {
     if (state != SourceState::NothingChosen) ChooseTemplate(template1_);
@@ -51,13 +51,13 @@ protected:
 
 TEST_F(SourceSelectionTest, OpenDataRightAfterStartAsksForTheTemplateFirst) {
   dialog_.answers.push_back(data1_);
-  ClickButton("Command2");
+  ClickButton(kOpenDataWorkbookButton);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_FALSE(messages_.shown[0].error);
   EXPECT_EQ(messages_.shown[0].title, "信息提示");
   EXPECT_EQ(messages_.shown[0].text, "请先打开模版！");
   EXPECT_TRUE(dialog_.shown_filters.empty()) << "no dialog is shown";
-  EXPECT_TRUE(Paths().wenjian.empty());
+  EXPECT_TRUE(Paths().data_workbook_path.empty());
   EXPECT_TRUE(Log().isEmpty());
 }
 
@@ -65,8 +65,8 @@ TEST_F(SourceSelectionTest, TemplateThenDataThenAnotherTemplate) {
   ChooseTemplate(template1_);
   OpenData(data1_);
   ChooseTemplate(template2_);
-  EXPECT_EQ(Paths().moban, template2_);
-  EXPECT_EQ(Paths().wenjian, data1_);
+  EXPECT_EQ(Paths().template_path, template2_);
+  EXPECT_EQ(Paths().data_workbook_path, data1_);
   EXPECT_EQ(Log(), QStringList({QString::fromStdString("打开模版文件：" + template1_),
                                 QString::fromStdString("打开excel数据文件：" + data1_),
                                 QString::fromStdString("打开模版文件：" + template2_)}));
@@ -88,8 +88,8 @@ TEST_F(SourceSelectionTest, SameFileTwiceGivesTwoIdenticalLines) {
 TEST_F(SourceSelectionTest, AnyReadableFileIsTakenWhateverItsName) {
   ChooseTemplate(data1_); // a data workbook as template: nobody compares
   OpenData(data2_);
-  EXPECT_EQ(Paths().moban, data1_);
-  EXPECT_EQ(Paths().wenjian, data2_);
+  EXPECT_EQ(Paths().template_path, data1_);
+  EXPECT_EQ(Paths().data_workbook_path, data2_);
   EXPECT_TRUE(messages_.shown.empty());
 }
 
@@ -107,8 +107,8 @@ TEST_F(SourceSelectionTest, ProbeThatCannotOpenNamesThePathAndChangesNothing) {
       EXPECT_NE(messages_.shown[0].text.find(bad), std::string::npos) << messages_.shown[0].text;
       const std::string reason = bad == missing ? "No such file" : "Is a directory";
       EXPECT_NE(messages_.shown[0].text.find(reason), std::string::npos) << messages_.shown[0].text;
-      EXPECT_EQ(Paths().moban, template1_);
-      EXPECT_TRUE(Paths().wenjian.empty());
+      EXPECT_EQ(Paths().template_path, template1_);
+      EXPECT_TRUE(Paths().data_workbook_path.empty());
       EXPECT_EQ(Log().size(), 1);
     }
   }
@@ -125,7 +125,7 @@ TEST_F(SourceSelectionTest, ProbesLeaveNoFileOpen) {
   ChooseTemplate(template1_);
   OpenData(data1_);
   dialog_.answers.push_back(Utf8(folder_.path()));
-  ClickButton("Command2"); // the folder opens, then fails the probe
+  ClickButton(kOpenDataWorkbookButton); // the folder opens, then fails the probe
   EXPECT_EQ(open_files(), before);
 }
 
@@ -167,15 +167,15 @@ TEST_P(StateTableTest, CommandInState) {
   EXPECT_EQ(Log().size() - lines_before, c.new_log_lines);
   // A new choice replaces its own kind and nothing else.
   if (c.new_log_lines == 0) {
-    EXPECT_EQ(Paths().moban, before.moban);
-    EXPECT_EQ(Paths().wenjian, before.wenjian);
+    EXPECT_EQ(Paths().template_path, before.template_path);
+    EXPECT_EQ(Paths().data_workbook_path, before.data_workbook_path);
   } else if (is_template) {
-    EXPECT_EQ(Paths().moban, template2_);
-    EXPECT_EQ(Paths().wenjian, before.wenjian);
+    EXPECT_EQ(Paths().template_path, template2_);
+    EXPECT_EQ(Paths().data_workbook_path, before.data_workbook_path);
     EXPECT_EQ(Log().last(), QString::fromStdString("打开模版文件：" + template2_));
   } else {
-    EXPECT_EQ(Paths().wenjian, data2_);
-    EXPECT_EQ(Paths().moban, before.moban);
+    EXPECT_EQ(Paths().data_workbook_path, data2_);
+    EXPECT_EQ(Paths().template_path, before.template_path);
     EXPECT_EQ(Log().last(), QString::fromStdString("打开excel数据文件：" + data2_));
   }
 }
@@ -264,8 +264,8 @@ protected:
 TEST_P(MenuRepeatsButtonTest, SameResults) {
   const Outcome by_button = Use(false);
   const Outcome by_menu = Use(true);
-  EXPECT_EQ(by_menu.paths.moban, by_button.paths.moban);
-  EXPECT_EQ(by_menu.paths.wenjian, by_button.paths.wenjian);
+  EXPECT_EQ(by_menu.paths.template_path, by_button.paths.template_path);
+  EXPECT_EQ(by_menu.paths.data_workbook_path, by_button.paths.data_workbook_path);
   EXPECT_EQ(by_menu.log, by_button.log);
   EXPECT_EQ(by_menu.notices, by_button.notices);
   EXPECT_EQ(by_menu.dialogs, by_button.dialogs);

@@ -22,7 +22,7 @@ TEST_F(WebPanelTest, UnreachablePageIsTheComponentsAffair) {
   qt::WindowServices services;
   services.web_page = true;
   Build(services);
-  auto *view = qobject_cast<QWebEngineView *>(Control("WebBrowser1"));
+  auto *view = qobject_cast<QWebEngineView *>(Control(kBrowserPanelControl));
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->url().toString().toStdString(),
             std::string(TREVALLO_PUBLISHER_SITE) + "/uploads/wy.htm");
@@ -33,7 +33,7 @@ TEST_F(WebPanelTest, UnreachablePageIsTheComponentsAffair) {
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_TRUE(Log().isEmpty());
   // The window goes on as without the page.
-  ClickButton("Command2");
+  ClickButton(kOpenDataWorkbookButton);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].text, "请先打开模版！");
 #endif

@@ -34,7 +34,10 @@ qt::WindowServices PlainServices() {
 
 std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
 
-void WindowTest::SetUp() { ASSERT_TRUE(folder_.isValid()); }
+void WindowTest::SetUp() {
+  ASSERT_TRUE(folder_.isValid());
+  prompts_.otherwise = SaveChangesAnswer::Cancel; // a closing result window stays unless told
+}
 
 void WindowTest::TearDown() {
   if (window_) {
@@ -44,7 +47,7 @@ void WindowTest::TearDown() {
 }
 
 void WindowTest::Build(qt::WindowServices services, bool real_dialog) {
-  if (!services.cdl && !real_dialog) services.cdl = &dialog_;
+  if (!services.open_dialog && !real_dialog) services.open_dialog = &dialog_;
   if (!services.messages) services.messages = &messages_;
   if (!services.shell) services.shell = &shell_;
   if (!services.result_prompts) services.result_prompts = &prompts_;
@@ -60,7 +63,7 @@ QWidget *WindowTest::Control(const char *name) const { return window_->Control(n
 
 QStringList WindowTest::Log() const {
   QStringList lines;
-  auto *list = static_cast<QListWidget *>(Control("List1"));
+  auto *list = static_cast<QListWidget *>(Control(kActivityLogList));
   for (int i = 0; i < list->count(); ++i)
     lines << list->item(i)->text();
   return lines;

@@ -1,5 +1,6 @@
-// The main window built with fakes in place of the dialogs, message boxes and shell, and helpers
-// to use it as a user would: clicks on the real buttons, the real menu actions, waiting for a run.
+// The main window built with the shared doubles in place of the dialogs, message boxes and shell,
+// and helpers to use it as a user would: clicks on the real buttons, the real menu actions, waiting
+// for a run.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/window_doubles.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/result_window.h"
 #include "ui/result_commands.h"
@@ -26,76 +28,9 @@ inline void PrintTo(const QString &text, std::ostream *out) {
 
 namespace trevallo::ui::testing {
 
-class FakeDialog : public FileOpenDialog {
-public:
-  void SetFilter(const std::string &filter) override { filter_ = filter; }
-  void ShowOpen() override {
-    shown_filters.push_back(filter_);
-    if (answers.empty()) {
-      name_.clear();
-    } else {
-      name_ = answers.front();
-      answers.pop_front();
-    }
-  }
-  std::string FileName() const override { return name_; }
-
-  std::deque<std::string> answers;        // one per ShowOpen; "" is a cancel
-  std::vector<std::string> shown_filters; // the filter in force at each ShowOpen
-
-private:
-  std::string filter_;
-  std::string name_;
-};
-
-struct ShownMessage {
-  bool error = false;
-  std::string title;
-  std::string text;
-};
-
-class FakeMessages : public Messages {
-public:
-  void Information(const std::string &text) override { shown.push_back({false, "信息提示", text}); }
-  void Error(const std::string &title, const std::string &text) override {
-    shown.push_back({true, title, text});
-  }
-  std::vector<ShownMessage> shown;
-};
-
-class FakeShell : public Shell {
-public:
-  std::int32_t OpenAddress(const std::string &address) override {
-    addresses.push_back(address);
-    return result;
-  }
-  bool OpenFile(const std::string &path) override {
-    files.push_back(path);
-    return true;
-  }
-  std::int32_t result = 42;
-  std::vector<std::string> addresses;
-  std::vector<std::string> files;
-};
-
-class FakePrompts : public ResultPrompts {
-public:
-  std::string AskSavePath(const std::string &suggested, const std::string &) override {
-    suggested_names.push_back(suggested);
-    if (save_paths.empty()) return {};
-    auto path = save_paths.front();
-    save_paths.pop_front();
-    return path;
-  }
-  SaveChangesAnswer AskSaveChanges(const std::string &question) override {
-    questions.push_back(question);
-    return answer;
-  }
-  std::deque<std::string> save_paths;
-  std::vector<std::string> suggested_names;
-  SaveChangesAnswer answer = SaveChangesAnswer::Cancel;
-  std::vector<std::string> questions;
-};
+// The doubles of the window's ports are the ones every window test shares.
+using FakeDialog = FakeOpenDialog;
+using FakePrompts = FakeSavePrompts;
 
 // Counts the engines the window starts.
 struct EngineCounter {

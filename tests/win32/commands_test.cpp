@@ -78,9 +78,9 @@ protected:
 TEST_P(CommandsTest, DataWorkbookBeforeTemplateIsRefused) {
   Open(CountingEngine());
   OpenData();
-  EXPECT_EQ(messages_.shown, std::vector<std::string>({"信息提示|请先打开模版！"}));
+  EXPECT_EQ(messages_.lines(), std::vector<std::string>({"信息提示|请先打开模版！"}));
   EXPECT_TRUE(dialog_.shown_filters.empty()) << "no dialog";
-  EXPECT_TRUE(paths().wenjian.empty());
+  EXPECT_TRUE(paths().data_workbook_path.empty());
   EXPECT_TRUE(LogLines().empty());
 }
 
@@ -91,19 +91,19 @@ TEST_P(CommandsTest, TheThreeStatesOfTheSourcePaths) {
   const std::string second = files_.File(L"另一个模版.xlt");
   dialog_.answers = {first, data, second, data};
   ChooseTemplate();
-  EXPECT_EQ(paths().moban, first);
+  EXPECT_EQ(paths().template_path, first);
   OpenData();
-  EXPECT_EQ(paths().wenjian, data);
+  EXPECT_EQ(paths().data_workbook_path, data);
   ChooseTemplate();
-  EXPECT_EQ(paths().moban, second);
-  EXPECT_EQ(paths().wenjian, data) << "a new template leaves the data workbook";
+  EXPECT_EQ(paths().template_path, second);
+  EXPECT_EQ(paths().data_workbook_path, data) << "a new template leaves the data workbook";
   OpenData(); // the same file again: a second identical line
   EXPECT_EQ(dialog_.shown_filters,
             std::vector<std::string>({kTemplateFilter, kDataFilter, kTemplateFilter, kDataFilter}));
   EXPECT_EQ(LogLines(),
             std::vector<std::string>({"打开模版文件：" + first, "打开excel数据文件：" + data,
                                       "打开模版文件：" + second, "打开excel数据文件：" + data}));
-  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_TRUE(messages_.lines().empty());
   // Every probe closed its file: each can be removed at once.
   for (const auto &path : {first, data, second}) {
     EXPECT_TRUE(std::filesystem::remove(WidePath(path))) << path;
@@ -116,17 +116,17 @@ TEST_P(CommandsTest, CancelAndFailedProbeLeaveThePathsAsTheyWere) {
   const std::string missing = files_.Missing(L"不存在.xls");
   dialog_.answers = {"", chosen, "", missing};
   ChooseTemplate(); // cancelled
-  EXPECT_TRUE(paths().moban.empty());
+  EXPECT_TRUE(paths().template_path.empty());
   ChooseTemplate();
   OpenData(); // cancelled
   OpenData(); // a name that does not open
-  EXPECT_EQ(paths().moban, chosen);
-  EXPECT_TRUE(paths().wenjian.empty());
-  ASSERT_EQ(messages_.shown.size(), 3u);
-  EXPECT_EQ(messages_.shown[0], "信息提示|未选择文件！");
-  EXPECT_EQ(messages_.shown[1], "信息提示|未选择文件！");
-  EXPECT_EQ(messages_.shown[2].rfind("!无法打开文件|", 0), 0u) << messages_.shown[2];
-  EXPECT_NE(messages_.shown[2].find(missing), std::string::npos);
+  EXPECT_EQ(paths().template_path, chosen);
+  EXPECT_TRUE(paths().data_workbook_path.empty());
+  ASSERT_EQ(messages_.lines().size(), 3u);
+  EXPECT_EQ(messages_.lines()[0], "信息提示|未选择文件！");
+  EXPECT_EQ(messages_.lines()[1], "信息提示|未选择文件！");
+  EXPECT_EQ(messages_.lines()[2].rfind("!无法打开文件|", 0), 0u) << messages_.lines()[2];
+  EXPECT_NE(messages_.lines()[2].find(missing), std::string::npos);
   EXPECT_EQ(LogLines(), std::vector<std::string>({"打开模版文件：" + chosen}));
 }
 
@@ -136,8 +136,8 @@ TEST_P(CommandsTest, RunWithoutDataWorkbookShowsItsNoticeOnly) {
   dialog_.answers = {files_.File(L"模版.xlt")};
   ChooseTemplate();
   StartPlotting(); // a template alone is not enough
-  EXPECT_EQ(messages_.shown, std::vector<std::string>(
-                                 {"信息提示|请先打开数据文件！", "信息提示|请先打开数据文件！"}));
+  EXPECT_EQ(messages_.lines(), std::vector<std::string>(
+                                   {"信息提示|请先打开数据文件！", "信息提示|请先打开数据文件！"}));
   EXPECT_EQ(engines_started_, 0) << "no spreadsheet application started";
   EXPECT_EQ(LogLines().size(), 1u);
   EXPECT_FALSE(window_->commands().running());
@@ -165,9 +165,9 @@ TEST_P(LinkTest, ShellResultDecidesTheBrowserError) {
                                                                      : Command::LinkHome;
   EXPECT_EQ(shell_.addresses, std::vector<std::string>({LinkAddress(command)}));
   if (GetParam().error_shown) {
-    EXPECT_EQ(messages_.shown, std::vector<std::string>({"!错误：|调用浏览器错误！"}));
+    EXPECT_EQ(messages_.lines(), std::vector<std::string>({"!错误：|调用浏览器错误！"}));
   } else {
-    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_TRUE(messages_.lines().empty());
   }
   EXPECT_TRUE(LogLines().empty());
   EXPECT_TRUE(IsWindow(window_->hwnd()));
@@ -196,7 +196,7 @@ TEST_F(WindowTest, ExitClosesTheWindowWithoutAQuestion) {
   EXPECT_FALSE(IsWindow(window_->hwnd()));
   MSG quit;
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the loop ends";
-  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_TRUE(messages_.lines().empty());
 }
 
 TEST(SystemFilter, PairsOfTextsEndingInTwoNuls) {
@@ -212,8 +212,8 @@ TEST(SystemFilter, PairsOfTextsEndingInTwoNuls) {
 TEST(OpenDialog, ChoosesKeepsItsFolderAndCancelLeavesTheNameEmpty) {
   ScratchFolder folder;
   const std::string file = folder.File(L"扬压力 数据.xls");
-  OpenFileDialog cdl;
-  cdl.SetFilter(kDataFilter);
+  OpenFileDialog open_dialog;
+  open_dialog.SetFilter(kDataFilter);
 
   std::atomic<bool> stop{false};
   std::wstring seen_folder;
@@ -239,15 +239,15 @@ TEST(OpenDialog, ChoosesKeepsItsFolderAndCancelLeavesTheNameEmpty) {
     });
   };
   std::thread helper = answer(true);
-  cdl.ShowOpen();
+  open_dialog.ShowOpen();
   helper.join();
-  EXPECT_EQ(cdl.FileName(), file);
+  EXPECT_EQ(open_dialog.FileName(), file);
 
   helper = answer(false);
-  cdl.ShowOpen();
+  open_dialog.ShowOpen();
   helper.join();
   EXPECT_EQ(std::filesystem::path(seen_folder), folder.path()) << "starts where it was last used";
-  EXPECT_EQ(cdl.FileName(), "") << "a cancel is not the earlier choice";
+  EXPECT_EQ(open_dialog.FileName(), "") << "a cancel is not the earlier choice";
   stop = true;
 }
 

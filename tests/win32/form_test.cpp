@@ -21,24 +21,26 @@ TEST_F(FormTest, DefaultsAfterStart) {
   wchar_t caption[256] = {};
   GetWindowTextW(window_->hwnd(), caption, 256);
   EXPECT_EQ(Utf8(caption), "Trevallo1.0_Quenmar");
-  EXPECT_EQ(Text("Text1"), "图6-##nn##   混凝土坝护坦##cedian##测点扬压力人工测值变化过程线");
-  EXPECT_EQ(Text("Text2"), "1");
-  EXPECT_EQ(Text("Text4"), "2000-1-1");
-  EXPECT_EQ(Text("Text5"), "2008-12-31");
-  EXPECT_EQ(Text("Text6"), "1");
-  EXPECT_EQ(Text("Combo1"), "日期");
-  EXPECT_TRUE(ComboItems("Combo1").empty());
-  EXPECT_EQ(Text("Combo2"), "年");
-  EXPECT_EQ(ComboItems("Combo2"), std::vector<std::string>({"年", "月", "日"}));
-  EXPECT_EQ(SendMessageW(Control("Combo2"), CB_GETCURSEL, 0, 0), CB_ERR) << "nothing selected";
-  EXPECT_EQ(Text("Combo3"), "扬压力(m)");
-  EXPECT_EQ(ComboItems("Combo3"),
+  EXPECT_EQ(Text(kTitlePatternField),
+            "图6-##nn##   混凝土坝护坦##cedian##测点扬压力人工测值变化过程线");
+  EXPECT_EQ(Text(kStartNumberField), "1");
+  EXPECT_EQ(Text(kStartDateField), "2000-1-1");
+  EXPECT_EQ(Text(kEndDateField), "2008-12-31");
+  EXPECT_EQ(Text(kIntervalField), "1");
+  EXPECT_EQ(Text(kXAxisTitleCombo), "日期");
+  EXPECT_TRUE(ComboItems(kXAxisTitleCombo).empty());
+  EXPECT_EQ(Text(kIntervalUnitCombo), "年");
+  EXPECT_EQ(ComboItems(kIntervalUnitCombo), std::vector<std::string>({"年", "月", "日"}));
+  EXPECT_EQ(SendMessageW(Control(kIntervalUnitCombo), CB_GETCURSEL, 0, 0), CB_ERR)
+      << "nothing selected";
+  EXPECT_EQ(Text(kYAxisTitleCombo), "扬压力(m)");
+  EXPECT_EQ(ComboItems(kYAxisTitleCombo),
             std::vector<std::string>({"扬压力(m)", "水平位移(m)", "垂直位移(m)"}));
   EXPECT_EQ(Text("Label2"), "如nn为5，则:图6-5   混凝土坝护坦EX1测点扬压力人工测值变化过程线");
   EXPECT_TRUE(LogLines().empty());
   EXPECT_EQ(Focused(), "Command1");
-  EXPECT_TRUE(window_->commands().sources().paths.moban.empty());
-  EXPECT_TRUE(window_->commands().sources().paths.wenjian.empty());
+  EXPECT_TRUE(window_->commands().sources().paths.template_path.empty());
+  EXPECT_TRUE(window_->commands().sources().paths.data_workbook_path.empty());
   EXPECT_TRUE(IsWindowVisible(window_->hwnd()));
   // Every control is enabled and every one with a window is visible.
   for (const auto &control : MainForm().controls) {
@@ -154,7 +156,7 @@ TEST_F(FormTest, ColoursOfTheTable) {
     }
   }
   // The combo boxes' edit fields ask through their combo box.
-  HWND combo_edit = FindWindowExW(Control("Combo3"), nullptr, L"Edit", nullptr);
+  HWND combo_edit = FindWindowExW(Control(kYAxisTitleCombo), nullptr, L"Edit", nullptr);
   ASSERT_NE(combo_edit, nullptr);
   SendMessageW(Control("Frame4"), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
                reinterpret_cast<LPARAM>(combo_edit));

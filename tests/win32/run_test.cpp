@@ -29,12 +29,12 @@ std::filesystem::path PathOf(const std::string &utf8) { return WidePath(utf8); }
 
 class WindowRunTest : public WindowTest {
 protected:
-  void ChooseAndStart(const std::string &moban, const std::string &wenjian) {
-    dialog_.answers = {moban, wenjian};
-    ClickButton("Command5");
-    ClickButton("Command2");
+  void ChooseAndStart(const std::string &template_path, const std::string &data_path) {
+    dialog_.answers = {template_path, data_path};
+    ClickButton(kChooseTemplateButton);
+    ClickButton(kOpenDataWorkbookButton);
     ASSERT_EQ(LogLines().size(), 2u) << "both files chosen";
-    ClickButton("Command1");
+    ClickButton(kStartPlottingButton);
   }
   bool WaitForRun() {
     bool disabled_while_running = false;
@@ -66,7 +66,7 @@ TEST_F(WindowRunTest, ExcelRunSendsTheEnginesSequence) {
   ChooseAndStart(trevallo::testing::kTemplatePath, trevallo::testing::kDataPath);
   ASSERT_TRUE(WaitForRun());
 
-  EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front();
+  EXPECT_TRUE(messages_.lines().empty()) << messages_.lines().front();
   const auto log = LogLines();
   ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[2], EngineLogLine(kExcelEngineName));
@@ -95,10 +95,10 @@ TEST_F(WindowRunTest, WithoutExcelTheEmbeddedEngineRunsAndTheResultIsSaved) {
   const auto sources = std::filesystem::temp_directory_path() / L"监测 资料";
   std::filesystem::create_directories(sources);
   const auto data = sources / L"扬压力.xlsx";
-  const auto moban = sources / L"过程线模版.xltx";
+  const auto template_path = sources / L"过程线模版.xltx";
   std::filesystem::copy_file(WidePath(TREVALLO_SOURCE_DIR "/samples/data.xlsx"), data,
                              std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::copy_file(WidePath(TREVALLO_SOURCE_DIR "/samples/template.xltx"), moban,
+  std::filesystem::copy_file(WidePath(TREVALLO_SOURCE_DIR "/samples/template.xltx"), template_path,
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::create_directories(ResultFolder());
   const auto saved = ResultFolder() / L"扬压力-图表.xlsx";
@@ -111,10 +111,10 @@ TEST_F(WindowRunTest, WithoutExcelTheEmbeddedEngineRunsAndTheResultIsSaved) {
   // The first Save dialog is cancelled; asked whether to keep the result, the user saves.
   save_.save_paths = {"", Utf8(saved.wstring())};
   save_.answers = {SaveChangesAnswer::Save};
-  ChooseAndStart(Utf8(moban.wstring()), Utf8(data.wstring()));
+  ChooseAndStart(Utf8(template_path.wstring()), Utf8(data.wstring()));
   ASSERT_TRUE(WaitForRun());
 
-  EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front();
+  EXPECT_TRUE(messages_.lines().empty()) << messages_.lines().front();
   const auto log = LogLines();
   ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[2], EngineLogLine("内置表格引擎（本机没有 Excel）"));
@@ -146,11 +146,11 @@ TEST_F(WindowRunTest, SaveStepLetGoAsksFirst) {
   const auto data = sources / L"数据.xlsx";
   std::filesystem::copy_file(WidePath(TREVALLO_SOURCE_DIR "/samples/data.xlsx"), data,
                              std::filesystem::copy_options::overwrite_existing);
-  const auto moban = sources / L"模版.xltx";
-  std::filesystem::copy_file(WidePath(TREVALLO_SOURCE_DIR "/samples/template.xltx"), moban,
+  const auto template_path = sources / L"模版.xltx";
+  std::filesystem::copy_file(WidePath(TREVALLO_SOURCE_DIR "/samples/template.xltx"), template_path,
                              std::filesystem::copy_options::overwrite_existing);
   save_.save_paths = {"", ""}; // cancelled; then the question lets it go
-  ChooseAndStart(Utf8(moban.wstring()), Utf8(data.wstring()));
+  ChooseAndStart(Utf8(template_path.wstring()), Utf8(data.wstring()));
   ASSERT_TRUE(WaitForRun());
   EXPECT_EQ(save_.questions, std::vector<std::string>({SaveChangesQuestion("数据.xlsx")}));
   EXPECT_TRUE(save_.offered.empty());

@@ -6,16 +6,6 @@
 
 namespace trevallo::ui::win32::testing {
 
-void FakeDialog::ShowOpen() {
-  shown_filters.push_back(filter_);
-  if (answers.empty()) {
-    name_.clear();
-  } else {
-    name_ = answers.front();
-    answers.pop_front();
-  }
-}
-
 std::wstring WidePath(const std::string &utf8) { return Wide(utf8); }
 
 void WindowTest::SetUp() {}
@@ -30,7 +20,7 @@ void WindowTest::TearDown() {
 
 void WindowTest::Open(EngineFactory engine) {
   WindowServices services;
-  services.cdl = &dialog_;
+  services.open_dialog = &dialog_;
   services.messages = &messages_;
   services.shell = &shell_;
   services.result_prompts = &save_;
@@ -76,7 +66,7 @@ std::vector<std::string> WindowTest::ComboItems(const std::string &name) const {
 }
 
 std::vector<std::string> WindowTest::LogLines() const {
-  return ListTexts(Control("List1"), LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
+  return ListTexts(Control(kActivityLogList), LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
 }
 
 void WindowTest::ClickButton(const std::string &name) {

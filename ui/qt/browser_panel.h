@@ -1,5 +1,5 @@
-// WebBrowser1: Qt WebEngine's page view when the build has it, else a plain panel that shows the
-// page's address. Either is the widget and the BrowserPanel of ui/ in one.
+// The browser panel: Qt WebEngine's page view when the build has it, else a plain panel that shows
+// the page's address. Either is the widget and the BrowserPanel of ui/ in one.
 #pragma once
 
 #include <QWidget>

@@ -29,8 +29,8 @@ private:
 };
 
 struct FormWidgets {
-  QHash<QString, QWidget *> controls; // by control name; cdl has no widget
-  BrowserPanel *browser = nullptr;    // the page view of WebBrowser1
+  QHash<QString, QWidget *> controls; // by control id; the file-open dialog has no widget
+  BrowserPanel *browser = nullptr;    // the browser panel's page view
 };
 
 // The picture of the form's resources, from the program's compiled-in resources.

@@ -14,6 +14,7 @@
 #include "qt_window_thread.h"
 #include "result_window.h"
 #include "ui/embedded_spreadsheet_engine.h"
+#include "ui/given_or_own.h"
 
 namespace trevallo::ui::qt {
 
@@ -29,26 +30,18 @@ MainWindow::MainWindow(WindowServices services)
   resize(TwipsToPixels(form_.client_width),
          TwipsToPixels(form_.client_height) + menuBar()->sizeHint().height());
 
-  if (!services_.cdl) {
-    own_cdl_ = std::make_unique<QtFileOpenDialog>(this);
-    services_.cdl = own_cdl_.get();
-  }
-  if (!services_.messages) {
-    own_messages_ = std::make_unique<QtMessages>(this);
-    services_.messages = own_messages_.get();
-  }
-  if (!services_.shell) {
-    own_shell_ = std::make_unique<DesktopShell>();
-    services_.shell = own_shell_.get();
-  }
-  if (!services_.result_prompts) {
-    own_prompts_ = std::make_unique<QtResultPrompts>();
-    services_.result_prompts = own_prompts_.get();
-  }
+  auto &s = services_;
+  s.open_dialog = GivenOrOwn(s.open_dialog, own_open_dialog_,
+                             [this] { return std::make_unique<QtFileOpenDialog>(this); });
+  s.messages =
+      GivenOrOwn(s.messages, own_messages_, [this] { return std::make_unique<QtMessages>(this); });
+  s.shell = GivenOrOwn(s.shell, own_shell_, [] { return std::make_unique<DesktopShell>(); });
+  s.result_prompts = GivenOrOwn(s.result_prompts, own_prompts_,
+                                [] { return std::make_unique<QtResultPrompts>(); });
   if (!services_.engine) services_.engine = MakeEmbeddedSpreadsheetEngine;
 
   commands_ = std::make_unique<MainWindowCommands>(
-      WindowPorts{*this, *this, *services_.cdl, *services_.messages, *widgets_.browser,
+      WindowPorts{*this, *this, *services_.open_dialog, *services_.messages, *widgets_.browser,
                   *services_.shell, *this, *thread_, services_.engine});
 
   for (const auto &control : form_.controls) {
@@ -90,7 +83,7 @@ QList<ResultWindow *> MainWindow::ResultWindows() const {
 }
 
 void MainWindow::Start() {
-  commands_->Form_Load();
+  commands_->OnLoad();
   show();
   Control(ToQt(form_.initial_focus))->setFocus(Qt::OtherFocusReason);
 }
@@ -106,7 +99,7 @@ std::string MainWindow::Read(ChartRunField field) {
 }
 
 void MainWindow::Append(const std::string &line) {
-  auto *list = static_cast<QListWidget *>(Control("List1"));
+  auto *list = static_cast<QListWidget *>(Control(kActivityLogList));
   list->addItem(ToQt(line));
   list->scrollToBottom();
 }

@@ -1,6 +1,6 @@
-// Form1 in Qt: the form of ui/ drawn by BuildForm, its menus, and the window's side of the
-// commands (fields, log, combo lists, the run's busy state, the result windows). Each button and
-// menu item calls MainWindowCommands::Click with its name; no other event is handled.
+// The main window in Qt: the form of ui/ drawn by BuildForm, its menus, and the window's side of
+// the commands (fields, log, combo lists, the run's busy state, the result windows). Each button
+// and menu item calls MainWindowCommands::Click with its id; no other event is handled.
 #pragma once
 
 #include <QEventLoopLocker>
@@ -22,7 +22,7 @@ class ResultWindow;
 // What the window uses from outside; a null pointer or empty factory takes the platform's own.
 // Everything given must outlive the window and its result windows.
 struct WindowServices {
-  FileOpenDialog *cdl = nullptr;
+  FileOpenDialog *open_dialog = nullptr;
   Messages *messages = nullptr;
   Shell *shell = nullptr;
   ResultPrompts *result_prompts = nullptr;
@@ -38,7 +38,8 @@ public:
   explicit MainWindow(WindowServices services = {});
   ~MainWindow() override;
 
-  // The start-up after building: the Load step, then shown with the focus on Command1.
+  // The start-up after building: the Load step, then shown with the focus where the form
+  // table puts it first.
   void Start();
 
   MainWindowCommands &commands() { return *commands_; }
@@ -65,7 +66,7 @@ private:
   ClientArea *client_ = nullptr;
   FormWidgets widgets_;
   QHash<QString, QAction *> menu_items_;
-  std::unique_ptr<FileOpenDialog> own_cdl_;
+  std::unique_ptr<FileOpenDialog> own_open_dialog_;
   std::unique_ptr<Messages> own_messages_;
   std::unique_ptr<Shell> own_shell_;
   std::unique_ptr<ResultPrompts> own_prompts_;

@@ -8,6 +8,7 @@
 
 #include "qt_text.h"
 #include "ui/dialog_filter.h"
+#include "ui/form_description.h"
 
 namespace trevallo::ui::qt {
 
@@ -28,7 +29,7 @@ void QtFileOpenDialog::SetFilter(const std::string &filter) {
 
 void QtFileOpenDialog::ShowOpen() {
   QFileDialog dialog(parent_);
-  dialog.setObjectName("cdl");
+  dialog.setObjectName(kFileOpenDialogControl);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setOption(QFileDialog::HideNameFilterDetails);

@@ -1,4 +1,4 @@
-// The platform's modal dialogs behind the interfaces of ui/: the Open dialog cdl, the message
+// The platform's modal dialogs behind the interfaces of ui/: the Open dialog, the message
 // boxes, and the Save dialog and question of a result window.
 #pragma once
 

@@ -1,4 +1,4 @@
-// WebBrowser1: the system's WebBrowser control hosted by ATL's "AtlAxWin" window class. Its
+// The browser panel: the system's WebBrowser control hosted by ATL's "AtlAxWin" window class. Its
 // failures are not reported: without the control the panel stays an empty rectangle.
 #pragma once
 

@@ -1,9 +1,13 @@
-// Form1 in plain Win32: the form of ui/ as child windows at their twip positions scaled by the
-// window's DPI, frames as containers that clip their children, the stacking order as the sibling
-// z-order, the focus order as the Tab order, the colours through WM_CTLCOLOR*, the pictures and
-// the menus from the same table as every view. Each button and menu item calls
-// MainWindowCommands::Click with its name; no other event is handled. A run works on its own
-// thread while this window keeps painting and shows the chart it has reached.
+// The main window in plain Win32: the form of ui/ as child windows at their twip positions scaled
+// by the window's DPI, frames as containers that clip their children, the stacking order as the
+// sibling z-order, the focus order as the Tab order, the colours through WM_CTLCOLOR*, the pictures
+// and the menus from the same table as every view. Each button and menu item calls
+// MainWindowCommands::Click with its id; no other event is handled. A run works on its own
+// thread while this window keeps painting and shows the chart it has reached. After a run of the
+// embedded engine the result's Save step of ui/ runs in the data workbook's folder.
+//
+// The file form_window.cpp holds the window's life and messages, form_layout.cpp the controls and
+// their layout, form_painting.cpp the colours and pictures.
 #pragma once
 
 #include <windows.h>
@@ -30,7 +34,7 @@ class AtlBrowserPanel;
 // What the window uses from outside; a null pointer or empty factory takes the system's own.
 // Everything given must outlive the window.
 struct WindowServices {
-  FileOpenDialog *cdl = nullptr;
+  FileOpenDialog *open_dialog = nullptr;
   Messages *messages = nullptr;
   Shell *shell = nullptr;
   ResultPrompts *result_prompts = nullptr;
@@ -56,7 +60,8 @@ public:
   FormWindow(const FormWindow &) = delete;
   FormWindow &operator=(const FormWindow &) = delete;
 
-  // The start-up after building: the Load step, then shown with the focus on Command1.
+  // The start-up after building: the Load step, then shown with the focus where the form
+  // table puts it first.
   void Start(int show_command = SW_SHOWDEFAULT);
   // The keys of the message loop: Tab and Shift+Tab along the focus order, then the dialog keys.
   // True when the message was handled and must not be dispatched.
@@ -85,8 +90,14 @@ private:
   static void RegisterClasses();
   LRESULT Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
+  void UseSystemServices();
   void CreateControls();
+  HWND CreateControl(const ControlDescription &control, HWND parent, int id);
+  HWND CreateBrowserPanel(HWND parent, int id, DWORD style);
   void CreateMenus();
+  void ApplyFont();
+  void SizeComboBox(HWND combo, const ControlDescription &description);
+  void FitClientArea();
   void ApplyStacking();
   void PaintBackground(HDC dc);
   void PaintFrame(HWND frame, HDC dc);
@@ -121,7 +132,7 @@ private:
   Bitmap panel_picture_;
   HWND focus_before_run_ = nullptr;
 
-  std::unique_ptr<OpenFileDialog> own_cdl_;
+  std::unique_ptr<OpenFileDialog> own_open_dialog_;
   std::unique_ptr<MessageBoxes> own_messages_;
   std::unique_ptr<Shell> own_shell_;
   std::unique_ptr<SavePrompts> own_prompts_;

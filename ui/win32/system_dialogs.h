@@ -1,4 +1,4 @@
-// The system's own dialogs behind the ports of ui/: cdl as the common Open dialog, the message
+// The system's own dialogs behind the ports of ui/: the common Open dialog, the message
 // boxes, and the Save step after a run of the embedded engine. Each is modal to `owner`, which may
 // be set after construction (the window exists only later).
 #pragma once
@@ -57,13 +57,7 @@ private:
   std::string folder_;
 };
 
-// Asks whether a saved result is to be opened in the desktop's program for it.
-class OpenQuestion {
-public:
-  virtual ~OpenQuestion() = default;
-  virtual bool AskOpen(const std::string &path) = 0;
-};
-
+// MessageBoxW with Yes and No.
 class OpenQuestionBox : public OpenQuestion {
 public:
   void SetOwner(HWND owner) { owner_ = owner; }

@@ -73,13 +73,14 @@ int main(int argc, char **argv) {
   SampleDialog dialog({samples.absoluteFilePath("template.xltx").toStdString(),
                        samples.absoluteFilePath("data.xlsx").toStdString()});
   trevallo::ui::qt::WindowServices services;
-  services.cdl = &dialog;
+  services.open_dialog = &dialog;
   trevallo::ui::qt::MainWindow window(services);
   window.move(40, 40);
   window.Start();
   window.activateWindow();
 #ifdef TREVALLO_WEB_PANEL
-  if (auto *view = qobject_cast<QWebEngineView *>(window.Control("WebBrowser1"))) {
+  if (auto *view =
+          qobject_cast<QWebEngineView *>(window.Control(trevallo::ui::kBrowserPanelControl))) {
     bool done = false;
     QObject::connect(view, &QWebEngineView::loadFinished, [&done] { done = true; });
     QElapsedTimer clock;
@@ -88,9 +89,9 @@ int main(int argc, char **argv) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   }
 #endif
-  window.commands().Click("Command5");
-  window.commands().Click("Command2");
-  window.commands().Click("Command1");
+  window.commands().Click(trevallo::ui::kChooseTemplateButton);
+  window.commands().Click(trevallo::ui::kOpenDataWorkbookButton);
+  window.commands().Click(trevallo::ui::kStartPlottingButton);
   QElapsedTimer clock;
   clock.start();
   while (window.commands().running() && clock.elapsed() < 60000) {
@@ -103,7 +104,7 @@ int main(int argc, char **argv) {
   auto *result = window.ResultWindows().first();
   window.raise();
   window.activateWindow();
-  window.Control("Command1")->setFocus();
+  window.Control(trevallo::ui::kStartPlottingButton)->setFocus();
   Wait(1500);
   if (!Save(&window, out.absoluteFilePath("window.png"))) return 1;
   window.hide();

@@ -1,0 +1,189 @@
+// The result's commands that both views use: the Save step after a run (the Save dialog until the
+// workbook is written or the user lets it go), the offer to open what was saved, the question on
+// closing a result window, and the folder the Save step starts in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ui/source_selection.h"
+#include "window_test_support.h"
+
+namespace trevallo::ui::testing {
+namespace {
+
+// A result that writes a line to the path it is saved under, or fails while `fail_saves` lasts.
+class FakeResult : public ResultDocument {
+public:
+  std::string Title() const override { return "扬压力.xlsx"; }
+  std::vector<ResultSheetInfo> Sheets() const override { return {{"EX1图", true}, {"EX1", false}}; }
+  std::size_t ActiveSheet() const override { return 0; }
+  std::vector<CellText> Cells(std::size_t) const override { return {}; }
+  render::ChartDrawing Chart(std::size_t) const override { return {}; }
+  std::string SaveExtension() const override { return ".xlsx"; }
+  void SaveAs(const std::string &path) const override {
+    if (fail_saves > 0) {
+      --fail_saves;
+      throw std::runtime_error("磁盘已满");
+    }
+    saved_paths.push_back(path);
+  }
+  mutable int fail_saves = 0;
+  mutable std::vector<std::string> saved_paths;
+};
+
+using A = SaveChangesAnswer;
+
+struct SaveStepCase {
+  const char *name;
+  std::vector<std::string> save_paths; // the Save dialog's answers, "" a cancel
+  std::vector<A> answers;              // the question's answers
+  int failing_saves;
+  bool saved;          // the Save step wrote the workbook
+  std::size_t dialogs; // Save dialogs shown
+  std::size_t questions;
+  std::size_t errors; // messages shown
+  friend void PrintTo(const SaveStepCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class ResultTest : public ::testing::Test {
+protected:
+  std::shared_ptr<FakeResult> result_ = std::make_shared<FakeResult>();
+  FakeSavePrompts prompts_;
+  FakeMessages messages_;
+  FakeShell shell_;
+};
+
+class SaveStepTest : public ResultTest, public ::testing::WithParamInterface<SaveStepCase> {};
+
+TEST_P(SaveStepTest, SavesUntilWrittenOrLetGo) {
+  const SaveStepCase &c = GetParam();
+  prompts_.save_paths.assign(c.save_paths.begin(), c.save_paths.end());
+  prompts_.answers.assign(c.answers.begin(), c.answers.end());
+  result_->fail_saves = c.failing_saves;
+  ResultCommands commands(result_, prompts_, messages_, shell_);
+  EXPECT_EQ(commands.SaveUnlessLetGo(), c.saved);
+  EXPECT_EQ(commands.saved(), c.saved);
+  EXPECT_EQ(prompts_.suggested_names, std::vector<std::string>(c.dialogs, "扬压力-图表.xlsx"));
+  EXPECT_EQ(prompts_.questions,
+            std::vector<std::string>(c.questions, SaveChangesQuestion("扬压力.xlsx")));
+  EXPECT_EQ(messages_.shown.size(), c.errors);
+  EXPECT_EQ(result_->saved_paths.size(), c.saved ? 1u : 0u);
+  if (c.saved) {
+    EXPECT_EQ(commands.saved_path(), "/结果/扬压力-图表.xlsx");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveStepTest,
+    ::testing::Values(
+        SaveStepCase{"SavedAtOnce", {"/结果/扬压力-图表.xlsx"}, {}, 0, true, 1, 0, 0},
+        SaveStepCase{"NameWithoutExtension", {"/结果/扬压力-图表"}, {}, 0, true, 1, 0, 0},
+        SaveStepCase{"CancelThenSave", {"", "/结果/扬压力-图表.xlsx"}, {A::Save}, 0, true, 2, 1, 0},
+        SaveStepCase{"CancelIsNoLettingGo",
+                     {"", "", "/结果/扬压力-图表.xlsx"},
+                     {A::Cancel, A::Cancel},
+                     0,
+                     true,
+                     3,
+                     2,
+                     0},
+        SaveStepCase{"CancelThenDiscard", {""}, {A::Discard}, 0, false, 1, 1, 0},
+        SaveStepCase{"FailedSaveSaysWhyAndAsks",
+                     {"/结果/a.xlsx", "/结果/扬压力-图表.xlsx"},
+                     {A::Save},
+                     1,
+                     true,
+                     2,
+                     1,
+                     1},
+        SaveStepCase{"FailedSaveThenDiscard", {"/结果/a.xlsx"}, {A::Discard}, 1, false, 1, 1, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+using OfferToOpenTest = ResultTest;
+
+TEST_F(OfferToOpenTest, AcceptedOpensTheSavedFile) {
+  prompts_.save_paths = {"/结果/扬压力-图表.xlsx"};
+  ResultCommands commands(result_, prompts_, messages_, shell_);
+  ASSERT_TRUE(commands.SaveUnlessLetGo());
+  commands.OfferToOpen(prompts_);
+  EXPECT_EQ(prompts_.offered, std::vector<std::string>({"/结果/扬压力-图表.xlsx"}));
+  EXPECT_EQ(shell_.files, std::vector<std::string>({"/结果/扬压力-图表.xlsx"}));
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(OfferToOpenTest, DeclinedOpensNothing) {
+  prompts_.save_paths = {"/结果/扬压力-图表.xlsx"};
+  prompts_.open_answer = false;
+  ResultCommands commands(result_, prompts_, messages_, shell_);
+  ASSERT_TRUE(commands.SaveUnlessLetGo());
+  commands.OfferToOpen(prompts_);
+  EXPECT_EQ(prompts_.offered.size(), 1u);
+  EXPECT_TRUE(shell_.files.empty());
+}
+
+TEST_F(OfferToOpenTest, AProgramThatDoesNotStartIsSaid) {
+  prompts_.save_paths = {"/结果/扬压力-图表.xlsx"};
+  shell_.opens_files = false;
+  ResultCommands commands(result_, prompts_, messages_, shell_);
+  ASSERT_TRUE(commands.SaveUnlessLetGo());
+  commands.OfferToOpen(prompts_);
+  EXPECT_EQ(messages_.lines(),
+            std::vector<std::string>({"!无法打开|无法用默认程序打开 /结果/扬压力-图表.xlsx"}));
+}
+
+TEST_F(OfferToOpenTest, NothingIsOfferedWhenTheResultWasLetGo) {
+  prompts_.answers = {A::Discard};
+  ResultCommands commands(result_, prompts_, messages_, shell_);
+  ASSERT_FALSE(commands.SaveUnlessLetGo());
+  commands.OfferToOpen(prompts_);
+  EXPECT_TRUE(prompts_.offered.empty());
+  EXPECT_TRUE(shell_.files.empty());
+}
+
+struct CloseCase {
+  const char *name;
+  A answer;
+  bool saved_path_given;
+  bool may_close;
+  friend void PrintTo(const CloseCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class MayCloseTest : public ResultTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(MayCloseTest, AnUnsavedResultAsksOnce) {
+  prompts_.answers = {GetParam().answer};
+  if (GetParam().saved_path_given) prompts_.save_paths = {"/结果/扬压力-图表.xlsx"};
+  ResultCommands commands(result_, prompts_, messages_, shell_);
+  EXPECT_EQ(commands.MayClose(), GetParam().may_close);
+  EXPECT_EQ(prompts_.questions.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MayCloseTest,
+                         ::testing::Values(CloseCase{"Save", A::Save, true, true},
+                                           CloseCase{"SaveCancelled", A::Save, false, false},
+                                           CloseCase{"Discard", A::Discard, false, true},
+                                           CloseCase{"Cancel", A::Cancel, false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MayClose, ASavedResultClosesWithoutAQuestion) {
+  FakeSavePrompts prompts;
+  FakeMessages messages;
+  FakeShell shell;
+  prompts.save_paths = {"/结果/扬压力-图表.xlsx"};
+  ResultCommands commands(std::make_shared<FakeResult>(), prompts, messages, shell);
+  ASSERT_TRUE(commands.SaveAs());
+  EXPECT_TRUE(commands.MayClose());
+  EXPECT_TRUE(prompts.questions.empty());
+}
+
+TEST(SaveFolder, IsTheDataWorkbooksFolder) {
+  SourceSelection sources;
+  EXPECT_EQ(sources.DataWorkbookFolder(), "");
+  sources.paths.template_path = "/资料/模版.xltx";
+  sources.paths.data_workbook_path = "/监测 资料/扬压力.xlsx";
+  EXPECT_EQ(sources.DataWorkbookFolder(), "/监测 资料");
+}
+
+} // namespace
+} // namespace trevallo::ui::testing
