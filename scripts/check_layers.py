@@ -54,7 +54,7 @@ RULES = {
     "app": ["engine", "excel", "ui", "ui/qt", "ui/win32", "workbook face", "render face"],
     "bench": ["engine", "app", "ui", "ui/qt", "workbook face", "render face"],
     "resources": [],
-    "tests/support": [],
+    "tests/support": ["ui"],  # the window's test doubles stand in for ui/'s ports
     "tests/engine": ["tests of engine"],
     "tests/app": ["tests of app"],
     "tests/render": ["tests of render"],
