@@ -4,9 +4,8 @@
 #include <map>
 #include <system_error>
 
-#include "render/characteristic_values.h"
+#include "render/chart_painter.h"
 #include "render/chart_report_writer.h"
-#include "render/not_drawn_warning.h"
 #include "render/result/chart_drawing_from_result.h"
 
 namespace trevallo::app {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "render/staged_files.h"
+#include "render/chart_image_writer.h"
 #include "render_options.h"
 #include "workbook/result_workbook.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart_drawing.h"
+#include "staged_files.h" // OutputError, and the temporary files the pictures are written to
 
 namespace trevallo::render {
 

@@ -24,4 +24,10 @@ std::vector<std::string> PaintChart(QPainter &painter, const QRectF &target,
 // axes' minimum and maximum lie (for tests and comparisons).
 QRectF PlotRectangle(QPainter &painter, const QRectF &target, const ChartDrawing &chart);
 
+// The one warning a chart gets for what was left out, as the command line prints it and the
+// result window shows it under the chart: "警告：图表“SHEET”中未绘制：A、B"; empty when nothing
+// was left out.
+std::string NotDrawnWarning(const std::string &chart_sheet,
+                            const std::vector<std::string> &not_drawn);
+
 } // namespace trevallo::render

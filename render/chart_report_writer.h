@@ -8,6 +8,7 @@
 
 #include "characteristic_values.h"
 #include "chart_drawing.h"
+#include "staged_files.h" // OutputError, and the temporary file the report is written to
 
 namespace trevallo::render {
 

@@ -1,4 +1,5 @@
-#include "not_drawn_warning.h"
+// The warning for what PaintChart left out (declared with it).
+#include "chart_painter.h"
 
 namespace trevallo::render {
 

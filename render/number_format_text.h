@@ -25,7 +25,7 @@ public:
     int width = 0;    // letters of a date token ("yyyy" 4)
   };
   struct Section {
-    std::vector<Token> tokens;
+    std::vector<Token> tokens{}; // braced: Section{.general = true} may leave it out
     int decimals = 0;
     int min_integer_digits = 0;
     bool grouping = false;

@@ -1,16 +1,15 @@
-// Today the result's chart is read from two sources: the engine's ChartState (series references,
-// title, axes' scale and crossing) and, for the template's look that the engine does not model
-// (lines, markers, fills, fonts, number formats, tick marks), the chart part's XML itself.
+// The result's chart as the renderer draws it: the chart model the run left (workbook/chart),
+// with the look the chart part states beyond the model's own terms (its `drawing` members), and
+// the cells its series refer to. Where the chart states nothing, the spreadsheet programs'
+// automatic look applies (Office's default theme).
 #include "chart_drawing_from_result.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <stdexcept>
 
 #include <QColor>
-#include <pugixml.hpp>
 
 #include "render/number_format_text.h"
 #include "workbook/document/document.h"
@@ -21,47 +20,15 @@ namespace trevallo::render {
 
 namespace {
 
+namespace chart = workbook::chart;
 using workbook::Cell;
 using workbook::ChartState;
 using workbook::ResultWorkbook;
 
-// ---- XML helpers (names without their prefixes, as the chart part may spell them otherwise)
+// ---- colours, lines, fills, fonts
 
-std::string_view Local(const pugi::xml_node &node) {
-  std::string_view name = node.name();
-  const auto colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-pugi::xml_node Child(const pugi::xml_node &parent, std::string_view local) {
-  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_element && Local(child) == local) return child;
-  }
-  return {};
-}
-
-std::vector<pugi::xml_node> Children(const pugi::xml_node &parent, std::string_view local) {
-  std::vector<pugi::xml_node> found;
-  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_element && Local(child) == local) found.push_back(child);
-  }
-  return found;
-}
-
-std::optional<std::string> Val(const pugi::xml_node &parent, std::string_view local) {
-  const pugi::xml_node child = Child(parent, local);
-  if (!child) return std::nullopt;
-  return std::string(child.attribute("val").as_string());
-}
-
-bool Flag(const pugi::xml_node &parent, std::string_view local, bool when_missing) {
-  const pugi::xml_node child = Child(parent, local);
-  if (!child) return when_missing;
-  const std::string val = child.attribute("val").as_string("1");
-  return val == "1" || val == "true";
-}
-
-// ---- colours, lines, fills, fonts (DrawingML)
+// The one mapping between the model's colour type and the renderer's.
+Rgb ToRgb(const chart::Rgb &color) { return Rgb{color.red, color.green, color.blue}; }
 
 // Scheme colours as Office's default theme gives them (the result's own theme part is not read).
 Rgb SchemeColor(std::string_view name) {
@@ -90,119 +57,99 @@ Rgb AccentColor(std::size_t index) {
   return SchemeColor(accents[index % 6]);
 }
 
-std::optional<Rgb> ParseHex(std::string_view hex) {
-  if (hex.size() != 6) return std::nullopt;
-  const unsigned long value = std::strtoul(std::string(hex).c_str(), nullptr, 16);
-  return Rgb{static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
-             static_cast<std::uint8_t>(value)};
+// A stated colour in RGB: a theme colour by the default theme, a preset one white or black, and
+// its luminance changes applied.
+Rgb Resolve(const chart::StatedColor &stated) {
+  using Kind = chart::StatedColor::Kind;
+  Rgb rgb = stated.kind == Kind::Rgb      ? ToRgb(stated.rgb)
+            : stated.kind == Kind::Scheme ? SchemeColor(stated.name)
+            : stated.name == "white"      ? Rgb{255, 255, 255}
+                                          : Rgb{0, 0, 0};
+  if (!stated.luminance_modulation && !stated.luminance_offset) return rgb;
+  QColor color(rgb.red, rgb.green, rgb.blue);
+  float h, s, l;
+  color.getHslF(&h, &s, &l);
+  l = static_cast<float>(l * stated.luminance_modulation.value_or(1.0) +
+                         stated.luminance_offset.value_or(0.0));
+  color = QColor::fromHslF(h, s, std::clamp(l, 0.0f, 1.0f));
+  return Rgb{static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
+             static_cast<std::uint8_t>(color.blue())};
 }
 
-// The colour element inside a fill (a:srgbClr, a:schemeClr, a:sysClr, a:prstClr), with its
-// luminance changes (lumMod, lumOff) applied.
-std::optional<Rgb> ColorOf(const pugi::xml_node &fill) {
-  for (pugi::xml_node c = fill.first_child(); c; c = c.next_sibling()) {
-    std::optional<Rgb> rgb;
-    const std::string_view kind = Local(c);
-    if (kind == "srgbClr")
-      rgb = ParseHex(c.attribute("val").as_string());
-    else if (kind == "schemeClr")
-      rgb = SchemeColor(c.attribute("val").as_string());
-    else if (kind == "sysClr")
-      rgb = ParseHex(c.attribute("lastClr").as_string("000000"));
-    else if (kind == "prstClr")
-      rgb = std::string_view(c.attribute("val").as_string()) == "white" ? Rgb{255, 255, 255}
-                                                                        : Rgb{0, 0, 0};
-    else
-      continue;
-    if (!rgb) return std::nullopt;
-    const pugi::xml_node mod = Child(c, "lumMod"), off = Child(c, "lumOff");
-    if (mod || off) {
-      QColor color(rgb->red, rgb->green, rgb->blue);
-      float h, s, l;
-      color.getHslF(&h, &s, &l);
-      l = static_cast<float>(l * (mod ? mod.attribute("val").as_double(100000) / 100000 : 1.0) +
-                             (off ? off.attribute("val").as_double(0) / 100000 : 0.0));
-      color = QColor::fromHslF(h, s, std::clamp(l, 0.0f, 1.0f));
-      rgb = Rgb{static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
-                static_cast<std::uint8_t>(color.blue())};
-    }
-    return rgb;
+// The colour of a fill, line or text: the stated colour where it agrees with the model (a theme
+// colour the model leaves unstated, an RGB one with its luminance changes), else the model's.
+std::optional<Rgb> ColorOf(const std::optional<chart::Rgb> &model,
+                           const std::optional<chart::StatedColor> &stated) {
+  using Kind = chart::StatedColor::Kind;
+  if (stated &&
+      (model ? stated->kind == Kind::Rgb && stated->rgb == *model : stated->kind != Kind::Rgb)) {
+    return Resolve(*stated);
   }
+  if (model) return ToRgb(*model);
   return std::nullopt;
 }
 
-Dash DashOf(std::string_view name) {
-  static const std::map<std::string_view, Dash, std::less<>> dashes = {
-      {"solid", Dash::Solid},
-      {"dot", Dash::Dot},
-      {"dash", Dash::Dash},
-      {"lgDash", Dash::LongDash},
-      {"dashDot", Dash::DashDot},
-      {"lgDashDot", Dash::LongDashDot},
-      {"lgDashDotDot", Dash::LongDashDotDot},
-      {"sysDash", Dash::SysDash},
-      {"sysDot", Dash::SysDot},
-      {"sysDashDot", Dash::SysDashDot},
-      {"sysDashDotDot", Dash::SysDashDotDot}};
-  auto it = dashes.find(name);
-  return it == dashes.end() ? Dash::Solid : it->second;
+Dash DashOf(chart::LineDash dash) {
+  switch (dash) {
+  case chart::LineDash::Solid: return Dash::Solid;
+  case chart::LineDash::Dot: return Dash::Dot;
+  case chart::LineDash::Dash: return Dash::Dash;
+  case chart::LineDash::LongDash: return Dash::LongDash;
+  case chart::LineDash::DashDot: return Dash::DashDot;
+  case chart::LineDash::LongDashDot: return Dash::LongDashDot;
+  case chart::LineDash::LongDashDotDot: return Dash::LongDashDotDot;
+  case chart::LineDash::SystemDash: return Dash::SysDash;
+  case chart::LineDash::SystemDot: return Dash::SysDot;
+  case chart::LineDash::SystemDashDot: return Dash::SysDashDot;
+  case chart::LineDash::SystemDashDotDot: return Dash::SysDashDotDot;
+  }
+  return Dash::Solid;
 }
 
-// A line from an a:ln element over `fallback` (what the chart shows when the file says nothing).
-LineStyle LineOf(const pugi::xml_node &ln, LineStyle fallback) {
-  if (!ln) return fallback;
-  if (ln.attribute("w")) fallback.width = ln.attribute("w").as_double() / 12700.0;
-  if (Child(ln, "noFill")) fallback.visible = false;
-  if (const pugi::xml_node fill = Child(ln, "solidFill")) {
+// A line over `fallback` (what the chart shows when the file says nothing).
+LineStyle LineOf(const std::optional<chart::LineFormat> &line, LineStyle fallback) {
+  if (!line) return fallback;
+  if (line->width) fallback.width = *line->width;
+  if (line->none) fallback.visible = false;
+  if (line->color || line->drawing.solid_fill) {
     fallback.visible = true;
-    if (auto color = ColorOf(fill)) fallback.color = *color;
+    if (auto color = ColorOf(line->color, line->drawing.color)) fallback.color = *color;
   }
-  if (const pugi::xml_node dash = Child(ln, "prstDash"))
-    fallback.dash = DashOf(dash.attribute("val").as_string());
+  if (line->dash) fallback.dash = DashOf(*line->dash);
   return fallback;
 }
 
-FillStyle FillOf(const pugi::xml_node &sp_pr, FillStyle fallback,
+FillStyle FillOf(const chart::ShapeFormat &format, FillStyle fallback,
                  std::vector<std::string> &not_drawn, const std::string &what) {
-  if (!sp_pr) return fallback;
-  if (Child(sp_pr, "noFill")) fallback.visible = false;
-  if (const pugi::xml_node fill = Child(sp_pr, "solidFill")) {
+  const std::optional<chart::Fill> &fill = format.fill;
+  if (fill && fill->kind == chart::FillKind::None) fallback.visible = false;
+  const bool solid = fill && fill->kind == chart::FillKind::Solid;
+  if (solid || format.drawing.solid_fill) {
     fallback.visible = true;
-    if (auto color = ColorOf(fill)) fallback.color = *color;
+    const auto model = solid ? std::optional<chart::Rgb>(fill->color) : std::nullopt;
+    if (auto color = ColorOf(model, format.drawing.fill_color)) fallback.color = *color;
   }
-  if (Child(sp_pr, "gradFill") || Child(sp_pr, "pattFill") || Child(sp_pr, "blipFill")) {
-    not_drawn.push_back(what + "的渐变、图案或图片填充");
-  }
+  if (format.drawing.other_fill) not_drawn.push_back(what + "的渐变、图案或图片填充");
   return fallback;
 }
 
-// The font of a text body (c:txPr or c:rich): its first paragraph's default run properties, then
-// its first run's own.
-FontStyle FontOf(const pugi::xml_node &body, FontStyle fallback) {
-  if (!body) return fallback;
-  const pugi::xml_node paragraph = Child(body, "p");
-  auto apply = [&](const pugi::xml_node &properties) {
-    if (!properties) return;
-    if (properties.attribute("sz")) fallback.size = properties.attribute("sz").as_double() / 100.0;
-    if (properties.attribute("b")) fallback.bold = properties.attribute("b").as_bool();
-    if (properties.attribute("i")) fallback.italic = properties.attribute("i").as_bool();
-    for (const char *script : {"latin", "ea"}) {
-      const std::string face = Child(properties, script).attribute("typeface").as_string();
-      if (!face.empty() && face[0] != '+') {
-        fallback.family = face;
-        break;
-      }
-    }
-    if (const pugi::xml_node fill = Child(properties, "solidFill")) {
-      if (auto color = ColorOf(fill)) fallback.color = *color;
-    }
-  };
-  apply(Child(Child(paragraph, "pPr"), "defRPr"));
-  apply(Child(Child(paragraph, "r"), "rPr"));
-  return fallback;
+// A typeface the chart names itself, not the theme's ("+mn-lt").
+bool NamedTypeface(const std::optional<std::string> &face) {
+  return face && !face->empty() && (*face)[0] != '+';
 }
 
-pugi::xml_node TitleBody(const pugi::xml_node &title) { return Child(Child(title, "tx"), "rich"); }
+FontStyle FontOf(const std::optional<chart::Font> &font, FontStyle fallback) {
+  if (!font) return fallback;
+  if (font->size) fallback.size = *font->size;
+  if (font->bold) fallback.bold = *font->bold;
+  if (font->italic) fallback.italic = *font->italic;
+  if (font->drawing.typeface)
+    fallback.family = *font->drawing.typeface;
+  else if (NamedTypeface(font->name))
+    fallback.family = *font->name;
+  if (auto color = ColorOf(font->color, font->drawing.color)) fallback.color = *color;
+  return fallback;
+}
 
 // ---- cells
 
@@ -336,67 +283,76 @@ void ApplyAxisState(AxisDrawing &axis, const workbook::AxisState &state, const s
   if (!state.display_unit.empty()) not_drawn.push_back(name + "的显示单位");
 }
 
-void ApplyAxisLook(AxisDrawing &axis, const pugi::xml_node &element, const FontStyle &base,
+TickMark TickMarkOf(chart::TickMark mark) {
+  switch (mark) {
+  case chart::TickMark::None: return TickMark::None;
+  case chart::TickMark::Inside: return TickMark::Inside;
+  case chart::TickMark::Cross: return TickMark::Cross;
+  case chart::TickMark::Outside: return TickMark::Outside;
+  }
+  return TickMark::Outside;
+}
+
+TickLabelPosition TickLabelsOf(chart::TickLabelPosition position) {
+  switch (position) {
+  case chart::TickLabelPosition::None: return TickLabelPosition::None;
+  case chart::TickLabelPosition::Low: return TickLabelPosition::Low;
+  case chart::TickLabelPosition::High: return TickLabelPosition::High;
+  case chart::TickLabelPosition::NextTo: return TickLabelPosition::NextToAxis;
+  }
+  return TickLabelPosition::NextToAxis;
+}
+
+// An axis title reads bottom to top when turned a quarter against the clock (the default of a
+// vertical axis) or set in vertical text read upwards.
+bool TitleRotated(const std::optional<chart::Title> &title, bool vertical) {
+  const double rotation = title && title->rotation ? *title->rotation : vertical ? -90 : 0;
+  return rotation == -90 || rotation == 270 ||
+         (title && title->drawing.text_direction == "vert270");
+}
+
+void ApplyAxisLook(AxisDrawing &axis, const chart::Axis *model, const FontStyle &base,
                    bool vertical, const std::string &name, std::vector<std::string> &not_drawn) {
-  if (!element) return;
+  if (!model) return;
   const LineStyle automatic_line{true, {0x86, 0x86, 0x86}, 0.75, Dash::Solid};
-  axis.line = LineOf(Child(Child(element, "spPr"), "ln"), automatic_line);
-  if (const pugi::xml_node grid = Child(element, "majorGridlines")) {
-    axis.major_gridlines = LineOf(Child(Child(grid, "spPr"), "ln"), automatic_line);
-  }
-  if (Child(element, "minorGridlines")) not_drawn.push_back(name + "的次要网格线");
-  if (const pugi::xml_node format = Child(element, "numFmt")) {
-    const std::string code = format.attribute("formatCode").as_string();
-    if (!code.empty()) axis.number_format = code;
-  }
-  if (auto mark = Val(element, "majorTickMark")) {
-    axis.major_tick_mark = *mark == "none"    ? TickMark::None
-                           : *mark == "in"    ? TickMark::Inside
-                           : *mark == "cross" ? TickMark::Cross
-                                              : TickMark::Outside;
-  }
-  if (auto mark = Val(element, "minorTickMark"); mark && *mark != "none")
+  axis.line = LineOf(model->format.line, automatic_line);
+  if (model->major_gridlines)
+    axis.major_gridlines = LineOf(model->major_gridlines->line, automatic_line);
+  if (model->minor_gridlines) not_drawn.push_back(name + "的次要网格线");
+  if (model->number_format && !model->number_format->code.empty())
+    axis.number_format = model->number_format->code;
+  if (model->major_tick_mark) axis.major_tick_mark = TickMarkOf(*model->major_tick_mark);
+  if (model->minor_tick_mark && *model->minor_tick_mark != chart::TickMark::None)
     not_drawn.push_back(name + "的次要刻度线");
-  if (auto position = Val(element, "tickLblPos")) {
-    axis.tick_labels = *position == "none"   ? TickLabelPosition::None
-                       : *position == "low"  ? TickLabelPosition::Low
-                       : *position == "high" ? TickLabelPosition::High
-                                             : TickLabelPosition::NextToAxis;
-  }
-  const pugi::xml_node tx_pr = Child(element, "txPr");
-  axis.tick_font = FontOf(tx_pr, base);
-  if (const int rotation = Child(tx_pr, "bodyPr").attribute("rot").as_int(0);
-      rotation != 0 && rotation != -60000000) {
+  if (model->tick_label_position) axis.tick_labels = TickLabelsOf(*model->tick_label_position);
+  axis.tick_font = FontOf(model->tick_font, base);
+  if (const auto rotation = model->tick_label_rotation;
+      rotation && *rotation != 0 && *rotation != -1000) { // -1000°: DrawingML's "not rotated"
     not_drawn.push_back(name + "刻度标签的旋转");
   }
-  const pugi::xml_node title = Child(element, "title");
   FontStyle title_font = base;
   title_font.bold = true;
-  axis.title.font = FontOf(TitleBody(title), title_font);
-  const pugi::xml_node body = Child(TitleBody(title), "bodyPr");
-  const int rotation = body.attribute("rot").as_int(vertical ? -5400000 : 0);
-  axis.title_rotated = rotation == -5400000 || rotation == 16200000 ||
-                       std::string_view(body.attribute("vert").as_string()) == "vert270";
-  if (Child(title, "layout") && Child(Child(title, "layout"), "manualLayout"))
+  axis.title.font = FontOf(model->title ? model->title->font : std::nullopt, title_font);
+  axis.title_rotated = TitleRotated(model->title, vertical);
+  if (model->title && model->title->drawing.manual_layout)
     not_drawn.push_back(name + "标题的手动位置");
 }
 
-MarkerShape MarkerShapeOf(std::string_view symbol) {
-  static const std::map<std::string_view, MarkerShape, std::less<>> shapes = {
-      {"none", MarkerShape::None},
-      {"square", MarkerShape::Square},
-      {"diamond", MarkerShape::Diamond},
-      {"triangle", MarkerShape::Triangle},
-      {"x", MarkerShape::X},
-      {"star", MarkerShape::Star},
-      {"dot", MarkerShape::Dot},
-      {"dash", MarkerShape::Dash},
-      {"circle", MarkerShape::Circle},
-      {"plus", MarkerShape::Plus},
-      {"picture", MarkerShape::None},
-      {"auto", MarkerShape::Diamond}};
-  auto it = shapes.find(symbol);
-  return it == shapes.end() ? MarkerShape::Diamond : it->second;
+MarkerShape MarkerShapeOf(chart::MarkerSymbol symbol) {
+  switch (symbol) {
+  case chart::MarkerSymbol::None: return MarkerShape::None;
+  case chart::MarkerSymbol::Square: return MarkerShape::Square;
+  case chart::MarkerSymbol::Diamond: return MarkerShape::Diamond;
+  case chart::MarkerSymbol::Triangle: return MarkerShape::Triangle;
+  case chart::MarkerSymbol::X: return MarkerShape::X;
+  case chart::MarkerSymbol::Star: return MarkerShape::Star;
+  case chart::MarkerSymbol::Dot: return MarkerShape::Dot;
+  case chart::MarkerSymbol::Dash: return MarkerShape::Dash;
+  case chart::MarkerSymbol::Circle: return MarkerShape::Circle;
+  case chart::MarkerSymbol::Plus: return MarkerShape::Plus;
+  case chart::MarkerSymbol::Automatic: return MarkerShape::Diamond;
+  }
+  return MarkerShape::Diamond;
 }
 
 // Excel's automatic markers, by the series' index.
@@ -407,95 +363,216 @@ MarkerShape AutomaticMarker(std::size_t index) {
   return shapes[index % 7];
 }
 
-const char *ChartTypeName(std::string_view group) {
+// The shape a series' marker states, or nullopt when it states none (the group decides): a
+// picture marker is not drawn, a symbol the model does not know is drawn as a diamond.
+std::optional<MarkerShape> StatedMarker(const std::optional<chart::Marker> &marker) {
+  if (!marker) return std::nullopt;
+  if (marker->symbol) return MarkerShapeOf(*marker->symbol);
+  if (marker->drawing.symbol.empty()) return std::nullopt;
+  return marker->drawing.symbol == "picture" ? MarkerShape::None : MarkerShape::Diamond;
+}
+
+const char *ChartTypeName(const chart::ChartGroup &group) {
+  switch (group.type) {
+  case chart::ChartType::Bar: return "柱形图或条形图";
+  case chart::ChartType::Area: return "面积图";
+  case chart::ChartType::Pie: return "饼图";
+  case chart::ChartType::Doughnut: return "圆环图";
+  case chart::ChartType::Radar: return "雷达图";
+  case chart::ChartType::Bubble: return "气泡图";
+  default: break;
+  }
   static const std::map<std::string_view, const char *, std::less<>> names = {
-      {"barChart", "柱形图或条形图"},   {"bar3DChart", "三维柱形图"},  {"areaChart", "面积图"},
-      {"area3DChart", "三维面积图"},    {"line3DChart", "三维折线图"}, {"pieChart", "饼图"},
-      {"pie3DChart", "三维饼图"},       {"doughnutChart", "圆环图"},   {"radarChart", "雷达图"},
-      {"bubbleChart", "气泡图"},        {"stockChart", "股价图"},      {"surfaceChart", "曲面图"},
+      {"bar3DChart", "三维柱形图"},     {"area3DChart", "三维面积图"},
+      {"line3DChart", "三维折线图"},    {"pie3DChart", "三维饼图"},
+      {"stockChart", "股价图"},         {"surfaceChart", "曲面图"},
       {"surface3DChart", "三维曲面图"}, {"ofPieChart", "复合饼图"}};
-  auto it = names.find(group);
+  auto it = names.find(group.drawing.element);
   return it == names.end() ? "未知类型的图表" : it->second;
 }
 
+void NoteSeriesNotDrawn(const chart::Series &series, std::vector<std::string> &not_drawn) {
+  if (series.smooth.value_or(false)) not_drawn.push_back("平滑线（按折线绘制）");
+  if (series.drawing.trendline) not_drawn.push_back("趋势线");
+  if (series.drawing.error_bars) not_drawn.push_back("误差线");
+  if (series.drawing.point_formats) not_drawn.push_back("单个数据点的格式");
+  if (series.drawing.data_labels) not_drawn.push_back("数据标签");
+}
+
+// The series' line and markers: its own where it states them, else Excel's automatic ones for
+// its index.
+void ApplySeriesLook(SeriesDrawing &drawing, const chart::ChartGroup &group,
+                     const chart::Series &series, std::size_t index) {
+  const bool scatter = group.type == chart::ChartType::Scatter;
+  const bool group_markers = scatter || group.show_markers.value_or(true);
+  const auto style = group.scatter_style.value_or(chart::ScatterStyle::Marker);
+  const bool scatter_without_line =
+      scatter && (style == chart::ScatterStyle::Marker || style == chart::ScatterStyle::None);
+  const Rgb automatic = AccentColor(index);
+  drawing.line =
+      LineOf(series.format.line, LineStyle{!scatter_without_line, automatic, 2.25, Dash::Solid});
+  const std::optional<MarkerShape> stated = StatedMarker(series.marker);
+  const bool shown = stated ? series.marker->symbol != chart::MarkerSymbol::None : group_markers;
+  if (!shown) return;
+  drawing.marker.shape = stated ? *stated : AutomaticMarker(index);
+  drawing.marker.size = series.marker && series.marker->size ? *series.marker->size : 5;
+  const chart::ShapeFormat format = series.marker ? series.marker->format : chart::ShapeFormat{};
+  const Rgb color = drawing.line.visible ? drawing.line.color : automatic;
+  std::vector<std::string> ignored;
+  drawing.marker.fill = FillOf(format, FillStyle{true, color}, ignored, "");
+  drawing.marker.line = LineOf(format.line, LineStyle{true, color, 0.75, Dash::Solid});
+}
+
+// The series' points from its cells: on a category axis at 1, 2, 3, … with the categories'
+// texts as the axis' labels, else at its X values (or 1, 2, 3, … without any).
+void ReadPoints(SeriesDrawing &drawing, AxisKind x_kind, const workbook::Document &document,
+                const chart::Series &series, std::vector<std::string> &category_labels) {
+  if (series.values.empty()) return;
+  const bool date1904 = document.dates == workbook::DateSystem::Date1904;
+  const auto values = ReferencedCells(document, series.values.formula);
+  const auto categories = ReferencedCells(document, series.categories.formula);
+  const std::size_t count = std::max(values.size(), categories.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const Cell *value = i < values.size() ? values[i] : nullptr;
+    const Cell *category = i < categories.size() ? categories[i] : nullptr;
+    PlotPoint point;
+    if (x_kind == AxisKind::Category) {
+      point.x = static_cast<double>(i + 1);
+      if (category_labels.size() <= i) category_labels.resize(i + 1);
+      if (category_labels[i].empty()) category_labels[i] = TextOf(category, date1904, "yyyy-mm-dd");
+    } else if (series.categories.empty()) {
+      point.x = static_cast<double>(i + 1);
+    } else {
+      const auto x = NumberOf(category);
+      if (!x) continue; // a date axis or scatter X without a number: the point has no place
+      point.x = *x;
+    }
+    // Blank, text and error cells are not plotted: the point breaks the line.
+    point.y = NumberOf(value);
+    drawing.points.push_back(point);
+  }
+}
+
 void ReadSeries(ChartDrawing &drawing, const workbook::Document &document,
-                const pugi::xml_node &group, const std::vector<workbook::SeriesState> &states,
-                std::size_t &state_index, std::vector<std::string> &category_labels) {
-  const bool scatter = Local(group) == "scatterChart";
-  const bool group_markers = scatter ? true : Flag(group, "marker", true);
-  const std::string scatter_style = Val(group, "scatterStyle").value_or("marker");
-  std::string blanks = "gap";
-  for (const pugi::xml_node &xml : Children(group, "ser")) {
-    if (state_index >= states.size()) break;
-    const workbook::SeriesState &state = states[state_index++];
-    const std::size_t index = static_cast<std::size_t>(
-        Child(xml, "idx").attribute("val").as_int(static_cast<int>(state_index - 1)));
-    SeriesDrawing series;
-    series.name = state.name;
-    if (!state.name_reference.empty()) {
-      const auto cells = ReferencedCells(document, state.name_reference);
+                const chart::ChartGroup &group, std::vector<std::string> &category_labels) {
+  for (std::size_t position = 0; position < group.series.size(); ++position) {
+    const chart::Series &series = group.series[position];
+    SeriesDrawing result;
+    result.name = series.name;
+    if (!series.name_reference.empty()) {
+      const auto cells = ReferencedCells(document, series.name_reference);
       if (!cells.empty())
-        series.name =
+        result.name =
             TextOf(cells.front(), document.dates == workbook::DateSystem::Date1904, "yyyy-mm-dd");
     }
-    const Rgb automatic = AccentColor(index);
-    const pugi::xml_node sp_pr = Child(xml, "spPr");
-    const bool scatter_without_line =
-        scatter && (scatter_style == "marker" || scatter_style == "none");
-    series.line =
-        LineOf(Child(sp_pr, "ln"), LineStyle{!scatter_without_line, automatic, 2.25, Dash::Solid});
-    const pugi::xml_node marker = Child(xml, "marker");
-    const std::optional<std::string> symbol = Val(marker, "symbol");
-    const bool shown = symbol ? *symbol != "none" : group_markers;
-    if (shown) {
-      series.marker.shape = symbol ? MarkerShapeOf(*symbol) : AutomaticMarker(index);
-      series.marker.size = Child(marker, "size").attribute("val").as_double(5);
-      const pugi::xml_node marker_sp = Child(marker, "spPr");
-      std::vector<std::string> ignored;
-      series.marker.fill =
-          FillOf(marker_sp, FillStyle{true, series.line.visible ? series.line.color : automatic},
-                 ignored, "");
-      series.marker.line = LineOf(
-          Child(marker_sp, "ln"),
-          LineStyle{true, series.line.visible ? series.line.color : automatic, 0.75, Dash::Solid});
-    }
-    if (Flag(xml, "smooth", false)) drawing.not_drawn.push_back("平滑线（按折线绘制）");
-    if (Child(xml, "trendline")) drawing.not_drawn.push_back("趋势线");
-    if (Child(xml, "errBars")) drawing.not_drawn.push_back("误差线");
-    if (Child(xml, "dPt")) drawing.not_drawn.push_back("单个数据点的格式");
-    if (const pugi::xml_node labels = Child(xml, "dLbls");
-        labels && (Flag(labels, "showVal", false) || Flag(labels, "showCatName", false) ||
-                   Flag(labels, "showSerName", false))) {
-      drawing.not_drawn.push_back("数据标签");
-    }
-
-    const bool date1904 = document.dates == workbook::DateSystem::Date1904;
-    const auto values = ReferencedCells(document, state.values);
-    const auto categories = ReferencedCells(document, state.categories);
-    const std::size_t count = std::max(values.size(), categories.size());
-    for (std::size_t i = 0; i < count && !state.values.empty(); ++i) {
-      const Cell *value = i < values.size() ? values[i] : nullptr;
-      const Cell *category = i < categories.size() ? categories[i] : nullptr;
-      PlotPoint point;
-      if (drawing.x_axis.kind == AxisKind::Category) {
-        point.x = static_cast<double>(i + 1);
-        if (category_labels.size() <= i) category_labels.resize(i + 1);
-        if (category_labels[i].empty())
-          category_labels[i] = TextOf(category, date1904, "yyyy-mm-dd");
-      } else if (state.categories.empty()) {
-        point.x = static_cast<double>(i + 1);
-      } else {
-        const auto x = NumberOf(category);
-        if (!x) continue; // a date axis or scatter X without a number: the point has no place
-        point.x = *x;
-      }
-      // Blank, text and error cells are not plotted: the point breaks the line.
-      point.y = NumberOf(value);
-      series.points.push_back(point);
-    }
-    drawing.series.push_back(std::move(series));
+    ApplySeriesLook(result, group, series,
+                    series.index.value_or(static_cast<std::uint32_t>(position)));
+    NoteSeriesNotDrawn(series, drawing.not_drawn);
+    ReadPoints(result, drawing.x_axis.kind, document, series, category_labels);
+    drawing.series.push_back(std::move(result));
   }
-  (void)blanks;
+}
+
+// The chart area, the plot area and the chart's default text.
+FontStyle ApplyAreas(ChartDrawing &drawing, const chart::ChartModel &model) {
+  std::vector<std::string> &not_drawn = drawing.not_drawn;
+  drawing.chart_fill =
+      FillOf(model.chart_area, FillStyle{true, {255, 255, 255}}, not_drawn, "图表区");
+  drawing.chart_border =
+      LineOf(model.chart_area.line, LineStyle{true, {0x86, 0x86, 0x86}, 0.75, Dash::Solid});
+  drawing.plot_fill =
+      FillOf(model.plot_area, FillStyle{false, {255, 255, 255}}, not_drawn, "绘图区");
+  drawing.plot_border =
+      LineOf(model.plot_area.line, LineStyle{false, {0x86, 0x86, 0x86}, 0.75, Dash::Solid});
+  if (model.rounded_corners.value_or(false)) not_drawn.push_back("图表区的圆角");
+  if (model.drawing.plot_area_manual_layout) not_drawn.push_back("绘图区的手动位置");
+  if (model.drawing.data_table) not_drawn.push_back("模拟运算表");
+  FontStyle base;
+  base.size = 10;
+  return FontOf(model.text_font, base);
+}
+
+void ApplyTitleAndLegend(ChartDrawing &drawing, const chart::ChartModel &model,
+                         const FontStyle &base) {
+  if (model.title) {
+    drawing.title.text = model.title->text;
+    FontStyle title_font = base;
+    title_font.size = base.size * 1.8;
+    title_font.bold = true;
+    drawing.title.font = FontOf(model.title->font, title_font);
+    if (model.title->drawing.manual_layout) drawing.not_drawn.push_back("图表标题的手动位置");
+  }
+  drawing.legend = model.legend.has_value();
+  if (!model.legend) return;
+  const auto position = model.legend->position.value_or(chart::LegendPosition::Right);
+  drawing.legend_position = position == chart::LegendPosition::Bottom ? LegendPosition::Bottom
+                            : position == chart::LegendPosition::Top  ? LegendPosition::Top
+                            : position == chart::LegendPosition::Left ? LegendPosition::Left
+                                                                      : LegendPosition::Right;
+  drawing.legend_font = FontOf(model.legend->font, base);
+  if (model.legend->drawing.entries_formatted) drawing.not_drawn.push_back("图例项的单独设置");
+}
+
+// The axes: the first group's pair (its X axis first), their scale and crossing as the run's
+// state has them, their look from the model.
+void ApplyAxes(ChartDrawing &drawing, const chart::ChartModel &model, const ChartState &state,
+               const FontStyle &base) {
+  const chart::ChartGroup *first = model.groups.empty() ? nullptr : &model.groups.front();
+  const bool scatter = first && first->type == chart::ChartType::Scatter;
+  drawing.x_axis.kind = scatter                         ? AxisKind::Value
+                        : state.category_axis.date_axis ? AxisKind::Date
+                                                        : AxisKind::Category;
+  const chart::Axis *x = nullptr, *y = nullptr;
+  if (first && first->axis_ids.size() >= 2) {
+    x = model.AxisById(first->axis_ids[0]);
+    y = model.AxisById(first->axis_ids[1]);
+  }
+  ApplyAxisState(drawing.x_axis, state.category_axis, "X 轴", drawing.not_drawn);
+  ApplyAxisState(drawing.y_axis, state.value_axis, "Y 轴", drawing.not_drawn);
+  ApplyAxisLook(drawing.x_axis, x, base, false, "X 轴", drawing.not_drawn);
+  ApplyAxisLook(drawing.y_axis, y, base, true, "Y 轴", drawing.not_drawn);
+}
+
+// Line and scatter charts are drawn: the first group's series; other types and further groups
+// are named.
+void ApplyGroups(ChartDrawing &drawing, const workbook::Document &document,
+                 const chart::ChartModel &model) {
+  std::vector<std::string> &not_drawn = drawing.not_drawn;
+  std::vector<std::string> category_labels;
+  for (std::size_t g = 0; g < model.groups.size(); ++g) {
+    const chart::ChartGroup &group = model.groups[g];
+    const bool drawable =
+        group.type == chart::ChartType::Line || group.type == chart::ChartType::Scatter;
+    if (g > 0) {
+      not_drawn.push_back(std::string("第二组图表（") +
+                          (drawable ? "次坐标轴上的系列" : ChartTypeName(group)) + "）");
+      break;
+    }
+    if (!drawable) {
+      not_drawn.push_back(std::string("图表类型：") + ChartTypeName(group));
+      break;
+    }
+    if (group.grouping && *group.grouping != chart::Grouping::Standard)
+      not_drawn.push_back("堆积折线（按普通折线绘制）");
+    if (group.drawing.lines_or_bars) not_drawn.push_back("垂直线、高低点连线或涨跌柱线");
+    ReadSeries(drawing, document, group, category_labels);
+  }
+  drawing.x_axis.category_labels = std::move(category_labels);
+}
+
+// Blank cells as the chart says to show them: a gap in the line (as read), zero, or spanned.
+void ApplyBlanks(ChartDrawing &drawing, const std::string &blanks) {
+  if (blanks != "zero" && blanks != "span") return;
+  for (SeriesDrawing &series : drawing.series) {
+    std::vector<PlotPoint> kept;
+    for (const PlotPoint &point : series.points) {
+      if (point.y)
+        kept.push_back(point);
+      else if (blanks == "zero")
+        kept.push_back({point.x, 0.0});
+    }
+    series.points = std::move(kept);
+  }
 }
 
 } // namespace
@@ -521,133 +598,13 @@ ChartDrawing ChartDrawingFromResult(const ResultWorkbook &result, const std::str
     drawing.not_drawn.push_back("无法读取的图表"); // a damaged legacy chart, or no chart part
     return drawing;
   }
-  const ChartState state = workbook::ChartStateOf(sheet->chart.Model());
-  pugi::xml_document xml;
-  const std::string text = sheet->chart.ToXml();
-  if (!xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)) {
-    drawing.not_drawn.push_back("图表");
-    return drawing;
-  }
-  const pugi::xml_node space = xml.document_element();
-  const pugi::xml_node chart = Child(space, "chart");
-  const pugi::xml_node plot_area = Child(chart, "plotArea");
+  const chart::ChartModel &model = sheet->chart.Model();
+  const FontStyle base = ApplyAreas(drawing, model);
+  ApplyTitleAndLegend(drawing, model, base);
+  ApplyAxes(drawing, model, workbook::ChartStateOf(model), base);
+  ApplyGroups(drawing, document, model);
+  ApplyBlanks(drawing, model.drawing.blanks_as);
   std::vector<std::string> &not_drawn = drawing.not_drawn;
-
-  FontStyle base;
-  base.size = 10;
-  base = FontOf(Child(space, "txPr"), base);
-
-  // Chart area and plot area.
-  drawing.chart_fill =
-      FillOf(Child(space, "spPr"), FillStyle{true, {255, 255, 255}}, not_drawn, "图表区");
-  drawing.chart_border = LineOf(Child(Child(space, "spPr"), "ln"),
-                                LineStyle{true, {0x86, 0x86, 0x86}, 0.75, Dash::Solid});
-  drawing.plot_fill =
-      FillOf(Child(plot_area, "spPr"), FillStyle{false, {255, 255, 255}}, not_drawn, "绘图区");
-  drawing.plot_border = LineOf(Child(Child(plot_area, "spPr"), "ln"),
-                               LineStyle{false, {0x86, 0x86, 0x86}, 0.75, Dash::Solid});
-  if (Flag(space, "roundedCorners", false)) not_drawn.push_back("图表区的圆角");
-  if (Child(Child(plot_area, "layout"), "manualLayout")) not_drawn.push_back("绘图区的手动位置");
-
-  // Title.
-  const pugi::xml_node title = Child(chart, "title");
-  if (title || !state.title.empty()) {
-    drawing.title.text = state.title;
-    FontStyle title_font = base;
-    title_font.size = base.size * 1.8;
-    title_font.bold = true;
-    drawing.title.font = FontOf(TitleBody(title), title_font);
-    if (Child(Child(title, "layout"), "manualLayout")) not_drawn.push_back("图表标题的手动位置");
-  }
-
-  // Legend.
-  drawing.legend = state.has_legend;
-  if (const pugi::xml_node legend = Child(chart, "legend")) {
-    const std::string position = Val(legend, "legendPos").value_or("r");
-    drawing.legend_position = position == "b"   ? LegendPosition::Bottom
-                              : position == "t" ? LegendPosition::Top
-                              : position == "l" ? LegendPosition::Left
-                                                : LegendPosition::Right;
-    drawing.legend_font = FontOf(Child(legend, "txPr"), base);
-    if (Child(legend, "legendEntry")) not_drawn.push_back("图例项的单独设置");
-  }
-
-  // Chart groups: line and scatter charts are drawn; other types are named.
-  const std::vector<pugi::xml_node> groups = [&] {
-    std::vector<pugi::xml_node> found;
-    for (pugi::xml_node child = plot_area.first_child(); child; child = child.next_sibling()) {
-      const std::string_view name = Local(child);
-      if (name.size() > 5 && name.substr(name.size() - 5) == "Chart") found.push_back(child);
-    }
-    return found;
-  }();
-  std::size_t state_index = 0;
-  std::vector<std::string> category_labels;
-  const pugi::xml_node first_group = groups.empty() ? pugi::xml_node() : groups.front();
-  const bool scatter = first_group && Local(first_group) == "scatterChart";
-  drawing.x_axis.kind = scatter                         ? AxisKind::Value
-                        : state.category_axis.date_axis ? AxisKind::Date
-                                                        : AxisKind::Category;
-
-  // Axes: the first group's pair, found through its c:axId.
-  std::vector<std::string> axis_ids;
-  for (const pugi::xml_node &id : Children(first_group, "axId"))
-    axis_ids.push_back(id.attribute("val").as_string());
-  pugi::xml_node x_element, y_element;
-  for (pugi::xml_node child = plot_area.first_child(); child; child = child.next_sibling()) {
-    const std::string_view name = Local(child);
-    if (name != "catAx" && name != "dateAx" && name != "valAx" && name != "serAx") continue;
-    const std::string id = Child(child, "axId").attribute("val").as_string();
-    if (axis_ids.size() >= 2 && id == axis_ids[0]) x_element = child;
-    if (axis_ids.size() >= 2 && id == axis_ids[1]) y_element = child;
-  }
-  ApplyAxisState(drawing.x_axis, state.category_axis, "X 轴", not_drawn);
-  ApplyAxisState(drawing.y_axis, state.value_axis, "Y 轴", not_drawn);
-  ApplyAxisLook(drawing.x_axis, x_element, base, false, "X 轴", not_drawn);
-  ApplyAxisLook(drawing.y_axis, y_element, base, true, "Y 轴", not_drawn);
-  if (Val(y_element, "crossBetween").value_or("between") == "between" &&
-      drawing.x_axis.kind == AxisKind::Date) {
-    // The spreadsheet programs put a date axis' points on their dates either way (the between
-    // setting shifts them by half a base unit at most); the renderer draws them on their dates.
-  }
-
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    const std::string_view name = Local(groups[g]);
-    const bool drawable = name == "lineChart" || name == "scatterChart";
-    if (g > 0) {
-      not_drawn.push_back(std::string("第二组图表（") +
-                          (drawable ? "次坐标轴上的系列" : ChartTypeName(name)) + "）");
-      break;
-    }
-    if (!drawable) {
-      not_drawn.push_back(std::string("图表类型：") + ChartTypeName(name));
-      break;
-    }
-    if (auto grouping = Val(groups[g], "grouping"); grouping && *grouping != "standard") {
-      not_drawn.push_back("堆积折线（按普通折线绘制）");
-    }
-    if (Child(groups[g], "dropLines") || Child(groups[g], "hiLowLines") ||
-        Child(groups[g], "upDownBars")) {
-      not_drawn.push_back("垂直线、高低点连线或涨跌柱线");
-    }
-    ReadSeries(drawing, document, groups[g], state.series, state_index, category_labels);
-  }
-  drawing.x_axis.category_labels = std::move(category_labels);
-
-  const std::string blanks = Val(chart, "dispBlanksAs").value_or("gap");
-  if (blanks == "zero" || blanks == "span") {
-    for (SeriesDrawing &series : drawing.series) {
-      std::vector<PlotPoint> kept;
-      for (const PlotPoint &point : series.points) {
-        if (point.y)
-          kept.push_back(point);
-        else if (blanks == "zero")
-          kept.push_back({point.x, 0.0});
-      }
-      series.points = std::move(kept);
-    }
-  }
-  if (Child(plot_area, "dTable")) not_drawn.push_back("模拟运算表");
   std::sort(not_drawn.begin(), not_drawn.end());
   not_drawn.erase(std::unique(not_drawn.begin(), not_drawn.end()), not_drawn.end());
   return drawing;

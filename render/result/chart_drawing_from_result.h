@@ -16,9 +16,10 @@ namespace trevallo::render {
 // The chart sheets of the result, in the workbook's order.
 std::vector<std::string> ChartSheetNames(const workbook::ResultWorkbook &result);
 
-// The chart of a chart sheet: its series' references resolved against the workbook's cells, its
-// axes' settings, and the template's look that the chart part kept. Throws std::out_of_range
-// for a name that is no chart sheet of the result.
+// The chart of a chart sheet, from its chart model as the run left it (workbook/chart): its
+// series' references resolved against the workbook's cells, its axes' settings, and its look
+// (the template's, with what the model keeps for drawing only). No chart XML is read here.
+// Throws std::out_of_range for a name that is no chart sheet of the result.
 ChartDrawing ChartDrawingFromResult(const workbook::ResultWorkbook &result,
                                     const std::string &chart_sheet);
 

@@ -14,7 +14,7 @@
 #include "form_widgets.h"
 #include "qt_dialogs.h"
 #include "qt_text.h"
-#include "render/not_drawn_warning.h"
+#include "render/chart_painter.h"
 
 namespace trevallo::ui::qt {
 

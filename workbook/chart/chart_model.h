@@ -10,6 +10,9 @@
 //   value, not nullopt. What the model cannot describe (a theme colour, a gradient) also reads as
 //   nullopt, and the DrawingML writer leaves the file's own statement of it alone.
 // - Colours are RGB; widths, font and marker sizes are in points; rotations in degrees.
+// - Some structs carry a `drawing` member: what a reader that draws the chart needs and the model's
+//   own terms cannot say (a theme colour, a trendline), read from the file alongside. It is no
+//   part of the model's value (see ForDrawing), so the writer never writes it.
 // - It knows no spreadsheet application: no automation values, no Excel enumerations, no
 //   refusals. Whoever fills it (the DrawingML reader, the legacy chart reader) and whoever reads
 //   it (the DrawingML writer, the renderer) agree on these structs only.
@@ -28,6 +31,25 @@ struct Rgb {
   std::uint8_t green = 0;
   std::uint8_t blue = 0;
   bool operator==(const Rgb &) const = default;
+};
+
+// Read with the model for whoever draws the chart, but not part of the model's value: it compares
+// equal always, so the writer (which writes what differs from the file) never writes it, and a
+// model that a run changes keeps it as read. A drawing takes it where the model agrees with it.
+template <class Look> struct ForDrawing : Look {
+  bool operator==(const ForDrawing &) const { return true; }
+};
+
+// A colour as the file states it (a:srgbClr, a:sysClr, a:schemeClr, a:prstClr) with its
+// luminance changes (a:lumMod, a:lumOff), which the model's Rgb leaves out: the model states an
+// RGB colour without them and a theme or preset colour not at all.
+struct StatedColor {
+  enum class Kind { Rgb, Scheme, Preset };
+  Kind kind = Kind::Rgb;
+  Rgb rgb;                                    // Kind::Rgb (a system colour: its last value)
+  std::string name;                           // Kind::Scheme ("accent1", "tx1"), Kind::Preset
+  std::optional<double> luminance_modulation; // a fraction: a:lumMod val="75000" is 0.75
+  std::optional<double> luminance_offset;     // a fraction
 };
 
 // --- Formatting -------------------------------------------------------------------------------
@@ -64,6 +86,11 @@ struct LineFormat {
   std::optional<Rgb> color;    // nullopt: automatic
   std::optional<double> width; // points
   std::optional<LineDash> dash;
+  struct Look {
+    bool solid_fill = false;          // an a:solidFill, even of a colour no reader knows
+    std::optional<StatedColor> color; // its colour
+  };
+  ForDrawing<Look> drawing{};
   bool operator==(const LineFormat &) const = default;
 };
 
@@ -71,6 +98,12 @@ struct LineFormat {
 struct ShapeFormat {
   std::optional<Fill> fill;
   std::optional<LineFormat> line;
+  struct Look {
+    bool solid_fill = false;               // an a:solidFill, even of a colour no reader knows
+    std::optional<StatedColor> fill_color; // its colour
+    bool other_fill = false;               // a gradient, pattern or picture fill
+  };
+  ForDrawing<Look> drawing{};
   bool operator==(const ShapeFormat &) const = default;
 };
 
@@ -80,6 +113,13 @@ struct Font {
   std::optional<bool> bold;
   std::optional<bool> italic;
   std::optional<Rgb> color;
+  struct Look {
+    std::optional<StatedColor> color;
+    // The typeface the text is set in: the first the run properties name themselves (a:latin,
+    // else a:ea; not a theme's, "+mn-lt"), those of the first run over the paragraph's defaults.
+    std::optional<std::string> typeface;
+  };
+  ForDrawing<Look> drawing{};
   bool operator==(const Font &) const = default;
 };
 
@@ -93,6 +133,11 @@ struct Title {
   std::optional<double> rotation; // degrees, clockwise positive (-90: reads from bottom to top)
   std::optional<bool> overlay;    // drawn over the plot area instead of beside it
   ShapeFormat format;
+  struct Look {
+    std::string text_direction; // a:bodyPr vert ("vert270"), empty when not stated
+    bool manual_layout = false; // placed by hand (c:manualLayout)
+  };
+  ForDrawing<Look> drawing{};
   bool operator==(const Title &) const = default;
 };
 
@@ -103,6 +148,10 @@ struct Legend {
   std::optional<bool> overlay;
   std::optional<Font> font;
   ShapeFormat format;
+  struct Look {
+    bool entries_formatted = false; // c:legendEntry: entries of their own look
+  };
+  ForDrawing<Look> drawing{};
   bool operator==(const Legend &) const = default;
 };
 
@@ -132,6 +181,10 @@ struct Marker {
   std::optional<MarkerSymbol> symbol;
   std::optional<int> size; // points, 2 … 72
   ShapeFormat format;      // fill: the marker's inside; line: its border
+  struct Look {
+    std::string symbol; // c:symbol as the file has it, also one the model does not know
+  };
+  ForDrawing<Look> drawing{};
   bool operator==(const Marker &) const = default;
 };
 
@@ -153,6 +206,13 @@ struct Series {
   ShapeFormat format;                 // line of a line/scatter series; fill of a column/area one
   std::optional<Marker> marker;
   std::optional<bool> smooth;
+  struct Look {
+    bool trendline = false;
+    bool error_bars = false;
+    bool point_formats = false; // c:dPt: points of their own look
+    bool data_labels = false;   // values, categories or names shown at the points
+  };
+  ForDrawing<Look> drawing{};
   bool operator==(const Series &) const = default;
 };
 
@@ -188,6 +248,11 @@ struct ChartGroup {
   std::optional<int> overlap;                // Bar: -100 … 100 %
   std::vector<Series> series;                // in the order the file lists them
   std::vector<std::uint32_t> axis_ids;       // the axes it is plotted on; none for a pie
+  struct Look {
+    std::string element;        // the group's element ("bar3DChart"), also of ChartType::Other
+    bool lines_or_bars = false; // drop lines, high-low lines or up-down bars
+  };
+  ForDrawing<Look> drawing{};
   bool operator==(const ChartGroup &) const = default;
 };
 
@@ -298,6 +363,12 @@ struct ChartModel {
   ShapeFormat chart_area;                // the chart space's background and border
   ShapeFormat plot_area;
   std::optional<Font> text_font; // the chart's default text
+  struct Look {
+    std::string blanks_as;                // c:dispBlanksAs: "gap", "zero", "span"; empty: gap
+    bool plot_area_manual_layout = false; // the plot area placed by hand
+    bool data_table = false;              // c:dTable under the plot
+  };
+  ForDrawing<Look> drawing{};
   bool operator==(const ChartModel &) const = default;
 
   // Every series of every group, in plot order; SeriesAt(k) is the k-th of them (from 0) and

@@ -93,7 +93,18 @@ void Overlay(std::optional<Font> &base, const std::optional<Font> &over) {
   if (over->size) base->size = over->size;
   if (over->bold) base->bold = over->bold;
   if (over->italic) base->italic = over->italic;
-  if (over->color) base->color = over->color;
+  // A colour stated over another replaces it, also by one the model leaves unstated.
+  if (over->color || over->drawing.color) {
+    base->color = over->color;
+    base->drawing.color = over->drawing.color;
+  }
+  if (over->drawing.typeface) base->drawing.typeface = over->drawing.typeface;
+}
+
+// A fraction stated in 1/100000ths (a:lumMod, a:lumOff); `missing` without its val.
+std::optional<double> Percentage(const pugi::xml_node &element, double missing) {
+  if (!element) return std::nullopt;
+  return NumberAttribute(element, "val").value_or(missing * 1e5) / 1e5;
 }
 
 } // namespace
@@ -117,6 +128,28 @@ std::optional<Rgb> ReadColor(const pugi::xml_node &fill) {
   return std::nullopt; // a theme or preset colour: the model holds RGB only
 }
 
+std::optional<StatedColor> ReadStatedColor(const pugi::xml_node &fill) {
+  for (pugi::xml_node color = fill.first_child(); color; color = color.next_sibling()) {
+    const std::string_view kind = LocalName(color);
+    StatedColor stated;
+    if (kind == "srgbClr" || kind == "sysClr") {
+      const auto rgb = kind == "srgbClr" ? ParseHex(color.attribute("val").value())
+                                         : ParseHex(color.attribute("lastClr").as_string("000000"));
+      if (!rgb) return std::nullopt;
+      stated.rgb = *rgb;
+    } else if (kind == "schemeClr" || kind == "prstClr") {
+      stated.kind = kind == "schemeClr" ? StatedColor::Kind::Scheme : StatedColor::Kind::Preset;
+      stated.name = color.attribute("val").value();
+    } else {
+      continue;
+    }
+    stated.luminance_modulation = Percentage(Child(color, "lumMod"), 1);
+    stated.luminance_offset = Percentage(Child(color, "lumOff"), 0);
+    return stated;
+  }
+  return std::nullopt;
+}
+
 std::optional<Fill> ReadFill(const pugi::xml_node &properties) {
   if (Child(properties, "noFill")) return Fill{FillKind::None, {}, 0};
   const pugi::xml_node solid = Child(properties, "solidFill");
@@ -133,7 +166,11 @@ std::optional<LineFormat> ReadLine(const pugi::xml_node &line) {
   if (!line) return std::nullopt;
   LineFormat format;
   format.none = static_cast<bool>(Child(line, "noFill"));
-  if (pugi::xml_node solid = Child(line, "solidFill")) format.color = ReadColor(solid);
+  if (pugi::xml_node solid = Child(line, "solidFill")) {
+    format.color = ReadColor(solid);
+    format.drawing.solid_fill = true;
+    format.drawing.color = ReadStatedColor(solid);
+  }
   if (const auto width = NumberAttribute(line, "w")) format.width = *width / kEmuPerPoint;
   if (pugi::xml_node dash = Child(line, "prstDash")) {
     format.dash = FromToken(kLineDashTokens, dash.attribute("val").value());
@@ -143,7 +180,15 @@ std::optional<LineFormat> ReadLine(const pugi::xml_node &line) {
 
 ShapeFormat ReadShapeFormat(const pugi::xml_node &shape_properties) {
   if (!shape_properties) return {};
-  return {ReadFill(shape_properties), ReadLine(Child(shape_properties, "ln"))};
+  ShapeFormat format{ReadFill(shape_properties), ReadLine(Child(shape_properties, "ln")), {}};
+  if (pugi::xml_node solid = Child(shape_properties, "solidFill")) {
+    format.drawing.solid_fill = true;
+    format.drawing.fill_color = ReadStatedColor(solid);
+  }
+  format.drawing.other_fill = Child(shape_properties, "gradFill") ||
+                              Child(shape_properties, "pattFill") ||
+                              Child(shape_properties, "blipFill");
+  return format;
 }
 
 std::optional<Font> ReadRunFont(const pugi::xml_node &run_properties) {
@@ -155,8 +200,19 @@ std::optional<Font> ReadRunFont(const pugi::xml_node &run_properties) {
   if (const auto size = NumberAttribute(run_properties, "sz")) font.size = *size / 100;
   font.bold = FlagAttribute(run_properties, "b");
   font.italic = FlagAttribute(run_properties, "i");
-  if (pugi::xml_node solid = Child(run_properties, "solidFill")) font.color = ReadColor(solid);
-  if (font == Font{}) return std::nullopt; // states nothing the model holds
+  if (pugi::xml_node solid = Child(run_properties, "solidFill")) {
+    font.color = ReadColor(solid);
+    font.drawing.color = ReadStatedColor(solid);
+  }
+  for (const char *script : {"latin", "ea"}) {
+    const std::string face = Child(run_properties, script).attribute("typeface").value();
+    if (!face.empty() && face[0] != '+') {
+      font.drawing.typeface = face;
+      break;
+    }
+  }
+  // States nothing the model or a drawing holds.
+  if (font == Font{} && !font.drawing.color && !font.drawing.typeface) return std::nullopt;
   return font;
 }
 
@@ -208,6 +264,8 @@ std::optional<Title> ReadTitle(const pugi::xml_node &title) {
   result.rotation = ReadTextRotation(body);
   result.overlay = ReadFlag(title, "overlay");
   result.format = ReadShapeFormat(Child(title, "spPr"));
+  result.drawing.text_direction = Child(body, "bodyPr").attribute("vert").value();
+  result.drawing.manual_layout = static_cast<bool>(Child(Child(title, "layout"), "manualLayout"));
   return result;
 }
 
@@ -218,6 +276,7 @@ std::optional<Legend> ReadLegend(const pugi::xml_node &legend) {
   result.overlay = ReadFlag(legend, "overlay");
   result.font = ReadTextFont(Child(legend, "txPr"));
   result.format = ReadShapeFormat(Child(legend, "spPr"));
+  result.drawing.entries_formatted = static_cast<bool>(Child(legend, "legendEntry"));
   return result;
 }
 
@@ -227,6 +286,7 @@ std::optional<Marker> ReadMarker(const pugi::xml_node &marker) {
   result.symbol = ChildToken(marker, "symbol", kMarkerSymbolTokens);
   result.size = ChildInt(marker, "size");
   result.format = ReadShapeFormat(Child(marker, "spPr"));
+  result.drawing.symbol = ChildVal(marker, "symbol").value_or("");
   return result;
 }
 
@@ -250,6 +310,13 @@ Series ReadSeries(const pugi::xml_node &series) {
   result.format = ReadShapeFormat(Child(series, "spPr"));
   result.marker = ReadMarker(Child(series, "marker"));
   result.smooth = ReadFlag(series, "smooth");
+  result.drawing.trendline = static_cast<bool>(Child(series, "trendline"));
+  result.drawing.error_bars = static_cast<bool>(Child(series, "errBars"));
+  result.drawing.point_formats = static_cast<bool>(Child(series, "dPt"));
+  const pugi::xml_node labels = Child(series, "dLbls");
+  result.drawing.data_labels = ReadFlag(labels, "showVal").value_or(false) ||
+                               ReadFlag(labels, "showCatName").value_or(false) ||
+                               ReadFlag(labels, "showSerName").value_or(false);
   return result;
 }
 
@@ -263,6 +330,9 @@ ChartGroup ReadChartGroup(const pugi::xml_node &group) {
   if (result.type == ChartType::Line) result.show_markers = ReadFlag(group, "marker");
   result.gap_width = ChildInt(group, "gapWidth");
   result.overlap = ChildInt(group, "overlap");
+  result.drawing.element = LocalName(group);
+  result.drawing.lines_or_bars =
+      Child(group, "dropLines") || Child(group, "hiLowLines") || Child(group, "upDownBars");
   for (pugi::xml_node child = group.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     const auto local = LocalName(child);
@@ -359,6 +429,10 @@ ChartModel ReadChart(const pugi::xml_node &chart_space) {
   model.plot_visible_only = ReadFlag(chart, "plotVisOnly");
   model.chart_area = ReadShapeFormat(Child(chart_space, "spPr"));
   model.text_font = ReadTextFont(Child(chart_space, "txPr"));
+  model.drawing.blanks_as = ChildVal(chart, "dispBlanksAs").value_or("");
+  model.drawing.plot_area_manual_layout =
+      static_cast<bool>(Child(Child(plot_area, "layout"), "manualLayout"));
+  model.drawing.data_table = static_cast<bool>(Child(plot_area, "dTable"));
   return model;
 }
 

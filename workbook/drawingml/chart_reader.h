@@ -19,7 +19,10 @@ chart::ChartModel ReadChart(const pugi::xml_node &chart_space);
 // missing) unless it says otherwise.
 std::optional<chart::Rgb> ReadColor(const pugi::xml_node &fill);       // a:solidFill and the like
 std::optional<chart::Fill> ReadFill(const pugi::xml_node &properties); // its fill choice child
-std::optional<chart::LineFormat> ReadLine(const pugi::xml_node &line); // a:ln
+// The colour element of an a:solidFill as stated, for drawing (see chart::StatedColor); nullopt
+// for a colour element it does not know.
+std::optional<chart::StatedColor> ReadStatedColor(const pugi::xml_node &fill);
+std::optional<chart::LineFormat> ReadLine(const pugi::xml_node &line);        // a:ln
 chart::ShapeFormat ReadShapeFormat(const pugi::xml_node &shape_properties);   // c:spPr
 std::optional<chart::Font> ReadRunFont(const pugi::xml_node &run_properties); // a:rPr, a:defRPr
 // The font of a text body (c:rich, c:txPr): its first paragraph's defaults, with what the first

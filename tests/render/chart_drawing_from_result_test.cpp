@@ -1,0 +1,275 @@
+// The drawing of a result's chart sheet from its chart model and cells: the title, colours,
+// axis bounds, number formats and series ranges come out as the model and the cells state them.
+// The expected values are written out here (the default Office theme's colours as Office names
+// them), not taken from the code under test.
+#include "render/result/chart_drawing_from_result.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace trevallo::render {
+namespace {
+
+namespace chart = workbook::chart;
+using workbook::Cell;
+
+constexpr double kJan2000 = 36526; // 2000-01-01 in the 1900 date system
+constexpr double kDec2008 = 39813; // 2008-12-31
+
+// "EX1": dates in A2:A6, readings in B2:B6 (B4 blank, B5 a text), the point's name in B1; and
+// beside it in C a second column that no series of the chart shows.
+workbook::Worksheet Readings() {
+  workbook::Worksheet sheet;
+  sheet.cells = {Cell(0, 1, workbook::CellText("扬压力(m)")),
+                 Cell(1, 0, 36600.0, true),
+                 Cell(1, 1, 1.5),
+                 Cell(1, 2, 100.0),
+                 Cell(2, 0, 36700.0, true),
+                 Cell(2, 1, -2.25),
+                 Cell(2, 2, 200.0),
+                 Cell(3, 0, 36800.0, true),
+                 Cell(4, 0, 36900.0, true),
+                 Cell(4, 1, workbook::CellText("缺测")),
+                 Cell(5, 0, 37000.0, true),
+                 Cell(5, 1, 3.0)};
+  return sheet;
+}
+
+chart::StatedColor Scheme(const std::string &name, std::optional<double> modulation = {},
+                          std::optional<double> offset = {}) {
+  chart::StatedColor color;
+  color.kind = chart::StatedColor::Kind::Scheme;
+  color.name = name;
+  color.luminance_modulation = modulation;
+  color.luminance_offset = offset;
+  return color;
+}
+
+// A line chart of EX1's readings over a date axis, the looks as a template states them.
+chart::ChartModel LineChart() {
+  chart::ChartModel model;
+  model.title = chart::Title{};
+  model.title->text = "图6-1   EX1测点扬压力过程线";
+  model.title->font = chart::Font{};
+  model.title->font->size = 14;
+  model.title->font->bold = true;
+
+  chart::ChartGroup group;
+  group.type = chart::ChartType::Line;
+  group.axis_ids = {11, 12};
+  chart::Series series;
+  series.index = 0;
+  series.name_reference = "'EX1'!$B$1";
+  series.categories.formula = "'EX1'!$A$2:$A$6";
+  series.values.formula = "'EX1'!$B$2:$B$6";
+  series.format.line = chart::LineFormat{};
+  series.format.line->color = chart::Rgb{0xC0, 0x00, 0x00};
+  series.format.line->width = 1.5;
+  group.series.push_back(series);
+  model.groups.push_back(group);
+
+  chart::Axis x;
+  x.id = 11;
+  x.cross_axis_id = 12;
+  x.kind = chart::AxisKind::Date;
+  x.minimum = kJan2000;
+  x.maximum = kDec2008;
+  x.major_unit = 1;
+  x.major_time_unit = chart::TimeUnit::Years;
+  x.number_format = chart::NumberFormat{"yyyy", false};
+  x.title = chart::Title{};
+  x.title->text = "日期";
+  // Office's "accent 1", stated as a theme colour.
+  x.format.line = chart::LineFormat{};
+  x.format.line->drawing.solid_fill = true;
+  x.format.line->drawing.color = Scheme("accent1");
+
+  chart::Axis y;
+  y.id = 12;
+  y.cross_axis_id = 11;
+  y.kind = chart::AxisKind::Value;
+  y.position = chart::AxisPosition::Left;
+  y.minimum = -5;
+  y.maximum = 20;
+  y.number_format = chart::NumberFormat{"0.00", false};
+  y.title = chart::Title{};
+  y.title->text = "扬压力(m)";
+  // Office's "Black, Text 1, Lighter 35%" (595959).
+  y.tick_font = chart::Font{};
+  y.tick_font->drawing.color = Scheme("tx1", 0.65, 0.35);
+  model.axes = {x, y};
+  return model;
+}
+
+// A result of two sheets: the chart sheet "EX1图" of `part`, then the readings.
+class ChartDrawingFromResultTest : public testing::Test {
+protected:
+  ChartDrawing Drawn(workbook::ChartPart part) {
+    auto document = std::make_shared<workbook::Document>();
+    auto chart_sheet = std::make_shared<workbook::SheetEntry>();
+    chart_sheet->name = "EX1图";
+    chart_sheet->content = workbook::ChartSheet{{}, 0, std::move(part), {}, ""};
+    auto worksheet = std::make_shared<workbook::SheetEntry>();
+    worksheet->name = "EX1";
+    worksheet->content = Readings();
+    document->sheets = {chart_sheet, worksheet};
+    result_ = std::make_unique<workbook::ResultWorkbook>(document);
+    return ChartDrawingFromResult(*result_, "EX1图");
+  }
+  ChartDrawing Drawn(chart::ChartModel model) {
+    return Drawn(workbook::ChartPart(std::move(model), "xl/charts/chart1.xml"));
+  }
+
+  std::unique_ptr<workbook::ResultWorkbook> result_;
+};
+
+TEST_F(ChartDrawingFromResultTest, TheTitlesAreTheModelsTextsInTheTitlesFont) {
+  const ChartDrawing drawing = Drawn(LineChart());
+  EXPECT_EQ(drawing.title.text, "图6-1   EX1测点扬压力过程线");
+  EXPECT_EQ(drawing.title.font.size, 14);
+  EXPECT_TRUE(drawing.title.font.bold);
+  EXPECT_EQ(drawing.x_axis.title.text, "日期");
+  EXPECT_EQ(drawing.y_axis.title.text, "扬压力(m)");
+  EXPECT_TRUE(drawing.y_axis.title_rotated); // a vertical axis' title reads bottom to top
+}
+
+TEST_F(ChartDrawingFromResultTest, AChartWithoutATitleDrawsNone) {
+  chart::ChartModel model = LineChart();
+  model.title.reset();
+  EXPECT_EQ(Drawn(model).title.text, "");
+}
+
+struct ColorCase {
+  const char *name;
+  Rgb (*of)(const ChartDrawing &);
+  Rgb expected;
+};
+
+void PrintTo(const ColorCase &color, std::ostream *out) { *out << color.name; }
+
+class ColorTest : public ChartDrawingFromResultTest,
+                  public testing::WithParamInterface<ColorCase> {};
+
+TEST_P(ColorTest, ComesOutAsStated) {
+  const Rgb color = GetParam().of(Drawn(LineChart()));
+  const Rgb expected = GetParam().expected;
+  EXPECT_EQ(color.red, expected.red);
+  EXPECT_EQ(color.green, expected.green);
+  EXPECT_EQ(color.blue, expected.blue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColorTest,
+    testing::Values(ColorCase{"SeriesLineInRgb",
+                              [](const ChartDrawing &d) { return d.series.at(0).line.color; },
+                              {0xC0, 0x00, 0x00}},
+                    // Markers of a line series take its line's colour.
+                    ColorCase{
+                        "SeriesMarkerFillAfterItsLine",
+                        [](const ChartDrawing &d) { return d.series.at(0).marker.fill.color; },
+                        {0xC0, 0x00, 0x00}},
+                    ColorCase{"AxisLineInAThemeColor",
+                              [](const ChartDrawing &d) { return d.x_axis.line.color; },
+                              {0x4F, 0x81, 0xBD}},
+                    ColorCase{"TickLabelsInALighterThemeColor",
+                              [](const ChartDrawing &d) { return d.y_axis.tick_font.color; },
+                              {0x59, 0x59, 0x59}},
+                    // What the chart does not state is Excel's automatic look.
+                    ColorCase{"AutomaticAxisLine",
+                              [](const ChartDrawing &d) { return d.y_axis.line.color; },
+                              {0x86, 0x86, 0x86}}),
+    [](const testing::TestParamInfo<ColorCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ChartDrawingFromResultTest, AnUnstatedSeriesColorIsTheAccentOfItsIndex) {
+  chart::ChartModel model = LineChart();
+  chart::Series second = model.groups[0].series[0];
+  second.index = 1;
+  second.format.line.reset();
+  model.groups[0].series.push_back(second);
+  const ChartDrawing drawing = Drawn(model);
+  ASSERT_EQ(drawing.series.size(), 2u);
+  EXPECT_EQ(drawing.series[1].line.color, (Rgb{0xC0, 0x50, 0x4D})); // Office's accent 2
+}
+
+TEST_F(ChartDrawingFromResultTest, TheAxesHaveTheModelsBoundsAndUnits) {
+  const ChartDrawing drawing = Drawn(LineChart());
+  EXPECT_EQ(drawing.x_axis.kind, AxisKind::Date);
+  EXPECT_EQ(drawing.x_axis.minimum, kJan2000);
+  EXPECT_EQ(drawing.x_axis.maximum, kDec2008);
+  EXPECT_EQ(drawing.x_axis.major_unit, 1);
+  EXPECT_EQ(drawing.x_axis.major_time_unit, TimeUnit::Years);
+  EXPECT_EQ(drawing.y_axis.kind, AxisKind::Value);
+  EXPECT_EQ(drawing.y_axis.minimum, -5);
+  EXPECT_EQ(drawing.y_axis.maximum, 20);
+  EXPECT_FALSE(drawing.y_axis.major_unit); // automatic
+}
+
+TEST_F(ChartDrawingFromResultTest, TheTickLabelsHaveTheAxesNumberFormats) {
+  const ChartDrawing drawing = Drawn(LineChart());
+  EXPECT_EQ(drawing.x_axis.number_format, "yyyy");
+  EXPECT_EQ(drawing.y_axis.number_format, "0.00");
+}
+
+TEST_F(ChartDrawingFromResultTest, AnAxisWithoutANumberFormatShowsGeneral) {
+  chart::ChartModel model = LineChart();
+  model.axes[1].number_format.reset();
+  EXPECT_EQ(Drawn(model).y_axis.number_format, "General");
+}
+
+// Each reading of the series' range is a point on its date; a blank and a text break the line.
+TEST_F(ChartDrawingFromResultTest, TheSeriesShowsTheCellsOfItsRange) {
+  const ChartDrawing drawing = Drawn(LineChart());
+  ASSERT_EQ(drawing.series.size(), 1u);
+  const SeriesDrawing &series = drawing.series[0];
+  EXPECT_EQ(series.name, "扬压力(m)");
+  const std::vector<PlotPoint> expected = {
+      {36600, 1.5}, {36700, -2.25}, {36800, std::nullopt}, {36900, std::nullopt}, {37000, 3.0}};
+  ASSERT_EQ(series.points.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(series.points[i].x, expected[i].x) << i;
+    EXPECT_EQ(series.points[i].y, expected[i].y) << i;
+  }
+}
+
+TEST_F(ChartDrawingFromResultTest, ASeriesOfAnotherRangeShowsThoseCells) {
+  chart::ChartModel model = LineChart();
+  model.groups[0].series[0].values.formula = "EX1!$C$2:$C$3";
+  const SeriesDrawing series = Drawn(model).series.at(0);
+  ASSERT_EQ(series.points.size(), 5u); // as many as the dates
+  EXPECT_EQ(series.points[0].y, 100.0);
+  EXPECT_EQ(series.points[1].y, 200.0);
+  EXPECT_FALSE(series.points[2].y);
+}
+
+// The chart part's own XML, read into the model: its theme colours and what the renderer leaves
+// out reach the drawing through the model.
+TEST_F(ChartDrawingFromResultTest, TheLooksOfTheChartPartReachTheDrawing) {
+  const std::string xml =
+      R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" )"
+      R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><c:chart>)"
+      R"(<c:plotArea><c:lineChart><c:ser><c:idx val="0"/><c:order val="0"/><c:spPr><a:ln>)"
+      R"(<a:solidFill><a:schemeClr val="accent6"/></a:solidFill></a:ln></c:spPr><c:trendline/>)"
+      R"(<c:val><c:numRef><c:f>EX1!$B$2:$B$6</c:f></c:numRef></c:val></c:ser>)"
+      R"(<c:axId val="1"/><c:axId val="2"/></c:lineChart>)"
+      R"(<c:catAx><c:axId val="1"/><c:crossAx val="2"/></c:catAx>)"
+      R"(<c:valAx><c:axId val="2"/><c:crossAx val="1"/></c:valAx></c:plotArea></c:chart>)"
+      R"(<c:spPr><a:gradFill/></c:spPr></c:chartSpace>)";
+  const ChartDrawing drawing = Drawn(workbook::ChartPart(xml, "xl/charts/chart1.xml"));
+  ASSERT_EQ(drawing.series.size(), 1u);
+  EXPECT_EQ(drawing.series[0].line.color, (Rgb{0xF7, 0x96, 0x46})); // Office's accent 6
+  EXPECT_EQ(drawing.not_drawn,
+            (std::vector<std::string>{"图表区的渐变、图案或图片填充", "趋势线"}));
+}
+
+TEST_F(ChartDrawingFromResultTest, ANameThatIsNoChartSheetIsRefused) {
+  Drawn(LineChart());
+  EXPECT_THROW(ChartDrawingFromResult(*result_, "EX1"), std::out_of_range);
+  EXPECT_THROW(ChartDrawingFromResult(*result_, "nothing"), std::out_of_range);
+}
+
+} // namespace
+} // namespace trevallo::render
