@@ -57,7 +57,7 @@ RULES = {
     "tests/support": ["ui"],  # the window's test doubles stand in for ui/'s ports
     "tests/engine": ["tests of engine"],
     "tests/app": ["tests of app"],
-    "tests/render": ["tests of render"],
+    "tests/render": ["tests of render", "tests of render/result"],
     "tests/ui_core": ["tests of ui"],
     "tests/ui": ["tests of ui/qt"],
     "tests/ui/screenshots": ["tests of ui/qt"],
@@ -75,26 +75,6 @@ RULES = {
     "tests/workbook/xlsx": ["workbook/open"],  # packages written are read back through open/
 }
 
-# ---- TEMPORARY ALLOWANCE: for the merger to remove --------------------------------------------
-# Headers from behind a face that callers still include, until their moves onto the faces alone
-# are merged. Keyed by a face (allowed wherever the face is) or by a folder (allowed there only).
-TEMPORARY = {
-    # app/ and ui/ include these three of render/ until they reach it through its face alone.
-    "render face": [
-        "render/not_drawn_warning.h",
-        "render/staged_files.h",
-        "render/characteristic_values.h",
-    ],
-    # render/result reads the result's charts through these until it reads the chart model
-    # through workbook/chart.h and workbook/result_workbook.h.
-    "render/result": [
-        "workbook/document/document.h",
-        "workbook/embedded/chart_state.h",
-        "workbook/embedded/result_workbook.h",
-        "workbook/model/cell_reference.h",
-    ],
-}
-# ---- end of the temporary allowance -------------------------------------------------------------
 
 SOURCE_EXTENSIONS = (".h", ".hpp", ".c", ".cc", ".cpp", ".rc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -157,13 +137,13 @@ def face_headers(root, name):
         headers = {folder + "/" + n for n in names if n.endswith(".h")}
     else:
         headers = set(face)
-    return headers | set(TEMPORARY.get(name, []))
+    return headers
 
 
 def allowed_headers(root, folder, rules):
     """The folders a file of `folder` may include wholly, and the single headers besides."""
     folders = {folder, "base"}
-    headers = set(TEMPORARY.get(folder, []))
+    headers = set()
     for entry in rules[folder]:
         if entry in FACES:
             headers |= face_headers(root, entry)

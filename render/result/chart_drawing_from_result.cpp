@@ -12,9 +12,9 @@
 #include <QColor>
 
 #include "render/number_format_text.h"
-#include "workbook/document/document.h"
-#include "workbook/embedded/chart_state.h"
-#include "workbook/model/cell_reference.h"
+#include "workbook/cells.h"
+#include "workbook/chart.h"
+#include "workbook/workbook_file.h"
 
 namespace trevallo::render {
 

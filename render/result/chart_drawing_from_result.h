@@ -9,7 +9,7 @@
 
 #include "render/characteristic_values.h"
 #include "render/chart_drawing.h"
-#include "workbook/embedded/result_workbook.h"
+#include "workbook/result_workbook.h"
 
 namespace trevallo::render {
 
