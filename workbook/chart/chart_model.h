@@ -21,14 +21,9 @@
 #include <string>
 #include <vector>
 
-namespace trevallo::workbook::chart {
+#include "base/rgb.h"
 
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  bool operator==(const Rgb &) const = default;
-};
+namespace trevallo::workbook::chart {
 
 // --- Formatting -------------------------------------------------------------------------------
 
