@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "engine/batch_run.h"
 #include "engine/chart_run_fields.h"
 
@@ -24,9 +25,10 @@ struct BatchOptions {
 };
 
 // A command line that cannot be run; `what()` says why, in Chinese.
-class UsageError : public std::runtime_error {
+class UsageError : public InputError {
 public:
-  using std::runtime_error::runtime_error;
+  explicit UsageError(const std::string &message)
+      : InputError(message, "command line", {}, message) {}
 };
 
 // Parses the arguments after the program name: "--name value" or "--name=value".

@@ -44,12 +44,12 @@ using trevallo::workbook::Utf8FromPath;
 // What the user reads of a failed run: the step and worksheet, then the engine's own words. The
 // names of the object model's members that the engine's errors carry are left out.
 std::string UserMessage(const trevallo::BatchRunError &e) {
-  if (e.cause()) {
+  if (e.original()) {
     try {
-      std::rethrow_exception(e.cause());
+      std::rethrow_exception(e.original());
     } catch (const trevallo::AutomationError &cause) {
       std::string text =
-          std::string("绘图在“") + trevallo::RunStepDescription(e.step()) + "”一步失败";
+          std::string("绘图在“") + trevallo::RunStepDescription(e.run_step()) + "”一步失败";
       if (!e.worksheet().empty()) text += "（工作表 " + e.worksheet() + "）";
       return text + "：" + cause.message();
     } catch (...) {

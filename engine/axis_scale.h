@@ -1,16 +1,18 @@
 // The value-axis scale of a chart, chosen from the largest and smallest value it shows.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "base/error.h"
 
 namespace trevallo {
 
 // The data range is too large for the hundredths of a major unit (only for non-finite or
 // astronomically large ranges).
-class AxisScaleOverflow : public std::overflow_error {
+class AxisScaleOverflow : public Error {
 public:
-  using std::overflow_error::overflow_error;
+  explicit AxisScaleOverflow(const std::string &message)
+      : Error(message, "value axis scale", {}, message) {}
 };
 
 // Returns "axis maximum|||axis minimum|||major unit". The axis starts at `minimum`; the major unit

@@ -85,9 +85,10 @@ void NameChartCopy(Chart &copy, const std::string &worksheet) {
 } // namespace
 
 BatchRunError::BatchRunError(RunStep step, std::string worksheet, std::string detail,
-                             std::exception_ptr cause)
-    : std::runtime_error(DescribeFailure(step, worksheet, detail)), step_(step),
-      worksheet_(std::move(worksheet)), detail_(std::move(detail)), cause_(std::move(cause)) {}
+                             std::exception_ptr original)
+    : Error(DescribeFailure(step, worksheet, detail), RunStepDescription(step),
+            Place{{}, {}, worksheet, {}}, detail), // copies: the message is made of them too
+      run_step_(step), original_(std::move(original)) {}
 
 // Excel parity rests on this call-for-call sequence (ChartAt, SheetByName anew each time): keep it.
 std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,

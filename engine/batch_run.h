@@ -4,8 +4,9 @@
 
 #include <exception>
 #include <functional>
-#include <stdexcept>
 #include <string>
+
+#include "base/error.h"
 
 #include "chart_run_fields.h"
 #include "spreadsheet_automation.h"
@@ -29,9 +30,9 @@ struct SourcePaths {
 
 // A user mistake found before any chart is touched; the window shows `what()` as an information
 // message.
-class BatchNotice : public std::runtime_error {
+class BatchNotice : public InputError {
 public:
-  using std::runtime_error::runtime_error;
+  explicit BatchNotice(const std::string &notice) : InputError(notice, "start run", {}, notice) {}
 };
 
 // The steps of a run, as a failure names them.
@@ -52,22 +53,21 @@ const char *RunStepDescription(RunStep step);
 
 // A run stopped at `step`. What was done until then stays in the application; `worksheet` is the
 // worksheet being worked on (empty outside the per-sheet steps) and `detail` the cause, in the
-// application's own words where it came from the application. `cause` is the original exception,
-// so a caller can tell its kind (the application not installed, say) and react to it.
-class BatchRunError : public std::runtime_error {
+// application's own words where it came from the application. `original` is the exception that
+// stopped it, so a caller can tell its kind (the application not installed, say) and react to it.
+// As an Error: step() is the step's description, place().sheet the worksheet, cause() the detail.
+class BatchRunError : public Error {
 public:
   BatchRunError(RunStep step, std::string worksheet, std::string detail,
-                std::exception_ptr cause = nullptr);
-  RunStep step() const { return step_; }
-  const std::string &worksheet() const { return worksheet_; }
-  const std::string &detail() const { return detail_; }
-  const std::exception_ptr &cause() const { return cause_; }
+                std::exception_ptr original = nullptr);
+  RunStep run_step() const { return run_step_; }
+  const std::string &worksheet() const { return place().sheet; }
+  const std::string &detail() const { return cause(); }
+  const std::exception_ptr &original() const { return original_; }
 
 private:
-  RunStep step_;
-  std::string worksheet_;
-  std::string detail_;
-  std::exception_ptr cause_;
+  RunStep run_step_;
+  std::exception_ptr original_;
 };
 
 // Called after each finished chart with its position and the number of charts.

@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <variant>
+
+#include "base/error.h"
 
 namespace trevallo {
 
@@ -60,18 +61,14 @@ enum XlTimeUnit : std::int32_t { xlDays = 0, xlMonths = 1, xlYears = 2 };
 inline constexpr std::int32_t kLocaleEnglishUS = 1033;
 
 // An operation of the application failed. `operation` names the member ("Chart.SetSourceData"),
-// `message` is the application's own description of the failure.
-class AutomationError : public std::runtime_error {
+// `message` is the application's own description of the failure; they are the error's step and
+// cause.
+class AutomationError : public Error {
 public:
   AutomationError(std::string operation, std::string message)
-      : std::runtime_error(operation + ": " + message), operation_(std::move(operation)),
-        message_(std::move(message)) {}
-  const std::string &operation() const { return operation_; }
-  const std::string &message() const { return message_; }
-
-private:
-  std::string operation_;
-  std::string message_;
+      : Error(operation + ": " + message, operation, {}, message) {}
+  const std::string &operation() const { return step(); }
+  const std::string &message() const { return cause(); }
 };
 
 // A reference to cells of a worksheet. It carries no values: the application keeps them.

@@ -7,7 +7,8 @@
 namespace trevallo {
 
 StartNumberError::StartNumberError(const std::string &text)
-    : std::invalid_argument("开始序号不是 -32768 到 32767 之间的数：\"" + text + "\""),
+    : InputError("开始序号不是 -32768 到 32767 之间的数：\"" + text + "\"", "start number", {},
+                 "not a number in -32768..32767"),
       text_(text) {}
 
 namespace {

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
+
+#include "base/error.h"
 
 namespace trevallo {
 
-class StartNumberError : public std::invalid_argument {
+// `text` is no start number; `what()` says so in the user's words.
+class StartNumberError : public InputError {
 public:
   explicit StartNumberError(const std::string &text);
   const std::string &text() const { return text_; }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "date_serial.h"
+#include "base/date_serial.h"
 #include "number_format_text.h"
 
 namespace trevallo::render {

@@ -13,14 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace trevallo::render {
+#include "base/rgb.h"
 
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  friend bool operator==(const Rgb &, const Rgb &) = default;
-};
+namespace trevallo::render {
 
 // DrawingML's preset dashes (a:prstDash), which the spreadsheet programs draw in units of the
 // line's width.

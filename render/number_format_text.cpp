@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "date_serial.h"
+#include "base/date_serial.h"
 
 namespace trevallo::render {
 

@@ -1,23 +1,24 @@
 // Output files that appear only when all of them are complete: each is written to a temporary
-// file beside its final name, and Commit renames them into place. Until then (or when the
-// writing fails and the object goes) an earlier file of that name stays as it was.
+// file beside its final name (base/atomic_file.h), and Commit renames them into place. Until then
+// (or when the writing fails and the object goes) an earlier file of that name stays as it was.
 #pragma once
 
-#include <stdexcept>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/atomic_file.h"
+#include "base/error.h"
+
 namespace trevallo::render {
 
-// A file that could not be written; `path()` names it.
-class OutputError : public std::runtime_error {
+// A file that could not be written; `path()` names it, `what()` is the whole message and `cause()`
+// the system's reason.
+class OutputError : public FileError {
 public:
-  OutputError(const std::string &path, const std::string &what)
-      : std::runtime_error(what), path_(path) {}
-  const std::string &path() const { return path_; }
-
-private:
-  std::string path_;
+  OutputError(const std::string &path, const std::string &what, std::string cause = {})
+      : FileError(what, "write", Place{path, {}, {}, {}}, std::move(cause)) {}
+  const std::string &path() const { return place().file; }
 };
 
 class StagedFiles {
@@ -35,11 +36,7 @@ public:
   void Commit();
 
 private:
-  struct Entry {
-    std::string temporary;
-    std::string final_path;
-  };
-  std::vector<Entry> entries_;
+  std::vector<std::unique_ptr<AtomicFile>> entries_;
 };
 
 } // namespace trevallo::render

@@ -55,6 +55,7 @@ RULES = {
     "bench": ["engine", "app", "ui", "ui/qt", "workbook face", "render face"],
     "resources": [],
     "tests/support": ["ui"],  # the window's test doubles stand in for ui/'s ports
+    "tests/base": ["tests of base"],
     "tests/engine": ["tests of engine"],
     "tests/app": ["tests of app"],
     "tests/render": ["tests of render", "tests of render/result"],

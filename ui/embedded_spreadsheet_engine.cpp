@@ -1,11 +1,11 @@
 #include "embedded_spreadsheet_engine.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
+#include "base/date_serial.h"
 #include "workbook/embedded_engine.h"
 #include "workbook/result_workbook.h"
 
@@ -27,20 +27,11 @@ std::string Number(double value) {
 
 // A date serial as yyyy-mm-dd (with the time of day when it has one).
 std::string DateText(double serial, wb::DateSystem dates) {
-  using namespace std::chrono;
   if (!std::isfinite(serial) || serial < 0 || serial > 2958466) return Number(serial);
-  double whole = std::floor(serial);
-  sys_days base;
-  if (dates == wb::DateSystem::Date1904) {
-    base = sys_days(year{1904} / January / 1);
-  } else {
-    // Serial 60 is Excel's 1900-02-29, which never was; the days before it count from 1899-12-31.
-    base = whole < 60 ? sys_days(year{1899} / December / 31) : sys_days(year{1899} / December / 30);
-  }
-  const year_month_day day(base + days(static_cast<int>(whole)));
+  const double whole = std::floor(serial);
+  const CivilDate day = DateOfSerial(whole, dates == wb::DateSystem::Date1904);
   char text[48];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
-                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
   std::string result = text;
   const long seconds = std::lround((serial - whole) * 86400);
   if (seconds > 0 && seconds < 86400) {

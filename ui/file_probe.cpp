@@ -10,9 +10,8 @@
 
 namespace trevallo::ui {
 
-ProbeError::ProbeError(std::string path, std::string reason)
-    : std::runtime_error("无法打开文件“" + path + "”：" + reason), path_(std::move(path)),
-      reason_(std::move(reason)) {}
+ProbeError::ProbeError(const std::string &path, const std::string &reason)
+    : FileError("无法打开文件“" + path + "”：" + reason, "open", Place{path, {}, {}, {}}, reason) {}
 
 namespace {
 

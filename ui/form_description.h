@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/rgb.h"
 #include "engine/chart_run_fields.h"
 
 namespace trevallo::ui {
@@ -19,11 +20,6 @@ namespace trevallo::ui {
 inline constexpr int kTwipsPerPixel = 15;
 // Pixels (device-independent) of a length in twips, to the nearest.
 int TwipsToPixels(int twips);
-
-struct Rgb {
-  std::uint8_t red = 0, green = 0, blue = 0;
-  bool operator==(const Rgb &) const = default;
-};
 
 // A colour of the table: an RGB value, or one of the system's standard colours.
 struct Colour {

@@ -27,9 +27,6 @@ using workbook::ResultWorkbook;
 
 // ---- colours, lines, fills, fonts
 
-// The one mapping between the model's colour type and the renderer's.
-Rgb ToRgb(const chart::Rgb &color) { return Rgb{color.red, color.green, color.blue}; }
-
 // Scheme colours as Office's default theme gives them (the result's own theme part is not read).
 Rgb SchemeColor(std::string_view name) {
   static const std::map<std::string_view, Rgb, std::less<>> colors = {
@@ -61,7 +58,7 @@ Rgb AccentColor(std::size_t index) {
 // its luminance changes applied.
 Rgb Resolve(const chart::StatedColor &stated) {
   using Kind = chart::StatedColor::Kind;
-  Rgb rgb = stated.kind == Kind::Rgb      ? ToRgb(stated.rgb)
+  Rgb rgb = stated.kind == Kind::Rgb      ? stated.rgb
             : stated.kind == Kind::Scheme ? SchemeColor(stated.name)
             : stated.name == "white"      ? Rgb{255, 255, 255}
                                           : Rgb{0, 0, 0};
@@ -78,14 +75,14 @@ Rgb Resolve(const chart::StatedColor &stated) {
 
 // The colour of a fill, line or text: the stated colour where it agrees with the model (a theme
 // colour the model leaves unstated, an RGB one with its luminance changes), else the model's.
-std::optional<Rgb> ColorOf(const std::optional<chart::Rgb> &model,
+std::optional<Rgb> ColorOf(const std::optional<Rgb> &model,
                            const std::optional<chart::StatedColor> &stated) {
   using Kind = chart::StatedColor::Kind;
   if (stated &&
       (model ? stated->kind == Kind::Rgb && stated->rgb == *model : stated->kind != Kind::Rgb)) {
     return Resolve(*stated);
   }
-  if (model) return ToRgb(*model);
+  if (model) return *model;
   return std::nullopt;
 }
 
@@ -126,7 +123,7 @@ FillStyle FillOf(const chart::ShapeFormat &format, FillStyle fallback,
   const bool solid = fill && fill->kind == chart::FillKind::Solid;
   if (solid || format.drawing.solid_fill) {
     fallback.visible = true;
-    const auto model = solid ? std::optional<chart::Rgb>(fill->color) : std::nullopt;
+    const auto model = solid ? std::optional<Rgb>(fill->color) : std::nullopt;
     if (auto color = ColorOf(model, format.drawing.fill_color)) fallback.color = *color;
   }
   if (format.drawing.other_fill) not_drawn.push_back(what + "的渐变、图案或图片填充");

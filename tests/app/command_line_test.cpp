@@ -94,6 +94,17 @@ TEST_P(RefusedSettings, RefusedNamingOptionValueAndWhatIsAccepted) {
   }
 }
 
+TEST(UsageError, IsAnInputErrorOfTheFamilyWithItsMessage) {
+  try {
+    ParseBatchOptions(With({"--colour", "red"}));
+    ADD_FAILURE() << "accepted";
+  } catch (const InputError &e) {
+    EXPECT_NE(dynamic_cast<const UsageError *>(&e), nullptr);
+    EXPECT_STREQ(e.what(), "未知的选项：--colour");
+    EXPECT_EQ(e.cause(), e.what());
+  }
+}
+
 const std::string kDateForms = "yyyy-m-d、yyyy/m/d 或 yyyy年m月d日";
 
 INSTANTIATE_TEST_SUITE_P(

@@ -252,7 +252,7 @@ TEST_F(BatchRunTest, BadStartNumberEndsTheRunAfterTheCloneLoop) {
       Run();
       ADD_FAILURE() << "run went on with start number " << text;
     } catch (const BatchRunError &e) {
-      EXPECT_EQ(e.step(), RunStep::ReadSettings);
+      EXPECT_EQ(e.run_step(), RunStep::ReadSettings);
       EXPECT_NE(std::string(e.what()).find("开始序号"), std::string::npos) << e.what();
     }
     // Every copy made and named, none bound; the fields after the start number are not read.
@@ -322,12 +322,12 @@ TEST_F(BatchRunTest, FailureInTheChartLoopLeavesEarlierChartsFinished) {
     Run();
     FAIL() << "run reported success";
   } catch (const BatchRunError &e) {
-    EXPECT_EQ(e.step(), RunStep::BindData);
+    EXPECT_EQ(e.run_step(), RunStep::BindData);
     EXPECT_EQ(e.worksheet(), "EX2");
     EXPECT_NE(e.detail().find("模拟的应用程序错误"), std::string::npos);
-    ASSERT_TRUE(e.cause());
+    ASSERT_TRUE(e.original());
     try {
-      std::rethrow_exception(e.cause());
+      std::rethrow_exception(e.original());
     } catch (const AutomationError &original) {
       EXPECT_EQ(original.message(), "模拟的应用程序错误");
     }
@@ -359,7 +359,7 @@ TEST_F(BatchRunTest, ARefusedChartNameOfALongWorksheetSaysToShortenIt) {
       Run();
       ADD_FAILURE() << "no failure";
     } catch (const BatchRunError &e) {
-      EXPECT_EQ(e.step(), RunStep::RenameChart);
+      EXPECT_EQ(e.run_step(), RunStep::RenameChart);
       EXPECT_NE(e.detail().find("模拟的应用程序错误"), std::string::npos) << e.detail();
       const bool has_advice = e.detail().find("不能超过 30 个字符") != std::string::npos;
       EXPECT_EQ(has_advice, advised) << e.detail();
@@ -388,7 +388,7 @@ TEST_F(BatchRunTest, EveryStepNamesItselfOnFailure) {
       Run();
       ADD_FAILURE() << "no failure at " << at;
     } catch (const BatchRunError &e) {
-      EXPECT_EQ(e.step(), step) << at;
+      EXPECT_EQ(e.run_step(), step) << at;
       EXPECT_NE(std::string(e.what()).find(RunStepDescription(step)), std::string::npos);
     }
   }

@@ -126,7 +126,7 @@ TEST_P(ExcelNotInstalledTest, IsItsOwnClearCase) {
     RunBatch(SourcePaths{kTemplatePath, kDataPath}, fields, StartExcel);
     FAIL() << "the run went on without Excel";
   } catch (const BatchRunError &e) {
-    EXPECT_EQ(e.step(), RunStep::StartApplication);
+    EXPECT_EQ(e.run_step(), RunStep::StartApplication);
   }
 }
 

@@ -151,7 +151,7 @@ TEST_P(ExcelTraffic, ExcelsOwnChineseDescriptionEndsTheRunAtThatCall) {
     RunExample(StartExcel);
     FAIL() << "the run went on past a failed call";
   } catch (const BatchRunError &e) {
-    EXPECT_EQ(e.step(), RunStep::CategoryAxis);
+    EXPECT_EQ(e.run_step(), RunStep::CategoryAxis);
     EXPECT_EQ(e.worksheet(), "EX1");
     EXPECT_NE(e.detail().find("Axis.MinimumScale"), std::string::npos) << e.detail();
     EXPECT_NE(e.detail().find(description), std::string::npos) << e.detail();

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Side by side with a peer: the sample result drawn by us (trevallo-batch --report) and by
-LibreOffice (soffice --convert-to pdf). Both PDFs are rasterised the same way (pdftoppm) and
+LibreOffice (its PDF export, in the office session of office_session.py). Both PDFs are rasterised the same way (pdftoppm) and
 compared chart by chart:
 
   - the tick label texts of both axes, in reading order (pdftotext);
@@ -16,7 +16,6 @@ usage: check_render_libreoffice.py TREVALLO_BATCH [--pictures DIR]
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -24,7 +23,6 @@ import tempfile
 import peer_support as ps
 from test_render import label_tokens, pdf_text
 
-SOFFICE = shutil.which("soffice") or "/usr/bin/soffice"
 PLOT_FILL = (0xF7, 0xF9, 0xFC)  # the template's plot-area fill
 SERIES = (0xC0, 0x00, 0x00)     # the template's line colour
 CONVERT_TIMEOUT = 240
@@ -33,23 +31,14 @@ REACH = 6                       # cells (1.5 % of the plot area's width, 2 % of 
 COVERED = 0.97                  # the share of each series that must lie near the other's
 
 
-def convert_with_libreoffice(xlsx, folder):
-    profile = "file://" + os.path.join(folder, "profile")
-    command = [SOFFICE, f"-env:UserInstallation={profile}", "--headless", "--norestore",
-               "--convert-to", "pdf", "--outdir", folder, xlsx]
-    for _ in range(2):  # a fresh profile's first start may end with 81 and nothing converted
-        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                   stdin=subprocess.DEVNULL, start_new_session=True)
-        try:
-            process.communicate(timeout=CONVERT_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.communicate()
-            raise
-        pdf = os.path.join(folder, os.path.splitext(os.path.basename(xlsx))[0] + ".pdf")
-        if os.path.exists(pdf):
-            return pdf
-    raise RuntimeError("LibreOffice wrote no PDF")
+def convert_with_libreoffice(office_session, xlsx, folder):
+    """LibreOffice's PDF of xlsx, written by its PDF export filter."""
+    pdf = os.path.join(folder, os.path.splitext(os.path.basename(xlsx))[0] + ".pdf")
+    with office_session.OfficeSession(lifetime=CONVERT_TIMEOUT) as office:
+        office.convert(xlsx, pdf, "calc_pdf_Export")
+    if not os.path.exists(pdf):
+        raise RuntimeError("LibreOffice wrote no PDF")
+    return pdf
 
 
 def chart_pages(pdf, titles):
@@ -136,7 +125,12 @@ def main():
     if len(arguments) != 1:
         ps.fail_usage(__file__, "TREVALLO_BATCH [--pictures DIR]")
     cli = arguments[0]
-    if not os.path.exists(SOFFICE) or not shutil.which("pdftoppm"):
+    try:
+        import office_session
+    except ImportError as error:
+        print(f"SKIP: LibreOffice's Python bridge is not installed ({error}); scripts/setup.sh --peer installs it")
+        return 77
+    if not office_session.office_available() or not shutil.which("pdftoppm"):
         print("SKIP: LibreOffice or poppler-utils is not installed; scripts/setup.sh --peer installs them")
         return 77
     report = ps.CheckFailures()
@@ -148,7 +142,7 @@ def main():
                             os.path.join(ps.SAMPLES_DIR, "data.xlsx"), xlsx, extra=["--report", ours])
         if not report.equal(result.returncode, 0, "run", f"exit code ({result.stderr.decode()[-300:]!r})"):
             return report.finish("check_render_libreoffice")
-        theirs = convert_with_libreoffice(xlsx, work)
+        theirs = convert_with_libreoffice(office_session, xlsx, work)
         names = ps.openpyxl_sheet_names(os.path.join(ps.SAMPLES_DIR, "data.xlsx"))
         titles = [ps.chart_title(ps.DEFAULTS["title"], number, name) for number, name in enumerate(names, start=1)]
         our_pages, their_pages = chart_pages(ours, titles), chart_pages(theirs, titles)

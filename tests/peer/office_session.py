@@ -1,4 +1,6 @@
-"""A private, headless LibreOffice reached through UNO, for reading our files back.
+"""A private, headless LibreOffice reached through UNO: the one way our checks and fixture scripts
+start it, for reading our files back, for writing fixtures with a writer we did not write, and for
+converting files (also from a shell script: office_session.py convert FILTER SOURCE TARGET...).
 
 Each session has its own user profile in a temporary folder (a second soffice on a shared profile
 would hand its work to the first), survives the exit code 81 of a fresh profile's first start, and
@@ -7,6 +9,7 @@ ends the soffice that it started by its process id.
 
 import os
 import shutil
+import sys
 import signal
 import subprocess
 import tempfile
@@ -27,6 +30,22 @@ def office_available():
 
 class OfficeError(Exception):
     pass
+
+
+def prop(name, value):
+    """A PropertyValue, the argument of UNO's load and store calls."""
+    p = PropertyValue()
+    p.Name = name
+    p.Value = value
+    return p
+
+
+def number_format(document, code):
+    """The key of a number format code ("YYYY-MM-DD") in document, added when it has none."""
+    formats = document.NumberFormats
+    locale = uno.createUnoStruct("com.sun.star.lang.Locale")
+    key = formats.queryKey(code, locale, False)
+    return key if key != -1 else formats.addNew(code, locale)
 
 
 class OfficeSession:
@@ -91,26 +110,28 @@ class OfficeSession:
 
     def load(self, path):
         """Opens a file hidden and read-only; a load that gives no document is an error."""
-        properties = []
-        for name, value in (("Hidden", True), ("ReadOnly", True)):
-            prop = PropertyValue()
-            prop.Name = name
-            prop.Value = value
-            properties.append(prop)
         url = uno.systemPathToFileUrl(os.path.abspath(path))
-        document = self.desktop.loadComponentFromURL(url, "_blank", 0, tuple(properties))
+        document = self.desktop.loadComponentFromURL(url, "_blank", 0, (prop("Hidden", True), prop("ReadOnly", True)))
         if document is None:
             raise OfficeError(f"LibreOffice did not load {path}")
         return document
+
+    def new_spreadsheet(self):
+        """A new, hidden Calc document."""
+        return self.desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0, (prop("Hidden", True),))
+
+    @staticmethod
+    def store(document, target, filter_name, *extra):
+        """Saves document as target (replacing it) in the format of the named filter; extra are more
+        PropertyValues of the store (a Password, say)."""
+        url = uno.systemPathToFileUrl(os.path.abspath(target))
+        document.storeToURL(url, (prop("FilterName", filter_name), prop("Overwrite", True)) + tuple(extra))
 
     def convert(self, source, target, filter_name):
         """Saves source as target in the file format of the named LibreOffice filter."""
         document = self.load(source)
         try:
-            prop = PropertyValue()
-            prop.Name = "FilterName"
-            prop.Value = filter_name
-            document.storeToURL(uno.systemPathToFileUrl(os.path.abspath(target)), (prop,))
+            self.store(document, target, filter_name)
         finally:
             document.close(True)
 
@@ -141,3 +162,17 @@ class OfficeSession:
     def __exit__(self, *exc):
         self.close()
         return False
+
+
+def main(arguments):
+    """office_session.py convert FILTER SOURCE TARGET [SOURCE TARGET]...: one session for them all."""
+    if len(arguments) < 4 or arguments[0] != "convert" or len(arguments) % 2 != 0:
+        raise SystemExit("usage: office_session.py convert FILTER SOURCE TARGET [SOURCE TARGET]...")
+    filter_name, pairs = arguments[1], arguments[2:]
+    with OfficeSession() as office:
+        for source, target in zip(pairs[::2], pairs[1::2]):
+            office.convert(source, target, filter_name)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "render/date_serial.h"
+#include "base/date_serial.h"
 
 namespace trevallo::render {
 namespace {

@@ -67,7 +67,7 @@ chart::ChartModel LineChart() {
   series.categories.formula = "'EX1'!$A$2:$A$6";
   series.values.formula = "'EX1'!$B$2:$B$6";
   series.format.line = chart::LineFormat{};
-  series.format.line->color = chart::Rgb{0xC0, 0x00, 0x00};
+  series.format.line->color = Rgb{0xC0, 0x00, 0x00};
   series.format.line->width = 1.5;
   group.series.push_back(series);
   model.groups.push_back(group);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "render/date_serial.h"
-
 namespace trevallo::render {
 namespace {
 
@@ -53,16 +51,6 @@ TEST(TickLabelText, ConditionsAreNotSupportedAndShownAsGeneral) {
   const NumberFormatText format("[<100]0;0.0", false);
   EXPECT_FALSE(format.supported());
   EXPECT_EQ(format.Format(12.5), "12.5");
-}
-
-TEST(DateSerial, Both1900And1904Systems) {
-  struct Case { double serial; bool date1904; CivilDate date; };
-  for (const Case &c : {Case{1, false, {1900, 1, 1}}, Case{59, false, {1900, 2, 28}}, Case{60, false, {1900, 2, 29}},
-                        Case{61, false, {1900, 3, 1}}, Case{36526, false, {2000, 1, 1}}, Case{0, true, {1904, 1, 1}},
-                        Case{35063, true, {1999, 12, 31}}}) {
-    EXPECT_EQ(DateOfSerial(c.serial, c.date1904), c.date) << c.serial;
-    EXPECT_DOUBLE_EQ(SerialOfDate(c.date, c.date1904), c.serial) << c.serial;
-  }
 }
 
 } // namespace

@@ -281,7 +281,7 @@ TEST_F(RunTest, WholeRunThroughTheDialogEndsInASavedWorkbook) {
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
   EXPECT_GT(table->model()->rowCount(), 2);
-  EXPECT_EQ(table->model()->index(1, 0).data().toString().left(2), "20") << "a date";
+  EXPECT_EQ(table->model()->index(1, 0).data().toString(), "2000-01-15") << "EX1!A2, a date";
 
   const QString saved = folder_.filePath("结果");
   prompts_.save_paths = {Utf8(saved)}; // typed without extension

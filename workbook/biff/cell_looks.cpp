@@ -65,7 +65,7 @@ std::string BiffCellLooks::Color(std::uint16_t index) const {
   const auto colour = palette_.Colour(index);
   if (!colour || index >= 64) return ""; // the system's window colours: automatic
   char hex[8];
-  std::snprintf(hex, sizeof hex, "%02X%02X%02X", colour->r, colour->g, colour->b);
+  std::snprintf(hex, sizeof hex, "%02X%02X%02X", colour->red, colour->green, colour->blue);
   return hex;
 }
 

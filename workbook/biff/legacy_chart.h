@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "base/rgb.h"
+
 namespace trevallo::workbook::legacy {
 
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  bool operator==(const Rgb &) const = default;
-};
+using Rgb = trevallo::Rgb; // the one colour type; named here for the readers of this folder
 
 enum class LinePattern { Solid, Dash, Dot, DashDot, DashDotDot, None };
 enum class LineWeight { Hairline, Narrow, Medium, Wide };

@@ -4,7 +4,7 @@ namespace trevallo::workbook {
 
 namespace {
 
-chart::Rgb RgbOf(const legacy::Rgb &rgb) { return chart::Rgb{rgb.r, rgb.g, rgb.b}; }
+Rgb RgbOf(const Rgb &rgb) { return rgb; }
 
 // Excel's line weights in points.
 double WidthOf(legacy::LineWeight weight) {

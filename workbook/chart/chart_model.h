@@ -24,14 +24,9 @@
 #include <string>
 #include <vector>
 
-namespace trevallo::workbook::chart {
+#include "base/rgb.h"
 
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  bool operator==(const Rgb &) const = default;
-};
+namespace trevallo::workbook::chart {
 
 // Read with the model for whoever draws the chart, but not part of the model's value: it compares
 // equal always, so the writer (which writes what differs from the file) never writes it, and a

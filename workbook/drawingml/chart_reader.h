@@ -17,7 +17,7 @@ chart::ChartModel ReadChart(const pugi::xml_node &chart_space);
 
 // The elements the writer compares one by one. Each takes the element itself (null when
 // missing) unless it says otherwise.
-std::optional<chart::Rgb> ReadColor(const pugi::xml_node &fill);       // a:solidFill and the like
+std::optional<Rgb> ReadColor(const pugi::xml_node &fill);              // a:solidFill and the like
 std::optional<chart::Fill> ReadFill(const pugi::xml_node &properties); // its fill choice child
 // The colour element of an a:solidFill as stated, for drawing (see chart::StatedColor); nullopt
 // for a colour element it does not know.

@@ -1,40 +1,37 @@
 // The engine's errors about files: which file, and what is wrong in reading or writing it.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "base/error.h"
 
 namespace trevallo::workbook {
 
 // A file the engine could not read or write. `what()` is the whole message for the user,
 // `problem()` the part after the file's name.
-class WorkbookFileError : public std::runtime_error {
+class WorkbookFileError : public FileError {
 public:
-  const std::string &path() const { return path_; }
-  const std::string &problem() const { return problem_; }
+  const std::string &path() const { return place().file; }
+  const std::string &problem() const { return cause(); }
 
 protected:
-  WorkbookFileError(const char *action, std::string path, std::string problem)
-      : std::runtime_error(action + path + "：" + problem), path_(std::move(path)),
-        problem_(std::move(problem)) {}
-
-private:
-  std::string path_;
-  std::string problem_;
+  WorkbookFileError(const char *action, const char *step, const std::string &path,
+                    const std::string &problem)
+      : FileError(action + path + "：" + problem, step, Place{path, {}, {}, {}}, problem) {}
 };
 
 // A file the embedded engine cannot read: which file, and what is wrong with it.
 class FileFormatError : public WorkbookFileError {
 public:
-  FileFormatError(std::string path, std::string problem)
-      : WorkbookFileError("无法读取文件 ", std::move(path), std::move(problem)) {}
+  FileFormatError(const std::string &path, const std::string &problem)
+      : WorkbookFileError("无法读取文件 ", "read", path, problem) {}
 };
 
 // A workbook that could not be saved: where, and why. The target file is left as it was.
 class SaveError : public WorkbookFileError {
 public:
-  SaveError(std::string path, std::string problem)
-      : WorkbookFileError("无法保存文件 ", std::move(path), std::move(problem)) {}
+  SaveError(const std::string &path, const std::string &problem)
+      : WorkbookFileError("无法保存文件 ", "save", path, problem) {}
 };
 
 } // namespace trevallo::workbook

@@ -2,9 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "base/date_serial.h"
 
 namespace trevallo::workbook {
 
@@ -19,23 +20,6 @@ std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && blank(text.back()))
     text.remove_suffix(1);
   return text;
-}
-
-// Days from 1970-01-01 in the proleptic Gregorian calendar.
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
 // "1", "5.17", "-1.3", "1E-05", "+.5": a sign, digits with one optional ".", an optional exponent.
@@ -166,22 +150,13 @@ std::optional<double> ReadTimeOfDay(std::string_view text) {
 
 std::optional<double> DateSerial(int year, int month, int day, DateSystem dates) {
   if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1) return std::nullopt;
-  if (dates == DateSystem::Date1900 && year == 1900 && month == 2 && day == 29) {
-    return 60.0; // Excel's day that never was: Lotus counted 1900 as a leap year
-  }
-  if (day > DaysInMonth(year, month)) return std::nullopt;
-  const std::int64_t days =
-      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-  if (dates == DateSystem::Date1904) {
-    const std::int64_t serial = days - DaysFromCivil(1904, 1, 1);
-    if (serial < 0) return std::nullopt;
-    return static_cast<double>(serial);
-  }
-  // Serial 1 is 1900-01-01; from 1900-03-01 on every serial is one higher for the phantom day.
-  const bool before_phantom = year == 1900 && month <= 2;
-  const std::int64_t epoch =
-      before_phantom ? DaysFromCivil(1899, 12, 31) : DaysFromCivil(1899, 12, 30);
-  return static_cast<double>(days - epoch);
+  const bool date1904 = dates == DateSystem::Date1904;
+  // Excel's day that never was (Lotus counted 1900 as a leap year) is a date of the 1900 system.
+  const bool phantom = !date1904 && year == 1900 && month == 2 && day == 29;
+  if (!phantom && day > DaysInMonth(year, month)) return std::nullopt;
+  const double serial = SerialOfDate({year, month, day}, date1904);
+  if (serial < 0) return std::nullopt; // before 1904-01-01 in the 1904 system
+  return serial;
 }
 
 std::optional<double> ReadTypedNumber(std::string_view text) {

@@ -1,10 +1,13 @@
-// Writing a zip package to a temporary file beside its destination, renamed over the destination
-// only once complete: a failed save never leaves a half-written file.
+// Writing a zip package to a temporary file beside its destination (base/atomic_file.h), renamed
+// over the destination only once complete: a failed save never leaves a half-written file.
 #pragma once
 
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "base/atomic_file.h"
 
 struct zip;
 
@@ -31,12 +34,11 @@ public:
   void Commit();
 
 private:
-  int CreateTemporary(); // its descriptor, open for writing
   void Open(int flags);
   [[noreturn]] void Fail(const std::string &problem);
 
   std::string destination_;
-  std::string temporary_;
+  std::unique_ptr<AtomicFile> file_; // the temporary file, renamed over the destination on Commit
   zip *archive_ = nullptr;
   std::list<std::string> buffers_; // data handed to libzip lives until the archive is written
 };

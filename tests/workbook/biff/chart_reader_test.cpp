@@ -151,9 +151,9 @@ TEST(BiffChartReader, ChartEmbeddedByLibreOfficeKeepsTheLook) {
   }
 }
 
-chart::Rgb ModelHex(std::uint32_t hex) {
-  return chart::Rgb{static_cast<std::uint8_t>(hex >> 16), static_cast<std::uint8_t>(hex >> 8),
-                    static_cast<std::uint8_t>(hex)};
+Rgb ModelHex(std::uint32_t hex) {
+  return Rgb{static_cast<std::uint8_t>(hex >> 16), static_cast<std::uint8_t>(hex >> 8),
+             static_cast<std::uint8_t>(hex)};
 }
 
 // The same template in the engine's chart model: widths in points, rotations as DrawingML turns

@@ -146,7 +146,7 @@ BatchRunError RunFailure(const std::string &templ) {
 
 TEST(ChartTemplate, WithoutAnyChartFailsNamingTheTemplate) {
   const BatchRunError error = RunFailure(Fixture("xlsx/data3.xlsx"));
-  EXPECT_EQ(error.step(), RunStep::CopyChart);
+  EXPECT_EQ(error.run_step(), RunStep::CopyChart);
   EXPECT_NE(error.detail().find("data3.xlsx"), std::string::npos) << error.detail();
   EXPECT_NE(error.detail().find("没有图表"), std::string::npos) << error.detail();
 }
@@ -159,7 +159,7 @@ TEST(ChartTemplate, DamagedLegacyChartFailsTheCopyWithItsReason) {
   core_testing::WriteWithUnknownChartRecord(Fixture("templates/styled_line.xlt"), damaged);
   ASSERT_NO_THROW(OpenWorkbookFile(damaged));
   const BatchRunError error = RunFailure(damaged);
-  EXPECT_EQ(error.step(), RunStep::CopyChart);
+  EXPECT_EQ(error.run_step(), RunStep::CopyChart);
   EXPECT_NE(error.detail().find("CHART"), std::string::npos) << error.detail();
   EXPECT_NE(error.detail().find("damaged.xlt"), std::string::npos) << error.detail();
 }

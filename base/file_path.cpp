@@ -1,6 +1,6 @@
-#include "workbook/text/file_path.h"
+#include "base/file_path.h"
 
-namespace trevallo::workbook {
+namespace trevallo {
 
 std::filesystem::path PathFromUtf8(std::string_view utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
@@ -11,4 +11,4 @@ std::string Utf8FromPath(const std::filesystem::path &path) {
   return std::string(utf8.begin(), utf8.end());
 }
 
-} // namespace trevallo::workbook
+} // namespace trevallo
