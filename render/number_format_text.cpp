@@ -187,9 +187,9 @@ NumberFormatText::NumberFormatText(std::string_view code, bool date1904) : date1
     if (has_digits && is_date_) supported_ = false; // fractions of seconds and the like
     sections_.push_back(section);
   }
-  if (sections_.empty()) sections_.push_back(Section{.general = true});
+  if (sections_.empty()) sections_.push_back(Section{.tokens = {}, .general = true});
   if (!supported_) {
-    sections_.assign(1, Section{.general = true});
+    sections_.assign(1, Section{.tokens = {}, .general = true});
     is_date_ = false;
   }
 }

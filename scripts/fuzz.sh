@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the readers' libFuzzer targets with clang (build-fuzz/) and runs each over its seeds.
+# Builds the readers' libFuzzer targets with clang (the fuzz preset, build-fuzz/) and runs each
+# over its seeds.
 #   scripts/fuzz.sh                     each target briefly: 2000 runs (what the test suite does)
 #   scripts/fuzz.sh -max_total_time=600 each target for ten minutes
 #   FUZZ_TARGETS="worksheet styles" scripts/fuzz.sh ...   only those targets
@@ -10,9 +11,8 @@ cd "$(dirname "$0")/.."
 jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 [ $# -gt 0 ] || set -- -runs=2000
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREVALLO_FUZZ=ON \
-  >/dev/null
-cmake --build build-fuzz -j "$jobs" --target fuzzers
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
 # Debian's python3 has olefile, which takes the chart substreams out of the .xls fixtures.
 python=$([ -x /usr/bin/python3 ] && echo /usr/bin/python3 || echo python3)
 "$python" tests/fuzz/make_seeds.py tests/fixtures build-fuzz/seeds

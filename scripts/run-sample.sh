@@ -2,7 +2,7 @@
 # Runs the main job on the samples: every worksheet of samples/data.xlsx gets a chart sheet copied
 # from samples/template.xltx; the result is written to out/sample-result.xlsx.
 # Installs the build's packages if missing, and builds trevallo-batch first if it is missing or out
-# of date (build folder: $BUILD_DIR, default build/).
+# of date (build folder: $BUILD_DIR, default build/, configured by the release preset).
 # Any further arguments go to trevallo-batch (e.g. --unit 月 --start-number 5).
 set -euo pipefail
 
@@ -15,7 +15,7 @@ bash "$root/scripts/setup.sh"
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   echo "configuring the build in $build ..."
-  cmake -S "$root" -B "$build" >/dev/null
+  cmake -S "$root" --preset release -B "$build" >/dev/null
 fi
 # Brings trevallo-batch up to date; nothing to do when it already is.
 jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))

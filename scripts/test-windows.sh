@@ -16,11 +16,16 @@ bash scripts/setup.sh --windows
 wine_session_start
 
 echo "== cross build in $build_dir"
-generator=()
-[ -f "$build_dir/CMakeCache.txt" ] || ! command -v ninja >/dev/null || generator=(-G Ninja)
-cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake"
-cmake --build "$build_dir" -j "$jobs"
+# The windows preset; another build folder is configured as the preset says.
+if [ "$build_dir" = build-windows ]; then
+  configure=(--preset windows) build=(--preset windows) tests=(--preset windows)
+else
+  configure=(--preset windows -B "$build_dir") build=("$build_dir")
+  tests=(--test-dir "$build_dir" --output-on-failure --timeout 300 --repeat until-pass:2)
+fi
+[ -f "$build_dir/CMakeCache.txt" ] || ! command -v ninja >/dev/null || configure+=(-G Ninja)
+cmake "${configure[@]}"
+cmake --build "${build[@]}" -j "$jobs"
 
 echo "== tests under Wine"
 # A persistent wineserver with Wine's services already up: without it every test pays for
@@ -35,5 +40,5 @@ timeout 300 wine wineboot </dev/null >/dev/null 2>&1
   grep -a 'automation calls') || true
 # One test at a time: the tests point "Excel.Application" at the server each one needs.
 # A test program that Wine fails to start at all (no output, a hundredth of a second) gets one
-# more start; a test that fails on its own fails both times.
-timeout 1800 ctest --test-dir "$build_dir" --output-on-failure --timeout 300 --repeat until-pass:2
+# more start (the preset's repeat until-pass:2); a test that fails on its own fails both times.
+timeout 1800 ctest "${tests[@]}"

@@ -28,4 +28,4 @@ add_dependencies(trevallo_excel_tests trevallo_test_excel_server trevallo_test_e
   trevallo-batch)
 # Each test points "Excel.Application" at the server it needs: never two at once.
 gtest_discover_tests(trevallo_excel_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-  PROPERTIES TIMEOUT 120 RESOURCE_LOCK trevallo_excel_registration)
+  NO_PRETTY_VALUES PROPERTIES TIMEOUT 120 RESOURCE_LOCK trevallo_excel_registration)

@@ -12,7 +12,7 @@ target_compile_definitions(trevallo_ui_tests PRIVATE
   TREVALLO_PUBLISHER_SITE="${TREVALLO_PUBLISHER_SITE}")
 set(UI_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;PYTHONDONTWRITEBYTECODE=1")
 gtest_discover_tests(trevallo_ui_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-  PROPERTIES TIMEOUT 300 ENVIRONMENT "${UI_TEST_ENVIRONMENT}")
+  NO_PRETTY_VALUES PROPERTIES TIMEOUT 300 ENVIRONMENT "${UI_TEST_ENVIRONMENT}")
 add_test(NAME ui_geometry_at_144_dpi
          COMMAND trevallo_ui_tests --gtest_filter=GeometryTest.*)
 set_tests_properties(ui_geometry_at_144_dpi PROPERTIES TIMEOUT 300

@@ -17,7 +17,7 @@ target_compile_definitions(trevallo_win32_tests PRIVATE
 # The test server's DLL beside the tests; trevallo.exe in ../app for its resources.
 add_dependencies(trevallo_win32_tests trevallo_test_excel_server trevallo trevallo_win32_probe)
 gtest_discover_tests(trevallo_win32_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-  PROPERTIES TIMEOUT 120 RESOURCE_LOCK trevallo_excel_registration
+  NO_PRETTY_VALUES PROPERTIES TIMEOUT 120 RESOURCE_LOCK trevallo_excel_registration
   FIXTURES_SETUP trevallo_win32_result LABELS win32)
 
 # The saved result of the run without Excel, read back by the peer checks.

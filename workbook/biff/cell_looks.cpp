@@ -59,6 +59,24 @@ const char *Vertical(unsigned alcv) {
   return alcv < std::size(kValues) ? kValues[alcv] : "";
 }
 
+const char *Script(std::uint16_t script) {
+  switch (script) {
+  case 1: return "superscript";
+  case 2: return "subscript";
+  default: return "";
+  }
+}
+
+const char *Underline(std::uint8_t underline) {
+  switch (underline) {
+  case 0x01: return "single";
+  case 0x02: return "double";
+  case 0x21: return "singleAccounting";
+  case 0x22: return "doubleAccounting";
+  default: return "";
+  }
+}
+
 } // namespace
 
 std::string BiffCellLooks::Color(std::uint16_t index) const {
@@ -69,33 +87,19 @@ std::string BiffCellLooks::Color(std::uint16_t index) const {
   return hex;
 }
 
-bool BiffCellLooks::AddFont(std::string_view data, std::string name) {
+void BiffCellLooks::AddFont(const std::optional<biff::FontRecord> &record) {
   Font font;
-  if (data.size() < 14) { // kept in its place, so the fonts after it keep their indices
-    fonts_.push_back(std::move(font));
-    return false;
+  if (record) {
+    font.look.points = record->height_twips / 20.0;
+    font.look.italic = record->italic;
+    font.look.strike = record->strike;
+    font.color = record->colour_index;
+    font.look.bold = record->bold();
+    font.look.vertical = Script(record->script);
+    font.look.underline = Underline(record->underline);
+    if (!record->name.empty()) font.look.name = record->name;
   }
-  font.look.points = BiffU16(data, 0) / 20.0;
-  const std::uint16_t flags = BiffU16(data, 2);
-  font.look.italic = (flags & 0x02) != 0;
-  font.look.strike = (flags & 0x08) != 0;
-  font.color = BiffU16(data, 4);
-  font.look.bold = BiffU16(data, 6) >= 600;
-  switch (BiffU16(data, 8)) {
-  case 1: font.look.vertical = "superscript"; break;
-  case 2: font.look.vertical = "subscript"; break;
-  default: break;
-  }
-  switch (static_cast<std::uint8_t>(data[10])) {
-  case 0x01: font.look.underline = "single"; break;
-  case 0x02: font.look.underline = "double"; break;
-  case 0x21: font.look.underline = "singleAccounting"; break;
-  case 0x22: font.look.underline = "doubleAccounting"; break;
-  default: break;
-  }
-  if (!name.empty()) font.look.name = std::move(name);
   fonts_.push_back(std::move(font));
-  return true;
 }
 
 bool BiffCellLooks::SetPalette(std::string_view data) { return palette_.Read(data); }

@@ -10,14 +10,17 @@
 #include <vector>
 
 #include "workbook/biff/chart_records.h"
+#include "workbook/biff/font_record.h"
 #include "workbook/model/cell_look.h"
 
 namespace trevallo::workbook {
 
 class BiffCellLooks {
 public:
+  // The next font of the table; a damaged FONT (nullopt) keeps its place with the default font,
+  // so the fonts after it keep their indices.
+  void AddFont(const std::optional<biff::FontRecord> &record);
   // Each takes a record's data; a record too short for its fields is ignored (false).
-  bool AddFont(std::string_view data, std::string name);
   bool SetPalette(std::string_view data);
   bool AddXf(std::string_view data);
 

@@ -56,6 +56,32 @@ private:
 
   void OnRecord(const BiffRecord &record);
   void OnEnd();
+  // One for each record kind read; each takes the record's data.
+  void OnFrame();
+  void OnSeries();
+  void OnDataFormat(std::string_view data);
+  void OnLineFormat(std::string_view data);
+  void OnAxisLine(legacy::Axis &axis, const LineFormatRecord &line);
+  void OnAreaFormat(std::string_view data);
+  void OnMarkerFormat(std::string_view data);
+  void OnSerFmt(std::string_view data);
+  void OnAxesUsed(std::string_view data);
+  void OnAxisParent(std::string_view data);
+  void OnAxis(std::string_view data);
+  void OnCatSerRange(std::string_view data);
+  void OnAxcExt(std::string_view data);
+  void OnTick(std::string_view data);
+  void OnIfmt(std::string_view data);
+  void OnAxisLineFormat(std::string_view data);
+  void OnFontX(std::string_view data);
+  void OnText(std::string_view data);
+  void OnSeriesText(std::string_view data);
+  void OnObjectLink(std::string_view data);
+  void OnChartFormat(std::string_view data);
+  void OnChart3d();
+  void OnLegend(std::string_view data);
+  // The axis whose block is open, if any.
+  legacy::Axis *OpenAxis();
   void OnChartKind(std::uint16_t type, std::string_view data);
   std::optional<legacy::Rgb> ColourOf(std::uint16_t index, std::uint32_t rgb) const;
   std::optional<legacy::Font> FontOf(std::uint16_t index) const;
@@ -94,7 +120,7 @@ std::optional<legacy::Font> ChartReader::FontOf(std::uint16_t index) const {
   legacy::Font font;
   font.name = record->name;
   font.size_points = record->height_twips / 20.0;
-  font.bold = record->weight >= 600;
+  font.bold = record->bold();
   font.italic = record->italic;
   font.strike = record->strike;
   font.underline = record->underline != 0;
@@ -242,229 +268,28 @@ void ChartReader::OnChartKind(std::uint16_t type, std::string_view data) {
 
 void ChartReader::OnRecord(const BiffRecord &record) {
   const std::string_view data = record.data;
-  Block &top = Top();
   switch (record.type) {
   case kChart: chart_seen_ = true; break;
-
-  case kFrame:
-    if (!top.primary) break;
-    if (blocks_.size() == 2 && top.owner == kChart && last_ != kPlotArea && !top.text) {
-      next_.frame = &chart_.chart_area; // the chart area's frame comes right inside CHART
-    } else if (last_ == kPlotArea) {
-      next_.frame = &chart_.plot_area;
-      chart_.has_plot_area_frame = true;
-    } else {
-      next_.frame = &ignored_frame_; // legend and text frames
-    }
-    break;
-
-  case kSeries:
-    ++series_seen_;
-    next_.series_format = series_seen_ == 1 ? &series_own_ : &ignored_;
-    break;
-
-  case kDataFormat: {
-    auto format = DecodeDataFormat(data);
-    legacy::SeriesFormat *target = &ignored_;
-    if (format && top.owner == kSeries && top.series_format == &series_own_ &&
-        format->point == 0xFFFF) {
-      target = &series_own_;
-    } else if (format && top.owner == kChartFormat && top.first_group) {
-      target = &group_default_;
-    }
-    next_.series_format = target;
-    break;
-  }
-
-  case kLineFormat: {
-    auto line = DecodeLineFormat(data);
-    if (!line) break;
-    if (top.owner == kDataFormat && top.series_format) {
-      if (!line->automatic) top.series_format->line = LineOf(*line);
-    } else if (top.owner == kFrame && top.frame) {
-      if (!line->automatic) top.frame->line = LineOf(*line);
-    } else if (top.owner == kAxis && top.axis) {
-      legacy::Axis &axis = *top.axis;
-      const std::optional<legacy::Line> format =
-          line->automatic ? std::nullopt : std::optional(LineOf(*line));
-      switch (axis_line_id_) {
-      case 0:
-        axis.axis_line = format;
-        axis.axis_line_hidden = !line->axis_on;
-        break;
-      case 1: axis.major_gridline_format = format; break;
-      case 2: axis.minor_gridline_format = format; break;
-      default: break; // walls and floor of 3-D charts
-      }
-    }
-    break;
-  }
-
-  case kAreaFormat: {
-    auto area = DecodeAreaFormat(data);
-    if (!area || area->automatic) break;
-    legacy::Fill fill;
-    fill.none = area->pattern == 0;
-    fill.colour = ColourOf(area->fore_index, area->fore_rgb).value_or(legacy::Rgb{255, 255, 255});
-    if (top.owner == kDataFormat && top.series_format) {
-      top.series_format->fill = fill;
-    } else if (top.owner == kFrame && top.frame) {
-      top.frame->fill = fill;
-    }
-    break;
-  }
-
-  case kMarkerFormat: {
-    auto marker = DecodeMarkerFormat(data);
-    if (!marker || marker->automatic || top.owner != kDataFormat || !top.series_format) break;
-    legacy::Marker format;
-    switch (marker->type) {
-    case 1: format.symbol = legacy::MarkerSymbol::Square; break;
-    case 2: format.symbol = legacy::MarkerSymbol::Diamond; break;
-    case 3: format.symbol = legacy::MarkerSymbol::Triangle; break;
-    case 4: format.symbol = legacy::MarkerSymbol::X; break;
-    case 5: format.symbol = legacy::MarkerSymbol::Star; break;
-    case 6:
-    case 7: format.symbol = legacy::MarkerSymbol::Dash; break;
-    case 8: format.symbol = legacy::MarkerSymbol::Circle; break;
-    case 9: format.symbol = legacy::MarkerSymbol::Plus; break;
-    default: format.symbol = legacy::MarkerSymbol::None; break;
-    }
-    if (!marker->no_border) format.border = ColourOf(marker->fore_index, marker->fore_rgb);
-    if (!marker->no_fill) format.fill = ColourOf(marker->back_index, marker->back_rgb);
-    // DrawingML takes marker sizes of 2 to 72 points.
-    format.size_points = std::clamp(marker->size_twips / 20.0, 2.0, 72.0);
-    top.series_format->marker = format;
-    break;
-  }
-
-  case kSerFmt:
-    if (auto flags = DecodeU16Record(data);
-        flags && top.owner == kDataFormat && top.series_format) {
-      top.series_format->smooth = (*flags & 0x01) != 0;
-    }
-    break;
-
-  case kAxesUsed:
-    if (auto count = DecodeU16Record(data); count && *count > 1) {
-      Note("图表模版的次坐标轴及其上的系列不沿用");
-    }
-    break;
-
-  case kAxisParent:
-    if (auto index = DecodeU16Record(data)) next_.primary = top.primary && *index == 0;
-    break;
-
-  case kAxis:
-    if (!top.primary) break;
-    if (auto type = DecodeU16Record(data)) {
-      if (*type == 0) next_.axis = &chart_.category_axis;
-      if (*type == 1) next_.axis = &chart_.value_axis;
-      if (next_.axis) next_.axis->present = true;
-    }
-    break;
-
-  case kCatSerRange:
-    if (auto range = DecodeCatSerRange(data); range && top.owner == kAxis && top.axis) {
-      top.axis->between_categories = range->between;
-    }
-    break;
-
-  case kAxcExt:
-    if (auto ext = DecodeAxcExt(data); ext && top.owner == kAxis && top.axis) {
-      top.axis->date_axis = ext->date_axis;
-    }
-    break;
-
-  case kTick: {
-    auto tick = DecodeTick(data);
-    if (!tick || top.owner != kAxis || !top.axis) break;
-    auto mark = [](std::uint8_t value) {
-      switch (value) {
-      case 1: return legacy::TickMark::Inside;
-      case 2: return legacy::TickMark::Outside;
-      case 3: return legacy::TickMark::Cross;
-      default: return legacy::TickMark::None;
-      }
-    };
-    legacy::Axis &axis = *top.axis;
-    axis.major_tick = mark(tick->major);
-    axis.minor_tick = mark(tick->minor);
-    switch (tick->label_position) {
-    case 0: axis.labels = legacy::TickLabelPosition::None; break;
-    case 1: axis.labels = legacy::TickLabelPosition::Low; break;
-    case 2: axis.labels = legacy::TickLabelPosition::High; break;
-    default: axis.labels = legacy::TickLabelPosition::NextTo; break;
-    }
-    if (!tick->automatic_colour) axis.label_look.colour = ColourOf(tick->colour_index, tick->rgb);
-    if (!tick->automatic_rotation && tick->rotation <= 180) {
-      axis.label_look.rotation = tick->rotation <= 90 ? tick->rotation : 90 - tick->rotation;
-    }
-    break;
-  }
-
-  case kIfmt:
-    if (auto index = DecodeU16Record(data); index && top.owner == kAxis && top.axis) {
-      top.axis->number_format = globals_.NumberFormatCode(*index);
-    }
-    break;
-
-  case kAxisLineFormat:
-    if (auto id = DecodeU16Record(data); id && top.owner == kAxis && top.axis) {
-      axis_line_id_ = *id;
-      if (*id == 1) top.axis->major_gridlines = true;
-      if (*id == 2) top.axis->minor_gridlines = true;
-    }
-    break;
-
-  case kFontX:
-    if (auto index = DecodeU16Record(data)) {
-      if (top.text && !texts_.empty()) {
-        texts_.back().look.font = FontOf(*index);
-      } else if (top.owner == kAxis && top.axis) {
-        top.axis->label_look.font = FontOf(*index);
-      }
-    }
-    break;
-
-  case kText: {
-    next_.text = true;
-    pending_text_ = PendingText{};
-    pending_text_.default_text = last_ == kDefaultText;
-    if (auto text = DecodeText(data)) {
-      if (!text->automatic_colour)
-        pending_text_.look.colour = ColourOf(text->colour_index, text->rgb);
-      if (text->rotation <= 180) {
-        pending_text_.look.rotation = text->rotation <= 90 ? text->rotation : 90 - text->rotation;
-      }
-      pending_text_.deleted = text->deleted;
-    }
-    break;
-  }
-
-  case kSeriesText:
-    if (top.text && !texts_.empty()) {
-      if (auto text = DecodeSeriesText(data)) texts_.back().text = std::move(*text);
-    }
-    break;
-
-  case kObjectLink:
-    if (top.text && !texts_.empty()) {
-      if (auto link = DecodeObjectLink(data)) texts_.back().link = link->target;
-    }
-    break;
-
-  case kChartFormat:
-    if (!top.primary) break;
-    ++groups_seen_;
-    next_.first_group = groups_seen_ == 1;
-    if (groups_seen_ == 1) {
-      if (auto format = DecodeChartFormat(data)) chart_.vary_colours = format->vary_colours;
-    } else {
-      Note("图表模版中第一个图表组以外的图表组（组合图）不沿用");
-    }
-    break;
-
+  case kFrame: OnFrame(); break;
+  case kSeries: OnSeries(); break;
+  case kDataFormat: OnDataFormat(data); break;
+  case kLineFormat: OnLineFormat(data); break;
+  case kAreaFormat: OnAreaFormat(data); break;
+  case kMarkerFormat: OnMarkerFormat(data); break;
+  case kSerFmt: OnSerFmt(data); break;
+  case kAxesUsed: OnAxesUsed(data); break;
+  case kAxisParent: OnAxisParent(data); break;
+  case kAxis: OnAxis(data); break;
+  case kCatSerRange: OnCatSerRange(data); break;
+  case kAxcExt: OnAxcExt(data); break;
+  case kTick: OnTick(data); break;
+  case kIfmt: OnIfmt(data); break;
+  case kAxisLineFormat: OnAxisLineFormat(data); break;
+  case kFontX: OnFontX(data); break;
+  case kText: OnText(data); break;
+  case kSeriesText: OnSeriesText(data); break;
+  case kObjectLink: OnObjectLink(data); break;
+  case kChartFormat: OnChartFormat(data); break;
   case kLine:
   case kArea:
   case kBar:
@@ -474,30 +299,279 @@ void ChartReader::OnRecord(const BiffRecord &record) {
   case kRadar:
   case kRadarArea:
   case kSurface:
-    if (top.owner == kChartFormat) OnChartKind(record.type, data);
+    if (Top().owner == kChartFormat) OnChartKind(record.type, data);
     break;
-
-  case kChart3d:
-    if (top.owner == kChartFormat && top.first_group) {
-      Note("图表模版是三维图表，副本按二维图表绘制");
-    }
-    break;
-
-  case kLegend:
-    if (top.owner == kChartFormat && top.first_group) {
-      auto legend = DecodeLegend(data);
-      switch (legend ? legend->position : 3) {
-      case 0: chart_.legend = legacy::LegendPosition::Bottom; break;
-      case 1: chart_.legend = legacy::LegendPosition::Corner; break;
-      case 2: chart_.legend = legacy::LegendPosition::Top; break;
-      case 4: chart_.legend = legacy::LegendPosition::Left; break;
-      default: chart_.legend = legacy::LegendPosition::Right; break;
-      }
-    }
-    break;
-
+  case kChart3d: OnChart3d(); break;
+  case kLegend: OnLegend(data); break;
   default: break; // every other record is skipped by its length
   }
+}
+
+void ChartReader::OnFrame() {
+  const Block &top = Top();
+  if (!top.primary) return;
+  if (blocks_.size() == 2 && top.owner == kChart && last_ != kPlotArea && !top.text) {
+    next_.frame = &chart_.chart_area; // the chart area's frame comes right inside CHART
+  } else if (last_ == kPlotArea) {
+    next_.frame = &chart_.plot_area;
+    chart_.has_plot_area_frame = true;
+  } else {
+    next_.frame = &ignored_frame_; // legend and text frames
+  }
+}
+
+void ChartReader::OnSeries() {
+  ++series_seen_;
+  next_.series_format = series_seen_ == 1 ? &series_own_ : &ignored_;
+}
+
+// The first series' own format, or the first chart group's default one; any other is read into
+// a format that is not kept.
+void ChartReader::OnDataFormat(std::string_view data) {
+  const Block &top = Top();
+  auto format = DecodeDataFormat(data);
+  legacy::SeriesFormat *target = &ignored_;
+  if (format && top.owner == kSeries && top.series_format == &series_own_ &&
+      format->point == 0xFFFF) {
+    target = &series_own_;
+  } else if (format && top.owner == kChartFormat && top.first_group) {
+    target = &group_default_;
+  }
+  next_.series_format = target;
+}
+
+void ChartReader::OnLineFormat(std::string_view data) {
+  const Block &top = Top();
+  auto line = DecodeLineFormat(data);
+  if (!line) return;
+  if (top.owner == kDataFormat && top.series_format) {
+    if (!line->automatic) top.series_format->line = LineOf(*line);
+  } else if (top.owner == kFrame && top.frame) {
+    if (!line->automatic) top.frame->line = LineOf(*line);
+  } else if (top.owner == kAxis && top.axis) {
+    OnAxisLine(*top.axis, *line);
+  }
+}
+
+// AXISLINEFORMAT before it says which line of the axis this is.
+void ChartReader::OnAxisLine(legacy::Axis &axis, const LineFormatRecord &line) {
+  const std::optional<legacy::Line> format =
+      line.automatic ? std::nullopt : std::optional(LineOf(line));
+  switch (axis_line_id_) {
+  case 0:
+    axis.axis_line = format;
+    axis.axis_line_hidden = !line.axis_on;
+    break;
+  case 1: axis.major_gridline_format = format; break;
+  case 2: axis.minor_gridline_format = format; break;
+  default: break; // walls and floor of 3-D charts
+  }
+}
+
+void ChartReader::OnAreaFormat(std::string_view data) {
+  const Block &top = Top();
+  auto area = DecodeAreaFormat(data);
+  if (!area || area->automatic) return;
+  legacy::Fill fill;
+  fill.none = area->pattern == 0;
+  fill.colour = ColourOf(area->fore_index, area->fore_rgb).value_or(legacy::Rgb{255, 255, 255});
+  if (top.owner == kDataFormat && top.series_format) {
+    top.series_format->fill = fill;
+  } else if (top.owner == kFrame && top.frame) {
+    top.frame->fill = fill;
+  }
+}
+
+legacy::MarkerSymbol MarkerSymbolOf(std::uint16_t type) {
+  switch (type) {
+  case 1: return legacy::MarkerSymbol::Square;
+  case 2: return legacy::MarkerSymbol::Diamond;
+  case 3: return legacy::MarkerSymbol::Triangle;
+  case 4: return legacy::MarkerSymbol::X;
+  case 5: return legacy::MarkerSymbol::Star;
+  case 6:
+  case 7: return legacy::MarkerSymbol::Dash;
+  case 8: return legacy::MarkerSymbol::Circle;
+  case 9: return legacy::MarkerSymbol::Plus;
+  default: return legacy::MarkerSymbol::None;
+  }
+}
+
+void ChartReader::OnMarkerFormat(std::string_view data) {
+  const Block &top = Top();
+  auto marker = DecodeMarkerFormat(data);
+  if (!marker || marker->automatic || top.owner != kDataFormat || !top.series_format) return;
+  legacy::Marker format;
+  format.symbol = MarkerSymbolOf(marker->type);
+  if (!marker->no_border) format.border = ColourOf(marker->fore_index, marker->fore_rgb);
+  if (!marker->no_fill) format.fill = ColourOf(marker->back_index, marker->back_rgb);
+  // DrawingML takes marker sizes of 2 to 72 points.
+  format.size_points = std::clamp(marker->size_twips / 20.0, 2.0, 72.0);
+  top.series_format->marker = format;
+}
+
+void ChartReader::OnSerFmt(std::string_view data) {
+  const Block &top = Top();
+  if (auto flags = DecodeU16Record(data); flags && top.owner == kDataFormat && top.series_format) {
+    top.series_format->smooth = (*flags & 0x01) != 0;
+  }
+}
+
+void ChartReader::OnAxesUsed(std::string_view data) {
+  if (auto count = DecodeU16Record(data); count && *count > 1) {
+    Note("图表模版的次坐标轴及其上的系列不沿用");
+  }
+}
+
+void ChartReader::OnAxisParent(std::string_view data) {
+  if (auto index = DecodeU16Record(data)) next_.primary = Top().primary && *index == 0;
+}
+
+void ChartReader::OnAxis(std::string_view data) {
+  if (!Top().primary) return;
+  if (auto type = DecodeU16Record(data)) {
+    if (*type == 0) next_.axis = &chart_.category_axis;
+    if (*type == 1) next_.axis = &chart_.value_axis;
+    if (next_.axis) next_.axis->present = true;
+  }
+}
+
+legacy::Axis *ChartReader::OpenAxis() {
+  const Block &top = Top();
+  return top.owner == kAxis ? top.axis : nullptr;
+}
+
+void ChartReader::OnCatSerRange(std::string_view data) {
+  legacy::Axis *axis = OpenAxis();
+  if (auto range = DecodeCatSerRange(data); range && axis) {
+    axis->between_categories = range->between;
+  }
+}
+
+void ChartReader::OnAxcExt(std::string_view data) {
+  legacy::Axis *axis = OpenAxis();
+  if (auto ext = DecodeAxcExt(data); ext && axis) axis->date_axis = ext->date_axis;
+}
+
+legacy::TickMark TickMarkOf(std::uint8_t value) {
+  switch (value) {
+  case 1: return legacy::TickMark::Inside;
+  case 2: return legacy::TickMark::Outside;
+  case 3: return legacy::TickMark::Cross;
+  default: return legacy::TickMark::None;
+  }
+}
+
+legacy::TickLabelPosition TickLabelPositionOf(std::uint8_t value) {
+  switch (value) {
+  case 0: return legacy::TickLabelPosition::None;
+  case 1: return legacy::TickLabelPosition::Low;
+  case 2: return legacy::TickLabelPosition::High;
+  default: return legacy::TickLabelPosition::NextTo;
+  }
+}
+
+// TEXT's and TICK's rotation: 0..90 up, 91..180 down (as negative degrees); anything else, such
+// as 255 for stacked letters, is not taken.
+std::optional<int> RotationOf(std::uint16_t rotation) {
+  if (rotation > 180) return std::nullopt;
+  return rotation <= 90 ? rotation : 90 - rotation;
+}
+
+void ChartReader::OnTick(std::string_view data) {
+  legacy::Axis *axis = OpenAxis();
+  auto tick = DecodeTick(data);
+  if (!tick || !axis) return;
+  axis->major_tick = TickMarkOf(tick->major);
+  axis->minor_tick = TickMarkOf(tick->minor);
+  axis->labels = TickLabelPositionOf(tick->label_position);
+  if (!tick->automatic_colour) axis->label_look.colour = ColourOf(tick->colour_index, tick->rgb);
+  if (!tick->automatic_rotation) {
+    if (auto rotation = RotationOf(tick->rotation)) axis->label_look.rotation = *rotation;
+  }
+}
+
+void ChartReader::OnIfmt(std::string_view data) {
+  legacy::Axis *axis = OpenAxis();
+  if (auto index = DecodeU16Record(data); index && axis) {
+    axis->number_format = globals_.NumberFormatCode(*index);
+  }
+}
+
+void ChartReader::OnAxisLineFormat(std::string_view data) {
+  legacy::Axis *axis = OpenAxis();
+  if (auto id = DecodeU16Record(data); id && axis) {
+    axis_line_id_ = *id;
+    if (*id == 1) axis->major_gridlines = true;
+    if (*id == 2) axis->minor_gridlines = true;
+  }
+}
+
+// The font of the open TEXT block, or of the axis' labels.
+void ChartReader::OnFontX(std::string_view data) {
+  auto index = DecodeU16Record(data);
+  if (!index) return;
+  if (Top().text && !texts_.empty()) {
+    texts_.back().look.font = FontOf(*index);
+  } else if (legacy::Axis *axis = OpenAxis()) {
+    axis->label_look.font = FontOf(*index);
+  }
+}
+
+// A TEXT opens the block of its text; DEFAULTTEXT before it makes it the default of a kind of
+// text, not a text shown.
+void ChartReader::OnText(std::string_view data) {
+  next_.text = true;
+  pending_text_ = PendingText{};
+  pending_text_.default_text = last_ == kDefaultText;
+  auto text = DecodeText(data);
+  if (!text) return;
+  if (!text->automatic_colour) pending_text_.look.colour = ColourOf(text->colour_index, text->rgb);
+  if (auto rotation = RotationOf(text->rotation)) pending_text_.look.rotation = *rotation;
+  pending_text_.deleted = text->deleted;
+}
+
+void ChartReader::OnSeriesText(std::string_view data) {
+  if (!Top().text || texts_.empty()) return;
+  if (auto text = DecodeSeriesText(data)) texts_.back().text = std::move(*text);
+}
+
+void ChartReader::OnObjectLink(std::string_view data) {
+  if (!Top().text || texts_.empty()) return;
+  if (auto link = DecodeObjectLink(data)) texts_.back().link = link->target;
+}
+
+void ChartReader::OnChartFormat(std::string_view data) {
+  if (!Top().primary) return;
+  ++groups_seen_;
+  next_.first_group = groups_seen_ == 1;
+  if (groups_seen_ == 1) {
+    if (auto format = DecodeChartFormat(data)) chart_.vary_colours = format->vary_colours;
+  } else {
+    Note("图表模版中第一个图表组以外的图表组（组合图）不沿用");
+  }
+}
+
+void ChartReader::OnChart3d() {
+  if (Top().owner == kChartFormat && Top().first_group) {
+    Note("图表模版是三维图表，副本按二维图表绘制");
+  }
+}
+
+legacy::LegendPosition LegendPositionOf(std::uint8_t position) {
+  switch (position) {
+  case 0: return legacy::LegendPosition::Bottom;
+  case 1: return legacy::LegendPosition::Corner;
+  case 2: return legacy::LegendPosition::Top;
+  case 4: return legacy::LegendPosition::Left;
+  default: return legacy::LegendPosition::Right;
+  }
+}
+
+void ChartReader::OnLegend(std::string_view data) {
+  if (Top().owner != kChartFormat || !Top().first_group) return;
+  auto legend = DecodeLegend(data);
+  chart_.legend = LegendPositionOf(legend ? legend->position : 3);
 }
 
 } // namespace

@@ -25,27 +25,6 @@ legacy::Rgb FromHex(std::uint32_t hex) {
 
 bool Bit(std::uint16_t flags, int bit) { return ((flags >> bit) & 1) != 0; }
 
-// A ShortXLUnicodeString (or its characters after a count read elsewhere) at `at`, bounded by
-// the record; nullopt when the record ends inside it.
-std::optional<std::string> ShortString(std::string_view data, std::size_t count_at) {
-  if (data.size() < count_at + 2) return std::nullopt;
-  const std::size_t count = static_cast<unsigned char>(data[count_at]);
-  const bool wide = (static_cast<unsigned char>(data[count_at + 1]) & 0x01) != 0;
-  const std::size_t start = count_at + 2;
-  const std::size_t bytes = wide ? 2 * count : count;
-  if (data.size() - start < bytes) return std::nullopt;
-  std::string out;
-  if (wide) {
-    std::u16string units;
-    for (std::size_t i = 0; i < count; ++i)
-      units.push_back(static_cast<char16_t>(BiffU16(data, start + 2 * i)));
-    AppendUtf16AsUtf8(units, out);
-  } else {
-    AppendLatin1AsUtf8(data.substr(start, count), out);
-  }
-  return out;
-}
-
 } // namespace
 
 legacy::Rgb RgbOf(std::uint32_t rgb) {
@@ -97,22 +76,6 @@ std::string ChartGlobals::NumberFormatCode(std::uint16_t index) const {
     return found->second;
   }
   return BiffBuiltInFormatCode(index);
-}
-
-std::optional<FontRecord> DecodeFont(std::string_view data) {
-  if (data.size() < 16) return std::nullopt;
-  FontRecord font;
-  font.height_twips = BiffU16(data, 0);
-  const std::uint16_t flags = BiffU16(data, 2);
-  font.italic = Bit(flags, 1);
-  font.strike = Bit(flags, 3);
-  font.colour_index = BiffU16(data, 4);
-  font.weight = BiffU16(data, 6);
-  font.underline = static_cast<std::uint8_t>(data[10]);
-  auto name = ShortString(data, 14);
-  if (!name) return std::nullopt;
-  font.name = std::move(*name);
-  return font;
 }
 
 std::optional<LineFormatRecord> DecodeLineFormat(std::string_view data) {
@@ -232,7 +195,7 @@ std::optional<ObjectLinkRecord> DecodeObjectLink(std::string_view data) {
 
 std::optional<std::string> DecodeSeriesText(std::string_view data) {
   if (data.size() < 4) return std::nullopt;
-  return ShortString(data, 2);
+  return ShortUnicodeString(data, 2);
 }
 
 std::optional<LegendRecord> DecodeLegend(std::string_view data) {

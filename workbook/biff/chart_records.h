@@ -13,11 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "workbook/biff/font_record.h"
 #include "workbook/biff/legacy_chart.h"
 
 namespace trevallo::workbook::biff {
 
-inline constexpr std::uint16_t kFont = 0x0031;
 inline constexpr std::uint16_t kPalette = 0x0092;
 inline constexpr std::uint16_t kObj = 0x005D;
 inline constexpr std::uint16_t kBofChart = 0x0020;
@@ -67,20 +67,8 @@ inline constexpr std::uint16_t kAxcExt = 0x1062;
 inline constexpr std::uint16_t kIcvChartForeground = 0x4D;
 inline constexpr std::uint16_t kIcvChartBackground = 0x4E;
 inline constexpr std::uint16_t kIcvChartNeutral = 0x4F;
-inline constexpr std::uint16_t kIcvFontAutomatic = 0x7FFF;
 
 // ---- workbook globals
-
-struct FontRecord {
-  std::uint16_t height_twips = 200;
-  bool italic = false;
-  bool strike = false;
-  std::uint16_t colour_index = kIcvFontAutomatic;
-  std::uint16_t weight = 400;
-  std::uint8_t underline = 0;
-  std::string name;
-};
-std::optional<FontRecord> DecodeFont(std::string_view data);
 
 // The 56 colours of indices 8..63: the file's PALETTE record, or Excel's default palette.
 class Palette {

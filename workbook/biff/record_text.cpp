@@ -154,4 +154,23 @@ std::string BiffContinuedReader::RichExtendedString() {
   return text;
 }
 
+std::optional<std::string> ShortUnicodeString(std::string_view data, std::size_t at) {
+  if (data.size() < at + 2) return std::nullopt;
+  const std::size_t count = static_cast<unsigned char>(data[at]);
+  const bool wide = (static_cast<unsigned char>(data[at + 1]) & 0x01) != 0;
+  const std::size_t start = at + 2;
+  const std::size_t bytes = wide ? 2 * count : count;
+  if (data.size() - start < bytes) return std::nullopt;
+  std::string out;
+  if (wide) {
+    std::u16string units;
+    for (std::size_t i = 0; i < count; ++i)
+      units.push_back(static_cast<char16_t>(BiffU16(data, start + 2 * i)));
+    AppendUtf16AsUtf8(units, out);
+  } else {
+    AppendLatin1AsUtf8(data.substr(start, count), out);
+  }
+  return out;
+}
+
 } // namespace trevallo::workbook

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,10 @@ private:
   const std::string &path_;
   std::string what_;
 };
+
+// A ShortXLUnicodeString at `at` of one record (character count, flags byte, characters) as UTF-8;
+// nullopt when the record ends inside it.
+std::optional<std::string> ShortUnicodeString(std::string_view data, std::size_t at);
 
 // UTF-8 of 8-bit BIFF8 characters (the low bytes of UTF-16, so Latin-1).
 void AppendLatin1AsUtf8(std::string_view latin1, std::string &out);

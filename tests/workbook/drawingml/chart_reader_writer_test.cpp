@@ -131,7 +131,9 @@ TEST(ChartReaderWriterTest, ForeignTemplatesKeepAllButWhatWasChanged) {
       minimum.append_attribute("val") = "3.5";
     }
     EXPECT_EQ(Text(document), Text(expected));
-    if (!c.empty()) EXPECT_EQ(SchemaOrderFault(document), ""); // the checker reads "c:" names
+    if (!c.empty()) { // the checker reads "c:" names
+      EXPECT_EQ(SchemaOrderFault(document), "");
+    }
   }
 }
 

@@ -29,8 +29,6 @@ using core_testing::Fixture;
 using core_testing::ReadRawEntry;
 using core_testing::ScratchFolder;
 
-constexpr const char *kRelNs =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 constexpr const char *kMainWorkbook =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
 constexpr const char *kMacroWorkbook = "application/vnd.ms-excel.sheet.macroEnabled.main+xml";
