@@ -8,7 +8,8 @@
 # in build-fuzz/findings/<target>/; put it in tests/fuzz/regressions/<target>/ with the fix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+# Builds take up to eight cores where there are.
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 [ $# -gt 0 ] || set -- -runs=2000
 
 cmake --preset fuzz >/dev/null

@@ -7,7 +7,8 @@
 #   TREVALLO_WINDOWS_BUILD_DIR  build directory (default: build-windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+# Builds take up to eight cores where there are.
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 build_dir=${TREVALLO_WINDOWS_BUILD_DIR:-build-windows}
 
 bash scripts/setup.sh --windows

@@ -4,7 +4,9 @@
 # then runs each reader's fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+# Builds take up to eight cores where there are; the tests four (they start programs of their own).
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+test_jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 
 bash scripts/setup.sh --peer --windows --fuzz
 
@@ -12,14 +14,14 @@ bash scripts/setup.sh --peer --windows --fuzz
 echo "== plain build and tests"
 cmake --preset release
 cmake --build --preset release -j "$jobs"
-ctest --preset release -j "$jobs"
+ctest --preset release -j "$test_jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 # Without the web page view (the window's tests run with the plain panel either way) and without
 # the peer programs, which check files, not memory: once is enough.
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
-ctest --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$test_jobs"
 
 echo "== Windows build under Wine"
 bash scripts/test-windows.sh
