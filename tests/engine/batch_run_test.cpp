@@ -394,6 +394,34 @@ TEST_F(BatchRunTest, EveryStepNamesItselfOnFailure) {
   }
 }
 
+// The run lists the worksheets once, at its start: one the user adds in the application while it
+// works has no name in that list. The loop that meets it stops with the clear message instead
+// of reading past the list, and nothing is done for the new worksheet.
+TEST_F(BatchRunTest, AWorksheetAddedDuringTheRunStopsItClearly) {
+  const std::pair<const char *, RunStep> cases[] = {
+      // Before the copies are counted: the copy loop meets it.
+      {"Application.Workbooks.Open(C:\\data\\template.xlt)", RunStep::CopyChart},
+      // After the copies, before the charts are bound: the binding loop meets it.
+      {"ActiveWorkbook.Charts(3).Name", RunStep::BindData},
+  };
+  for (const auto &[at, step] : cases) {
+    SCOPED_TRACE(at);
+    excel.add_worksheet_at = at;
+    try {
+      Run();
+      ADD_FAILURE() << "the run went on";
+    } catch (const BatchRunError &e) {
+      EXPECT_EQ(e.step(), step);
+      EXPECT_EQ(e.worksheet(), "");
+      EXPECT_EQ(e.detail(), "数据文件的工作表数目在绘图过程中发生了变化");
+    }
+    EXPECT_TRUE(excel.add_worksheet_at.empty()) << "no worksheet was added";
+    for (const std::string &line : excel.log)
+      EXPECT_EQ(line.find("新增"), std::string::npos) << line;
+    EXPECT_EQ(excel.Opened("data")->Charts().size(), 3u) << "a copy for each listed worksheet";
+  }
+}
+
 TEST_F(BatchRunTest, EachRunWorksInItsOwnApplication) {
   Run();
   auto first = excel.Opened("data");

@@ -55,6 +55,14 @@ struct AppState {
     if (!excel->fail_at.empty() && line.rfind(excel->fail_at, 0) == 0) {
       throw AutomationError(line, "模拟的应用程序错误");
     }
+    if (!excel->add_worksheet_at.empty() && line.rfind(excel->add_worksheet_at, 0) == 0) {
+      excel->add_worksheet_at.clear();
+      if (auto data = excel->Opened("data")) {
+        auto sheet = std::make_shared<FakeSheet>();
+        sheet->name = excel->added_worksheet;
+        data->sheets.push_back(std::move(sheet));
+      }
+    }
   }
 };
 using State = std::shared_ptr<AppState>;

@@ -40,6 +40,11 @@ struct FakeExcel {
   std::map<std::string, std::pair<double, double>> extremes;
   // An operation whose log line starts with this text fails with AutomationError.
   std::string fail_at;
+  // Right after the operation whose log line starts with this text, a worksheet named
+  // `added_worksheet` is added at the end of the opened data workbook, once: a user working in
+  // the application while the run goes on.
+  std::string add_worksheet_at;
+  std::string added_worksheet = "新增";
 
   std::vector<std::string> log;
   int applications_started = 0;

@@ -97,6 +97,49 @@ TEST_F(ExcelRunCases, DataWorkbookWithChartSheetsIsRefusedBeforeAnyCopy) {
   EXPECT_EQ(server_->LiveWorlds(), 0);
 }
 
+struct AddedWorksheetCase {
+  const char *name;
+  const char *operation; // the call right after which the user adds a worksheet
+  RunStep step;          // the step that meets it
+  const char *sheet_order;
+};
+
+void PrintTo(const AddedWorksheetCase &c, std::ostream *out) { *out << c.name; }
+
+class AddedWorksheetTest : public ExcelRunCases,
+                           public ::testing::WithParamInterface<AddedWorksheetCase> {};
+
+// The run lists the worksheets once, at its start. One added in Excel while it works has no name
+// in that list: the loop that meets it stops with the clear message instead of reading past the
+// list, and nothing is done for the new worksheet.
+TEST_P(AddedWorksheetTest, StopsTheRunWithTheClearMessage) {
+  const AddedWorksheetCase &c = GetParam();
+  server_->AddWorksheetOnNext(c.operation, kDataPath, "新增");
+  FixedChartRunFields fields(ExampleSettings());
+  try {
+    RunBatch(SourcePaths{kTemplatePath, kDataPath}, fields, StartExcel);
+    ADD_FAILURE() << "the run went on";
+  } catch (const BatchRunError &e) {
+    EXPECT_EQ(e.step(), c.step);
+    EXPECT_EQ(e.detail(), "数据文件的工作表数目在绘图过程中发生了变化");
+  }
+  for (const std::string &call : Invocations(ParseTraffic(server_->Log())))
+    EXPECT_EQ(call.find("新增"), std::string::npos) << call;
+  EXPECT_EQ(server_->SheetOrder(kDataPath), c.sheet_order);
+  EXPECT_EQ(server_->LiveWorlds(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, AddedWorksheetTest,
+    ::testing::Values(
+        // While the template opens: before the copies are counted.
+        AddedWorksheetCase{"BeforeTheCopies", "Workbooks.Open", RunStep::CopyChart,
+                           "EX1图|EX1|EX2图|EX2|EX3图|EX3|新增"},
+        // While the first chart is copied: after the copies, before the charts are bound.
+        AddedWorksheetCase{"BeforeTheBinding", "Chart.Copy", RunStep::BindData,
+                           "EX1图|EX1|EX2图|EX2|EX3图|EX3|新增"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct NotInstalledCase {
   const char *name;
   const CLSID *registered; // what "Excel.Application" points at; null: the identifier is missing

@@ -180,6 +180,12 @@ void TestServer::FailNext(const std::string &operation, const std::string &descr
   VariantClear(&r);
 }
 
+void TestServer::AddWorksheetOnNext(const std::string &operation, const std::string &path,
+                                    const std::string &name) {
+  VARIANT r = Invoke(testserver::kAddWorksheetOnNext, DISPATCH_METHOD, {operation, path, name});
+  VariantClear(&r);
+}
+
 void TestServer::RejectNext(int count) {
   VARIANT r = Invoke(testserver::kRejectNext, DISPATCH_METHOD, {}, count);
   VariantClear(&r);

@@ -32,6 +32,9 @@ public:
   void DefineWorkbook(const std::string &path, const std::string &sheets);
   std::string Log();
   void FailNext(const std::string &operation, const std::string &description);
+  // A worksheet added by the user while the run works (see kAddWorksheetOnNext).
+  void AddWorksheetOnNext(const std::string &operation, const std::string &path,
+                          const std::string &name);
   void RejectNext(int count);
   int Rejected();
   int LiveWorlds();

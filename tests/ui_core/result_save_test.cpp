@@ -143,28 +143,57 @@ TEST_F(OfferToOpenTest, NothingIsOfferedWhenTheResultWasLetGo) {
 
 struct CloseCase {
   const char *name;
-  A answer;
-  bool saved_path_given;
-  bool may_close;
+  std::vector<A> answers;              // the question's answers, one per close
+  std::vector<std::string> save_paths; // the Save dialog's answers, "" a cancel
+  int failing_saves;
+  std::vector<bool> may_close; // what each close in turn allows
+  bool saved;                  // the workbook was written
+  std::size_t errors;          // messages shown
   friend void PrintTo(const CloseCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class MayCloseTest : public ResultTest, public ::testing::WithParamInterface<CloseCase> {};
 
-TEST_P(MayCloseTest, AnUnsavedResultAsksOnce) {
-  prompts_.answers = {GetParam().answer};
-  if (GetParam().saved_path_given) prompts_.save_paths = {"/结果/扬压力-图表.xlsx"};
+// Closing asks while the workbook is unsaved; only a written workbook or the answer Discard lets
+// the window go. A Save that did not write (cancelled, failed) keeps the window and the result,
+// and the next close asks again.
+TEST_P(MayCloseTest, AnUnsavedResultIsKeptUntilWrittenOrLetGo) {
+  const CloseCase &c = GetParam();
+  prompts_.answers.assign(c.answers.begin(), c.answers.end());
+  prompts_.save_paths.assign(c.save_paths.begin(), c.save_paths.end());
+  result_->fail_saves = c.failing_saves;
   ResultCommands commands(result_, prompts_, messages_, shell_);
-  EXPECT_EQ(commands.MayClose(), GetParam().may_close);
-  EXPECT_EQ(prompts_.questions.size(), 1u);
+  std::vector<bool> allowed;
+  for (std::size_t i = 0; i < c.may_close.size(); ++i)
+    allowed.push_back(commands.MayClose());
+  EXPECT_EQ(allowed, c.may_close);
+  EXPECT_EQ(prompts_.questions,
+            std::vector<std::string>(c.may_close.size(), SaveChangesQuestion("扬压力.xlsx")));
+  EXPECT_EQ(commands.saved(), c.saved);
+  EXPECT_EQ(result_->saved_paths.size(), c.saved ? 1u : 0u);
+  EXPECT_EQ(messages_.shown.size(), c.errors);
+  for (const ShownMessage &shown : messages_.shown)
+    EXPECT_EQ(shown, (ShownMessage{true, kSaveFailedTitle, "磁盘已满"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MayCloseTest,
-                         ::testing::Values(CloseCase{"Save", A::Save, true, true},
-                                           CloseCase{"SaveCancelled", A::Save, false, false},
-                                           CloseCase{"Discard", A::Discard, false, true},
-                                           CloseCase{"Cancel", A::Cancel, false, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MayCloseTest,
+    ::testing::Values(
+        CloseCase{"Save", {A::Save}, {"/结果/扬压力-图表.xlsx"}, 0, {true}, true, 0},
+        CloseCase{"SaveCancelled", {A::Save}, {""}, 0, {false}, false, 0},
+        CloseCase{"SaveFailed", {A::Save}, {"/结果/扬压力-图表.xlsx"}, 1, {false}, false, 1},
+        CloseCase{
+            "SaveCancelledThenDiscard", {A::Save, A::Discard}, {""}, 0, {false, true}, false, 0},
+        CloseCase{"SaveFailedThenSaved",
+                  {A::Save, A::Save},
+                  {"/结果/扬压力-图表.xlsx", "/结果/扬压力-图表.xlsx"},
+                  1,
+                  {false, true},
+                  true,
+                  1},
+        CloseCase{"Discard", {A::Discard}, {}, 0, {true}, false, 0},
+        CloseCase{"Cancel", {A::Cancel}, {}, 0, {false}, false, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MayClose, ASavedResultClosesWithoutAQuestion) {
   FakeSavePrompts prompts;

@@ -41,6 +41,7 @@ void Journal::Clear() {
   lines_.clear();
   workbooks_.clear();
   failures_.clear();
+  additions_.clear();
   reject_ = 0;
   rejected_ = 0;
   sheet_orders_.clear();
@@ -65,6 +66,11 @@ std::optional<std::string> Journal::TakeFailure(const std::string &operation) {
   std::string description = it->second;
   failures_.erase(it);
   return description;
+}
+
+const Journal::WorksheetAddition *Journal::PendingAddition(const std::string &operation) const {
+  const auto it = additions_.find(operation);
+  return it == additions_.end() ? nullptr : &it->second;
 }
 
 bool Journal::TakeRejection() {
@@ -169,6 +175,7 @@ public:
     case kDefineWorkbook: journal.DefineWorkbook(text(0), text(1)); return S_OK;
     case kLog: return give_text(journal.Log());
     case kFailNext: journal.FailNext(text(0), text(1)); return S_OK;
+    case kAddWorksheetOnNext: journal.AddWorksheetOnNext(text(0), {text(1), text(2)}); return S_OK;
     case kRejectNext: {
       if (!params || params->cArgs != 1 || params->rgvarg[0].vt != VT_I4)
         return DISP_E_TYPEMISMATCH;

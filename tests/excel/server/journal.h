@@ -42,6 +42,17 @@ public:
   // The description to fail `operation` with, once.
   std::optional<std::string> TakeFailure(const std::string &operation);
 
+  // A worksheet the user adds while the run works: `name`, appended to the open workbook of
+  // `path` right after the next call of `operation` made while that workbook is open, once.
+  struct WorksheetAddition {
+    std::string path, name;
+  };
+  void AddWorksheetOnNext(const std::string &operation, WorksheetAddition addition) {
+    additions_[operation] = std::move(addition);
+  }
+  const WorksheetAddition *PendingAddition(const std::string &operation) const;
+  void DropAddition(const std::string &operation) { additions_.erase(operation); }
+
   void RejectNext(int count) { reject_ = count; }
   bool TakeRejection();
   int rejected() const { return rejected_; }
@@ -63,6 +74,7 @@ private:
   std::vector<std::string> lines_;
   std::map<std::string, std::string> workbooks_;
   std::map<std::string, std::string> failures_;
+  std::map<std::string, WorksheetAddition> additions_;
   int reject_ = 0;
   int rejected_ = 0;
   int world_numbers_ = 0;

@@ -378,6 +378,10 @@ std::vector<SheetNode *> WorkbookNode::Filtered(const std::string &kind) const {
   return result;
 }
 
+void WorkbookNode::AddWorksheet(const std::string &sheet_name) {
+  sheets.push_back(world().Make<WorksheetNode>(this, sheet_name, std::vector<double>{}));
+}
+
 SheetNode *WorkbookNode::FindSheet(const std::string &wanted) const {
   for (SheetNode *sheet : sheets) {
     if (SameSheetName(sheet->name, wanted)) return sheet;
@@ -649,7 +653,20 @@ HRESULT STDMETHODCALLTYPE Node::Invoke(DISPID id, REFIID, LCID locale, WORD flag
   const std::string operation = kind_ + "." + Utf8(member->name.c_str(), member->name.size());
   Call call(*member, params, result, exception);
   if (auto description = journal.TakeFailure(operation)) return call.Fail(*description);
-  return Handle(*member, flags, call);
+  WorkbookNode *grows = nullptr;
+  std::string added;
+  if (const auto *addition = journal.PendingAddition(operation)) {
+    for (WorkbookNode *workbook : world_.workbooks) {
+      if (workbook->path == addition->path) grows = workbook;
+    }
+    if (grows) {
+      added = addition->name;
+      journal.DropAddition(operation);
+    }
+  }
+  const HRESULT result_code = Handle(*member, flags, call);
+  if (grows) grows->AddWorksheet(added);
+  return result_code;
 }
 
 // ---- Call ----

@@ -138,6 +138,7 @@ public:
   std::string Describe() const override { return "Workbook(" + name + ")"; }
   std::vector<SheetNode *> Filtered(const std::string &kind) const; // "" for all
   SheetNode *FindSheet(const std::string &name) const;
+  void AddWorksheet(const std::string &name); // at the end, without values
   std::string path;
   std::string name;
   std::vector<SheetNode *> sheets;

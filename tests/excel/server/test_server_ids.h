@@ -44,6 +44,9 @@ enum JournalMember : DISPID {
   kClear = 8,      // forget everything recorded and set up
   kRejected = 9,   // get: how many calls were rejected so far
   kProcessId = 10, // get: the server's process, so that a test can wait for it to end
+  // AddWorksheetOnNext("<Kind>.<Member>", path, name): right after the next such call made while
+  // the workbook opened from path is open, a worksheet `name` is appended to it, once.
+  kAddWorksheetOnNext = 11,
 };
 
 } // namespace trevallo::testserver

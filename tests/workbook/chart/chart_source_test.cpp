@@ -29,6 +29,7 @@ struct SourceCase {
   std::vector<Cell> cells; // sorted by row, then column
   std::uint32_t first_column;
   std::vector<SeriesBinding> expected;
+  friend void PrintTo(const SourceCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class BindingsTest : public ::testing::TestWithParam<SourceCase> {};
@@ -55,6 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {Number(0, 0, 5), Number(0, 1, 1), Number(1, 0, 6)},
                    0,
                    {{"", {}, {"'EX1'!$A$1:$A$2", false}}, {"", {}, {"'EX1'!$B$1:$B$2", false}}}},
+        // The last row is the last holding a value in either column: a reading without its date
+        // is in the series.
+        SourceCase{"AReadingBelowTheLastDate",
+                   {Text(0, 0, "日期"), Text(0, 1, "测值"), Date(1, 0, 36892), Number(1, 1, 1),
+                    Number(3, 1, 3)},
+                   0,
+                   {{"'EX1'!$B$1", {"'EX1'!$A$2:$A$4", false}, {"'EX1'!$B$2:$B$4", false}}}},
+        // A single row is a cell's reference, as Excel writes it.
+        SourceCase{"OneReadingUnderTheHeader",
+                   {Text(0, 0, "日期"), Text(0, 1, "测值"), Date(1, 0, 36892), Number(1, 1, 1)},
+                   0,
+                   {{"'EX1'!$B$1", {"'EX1'!$A$2", false}, {"'EX1'!$B$2", false}}}},
         SourceCase{"AHeaderOnlyBindsNothing", {Text(0, 0, "日期"), Text(0, 1, "测值")}, 0, {}},
         SourceCase{"EmptyColumnsBindNothing", {Number(4, 5, 1)}, 0, {}},
         // The references name the source's own columns, wherever they are.

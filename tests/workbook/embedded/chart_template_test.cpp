@@ -60,6 +60,7 @@ std::string Upper(std::string text) {
 struct TemplateCase {
   const char *file;
   const char *embedded_in; // the worksheet holding the chart, or nullptr for a chart sheet
+  friend void PrintTo(const TemplateCase &c, std::ostream *out) { *out << c.file; }
 };
 
 class ChartTemplateRun : public ::testing::TestWithParam<TemplateCase> {};
@@ -124,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(Templates, ChartTemplateRun,
                                            TemplateCase{"embedded_line.xlt", "图"},
                                            TemplateCase{"lo_embedded.xltx", "模版图表"},
                                            TemplateCase{"lo_embedded.xlt", "模版图表"},
-                                           TemplateCase{"lo_embedded.xls", "模版图表"}),
+                                           TemplateCase{"lo_embedded.xls", "模版图表"},
+                                           // Three embedded charts: the first is copied.
+                                           TemplateCase{"embedded_three.xlsx", "模版图表"},
+                                           TemplateCase{"embedded_three.xlt", "模版图表"}),
                          [](const ::testing::TestParamInfo<TemplateCase> &info) {
                            std::string name = info.param.file;
                            for (char &ch : name)
