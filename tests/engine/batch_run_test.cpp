@@ -411,7 +411,7 @@ TEST_F(BatchRunTest, AWorksheetAddedDuringTheRunStopsItClearly) {
       Run();
       ADD_FAILURE() << "the run went on";
     } catch (const BatchRunError &e) {
-      EXPECT_EQ(e.step(), step);
+      EXPECT_EQ(e.run_step(), step);
       EXPECT_EQ(e.worksheet(), "");
       EXPECT_EQ(e.detail(), "数据文件的工作表数目在绘图过程中发生了变化");
     }

@@ -120,7 +120,7 @@ TEST_P(AddedWorksheetTest, StopsTheRunWithTheClearMessage) {
     RunBatch(SourcePaths{kTemplatePath, kDataPath}, fields, StartExcel);
     ADD_FAILURE() << "the run went on";
   } catch (const BatchRunError &e) {
-    EXPECT_EQ(e.step(), c.step);
+    EXPECT_EQ(e.run_step(), c.step);
     EXPECT_EQ(e.detail(), "数据文件的工作表数目在绘图过程中发生了变化");
   }
   for (const std::string &call : Invocations(ParseTraffic(server_->Log())))
