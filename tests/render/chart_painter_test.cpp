@@ -4,10 +4,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include <QImage>
 #include <QPainter>
+#include <ostream>
+
 #include <gtest/gtest.h>
+
+#include "render/date_serial.h"
 
 namespace trevallo::render {
 namespace {
@@ -45,13 +50,21 @@ ChartDrawing SmallChart() {
 struct Drawn {
   QImage image;
   QRectF plot;
-  double X(double x) const { return plot.left() + x / 6 * plot.width(); }
-  double Y(double y) const { return plot.bottom() - y / 5 * plot.height(); }
-  QColor At(double x, double y) const { return image.pixelColor(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))); }
+  // The scales the chart states: the picture maps them onto the plot area.
+  double x_min = 0, x_max = 6, y_min = 0, y_max = 5;
+  double X(double x) const { return plot.left() + (x - x_min) / (x_max - x_min) * plot.width(); }
+  double Y(double y) const { return plot.bottom() - (y - y_min) / (y_max - y_min) * plot.height(); }
+  QColor At(double x, double y) const {
+    return image.pixelColor(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+  }
 };
 
 Drawn Draw(const ChartDrawing &chart) {
   Drawn drawn{QImage(480, 320, QImage::Format_ARGB32), {}};
+  drawn.x_min = chart.x_axis.minimum.value_or(0);
+  drawn.x_max = chart.x_axis.maximum.value_or(6);
+  drawn.y_min = chart.y_axis.minimum.value_or(0);
+  drawn.y_max = chart.y_axis.maximum.value_or(5);
   // 72 dpi: one point is one pixel.
   drawn.image.setDotsPerMeterX(2835);
   drawn.image.setDotsPerMeterY(2835);
@@ -64,7 +77,8 @@ Drawn Draw(const ChartDrawing &chart) {
 }
 
 bool Near(const QColor &color, const Rgb &rgb, int tolerance = 40) {
-  return std::abs(color.red() - rgb.red) <= tolerance && std::abs(color.green() - rgb.green) <= tolerance &&
+  return std::abs(color.red() - rgb.red) <= tolerance &&
+         std::abs(color.green() - rgb.green) <= tolerance &&
          std::abs(color.blue() - rgb.blue) <= tolerance;
 }
 
@@ -133,12 +147,14 @@ TEST(ChartPainter, ManyMarkersLieAtTheirPoints) {
   ChartDrawing chart = SmallChart();
   SeriesDrawing &series = chart.series[0];
   series.line.visible = false;
-  series.marker = MarkerStyle{MarkerShape::Square, 6, FillStyle{true, kMarkerFill}, LineStyle{true, kSeries, 1, Dash::Solid}};
+  series.marker = MarkerStyle{MarkerShape::Square, 6, FillStyle{true, kMarkerFill},
+                              LineStyle{true, kSeries, 1, Dash::Solid}};
   series.points.clear();
   auto value = [](double x) { return 2.5 + 2 * std::sin(x); };
   for (int i = 0; i <= 40; ++i) {
     const double x = 0.5 + i * 0.125; // markers about 9 points apart
-    series.points.push_back({x, i == 20 ? std::optional<double>() : std::optional<double>(value(x))});
+    series.points.push_back(
+        {x, i == 20 ? std::optional<double>() : std::optional<double>(value(x))});
   }
   const Drawn drawn = Draw(chart);
   for (int i : {0, 7, 13, 27, 34, 40}) {
@@ -161,6 +177,188 @@ TEST(ChartPainter, UnsupportedNumberFormatIsNamed) {
   EXPECT_EQ(not_drawn[0], "趋势线");
   EXPECT_NE(not_drawn[1].find("[<3]0;0.0"), std::string::npos);
 }
+
+// Where a line of `rgb` crosses the column at x (its middle row), or -1 for none.
+double RowOfColour(const Drawn &drawn, double x, const Rgb &rgb) {
+  int first = -1, last = -1;
+  for (int y = 0; y < drawn.image.height(); ++y) {
+    if (!Near(drawn.At(x, y), rgb)) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  return first < 0 ? -1 : (first + last) / 2.0;
+}
+double ColumnOfColour(const Drawn &drawn, double y, const Rgb &rgb) {
+  int first = -1, last = -1;
+  for (int x = 0; x < drawn.image.width(); ++x) {
+    if (!Near(drawn.At(x, y), rgb)) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  return first < 0 ? -1 : (first + last) / 2.0;
+}
+
+// How many pixels of the column at x are of that colour: a level line's thickness.
+int PixelsOfColour(const Drawn &drawn, double x, const Rgb &rgb) {
+  int count = 0;
+  for (int y = 0; y < drawn.image.height(); ++y)
+    count += Near(drawn.At(x, y), rgb, 60) ? 1 : 0;
+  return count;
+}
+
+// The small chart's axes without its series, X from -1 to 6 and Y from -2 to 5: both hold zero.
+struct CrossingCase {
+  const char *name;
+  Crossing crossing;
+  double at;
+  double x_axis_at_y; // where the X axis lies when the Y axis is crossed so
+  double y_axis_at_x; // where the Y axis lies when the X axis is crossed so
+};
+
+void PrintTo(const CrossingCase &c, std::ostream *out) { *out << c.name; }
+
+class AxisCrossingDrawn : public testing::TestWithParam<CrossingCase> {};
+
+TEST_P(AxisCrossingDrawn, TheOtherAxisLiesThere) {
+  const CrossingCase &c = GetParam();
+  ChartDrawing chart = SmallChart();
+  chart.series.clear();
+  chart.x_axis.minimum = -1; // both axes' scales hold zero inside them
+  chart.y_axis.minimum = -2;
+  chart.x_axis.crosses = chart.y_axis.crosses = c.crossing;
+  chart.x_axis.crosses_at = chart.y_axis.crosses_at = c.at;
+  const Drawn drawn = Draw(chart);
+  EXPECT_NEAR(RowOfColour(drawn, drawn.X(2.5), kAxis), drawn.Y(c.x_axis_at_y), 1.5);
+  EXPECT_NEAR(ColumnOfColour(drawn, drawn.Y(0.5), kAxis), drawn.X(c.y_axis_at_x), 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AxisCrossingDrawn,
+    testing::Values(CrossingCase{"AtTheMinimum", Crossing::Minimum, 0, -2, -1},
+                    CrossingCase{"AtTheMaximum", Crossing::Maximum, 0, 5, 6},
+                    CrossingCase{"AutomaticAtZero", Crossing::AutoZero, 0, 0, 0},
+                    CrossingCase{"AtAValue", Crossing::At, 4.5, 4.5, 4.5},
+                    // A crossing beyond the scale is drawn at its end, inside the plot area.
+                    CrossingCase{"BeyondTheMaximum", Crossing::At, 40, 5, 6},
+                    CrossingCase{"BelowTheMinimum", Crossing::At, -40, -2, -1}),
+    [](const testing::TestParamInfo<CrossingCase> &info) { return std::string(info.param.name); });
+
+TEST(ChartPainter, AutomaticCrossingOfScalesWithoutZeroIsTheirNearerEnd) {
+  ChartDrawing chart = SmallChart();
+  chart.series.clear();
+  chart.x_axis.crosses = chart.y_axis.crosses = Crossing::AutoZero;
+  chart.y_axis.minimum = -9; // all below zero: the X axis at the top
+  chart.y_axis.maximum = -4;
+  chart.x_axis.minimum = 2; // all above zero: the Y axis at the left
+  chart.x_axis.maximum = 8;
+  const Drawn drawn = Draw(chart);
+  EXPECT_NEAR(RowOfColour(drawn, drawn.X(5), kAxis), drawn.plot.top(), 1.5);
+  EXPECT_NEAR(ColumnOfColour(drawn, drawn.Y(-6.5), kAxis), drawn.plot.left(), 1.5);
+}
+
+// Line widths in points: at 72 dpi, pixels.
+TEST(ChartPainter, LinesAreAsThickAsTheirWidthInPoints) {
+  for (const double width : {1.0, 3.0, 6.0, 12.0}) {
+    ChartDrawing chart = SmallChart();
+    chart.series[0].points = {{0.5, 3.0}, {5.5, 3.0}};
+    chart.series[0].line.width = width;
+    chart.x_axis.line.width = width;
+    const Drawn drawn = Draw(chart);
+    EXPECT_NEAR(PixelsOfColour(drawn, drawn.X(3.5), kSeries), width, 1) << width;
+    // The X axis at Y = 2, clear of the series.
+    EXPECT_NEAR(PixelsOfColour(drawn, drawn.X(3.5), kAxis), width, 1) << width;
+  }
+}
+
+// On a date axis every point lies at the start of its base unit's period; the base unit is the
+// chart's, else the least gap between readings decides (days, months from 28 days, years from
+// 365).
+struct DatePointsCase {
+  const char *name;
+  std::vector<double> dates;  // of the readings, serials
+  std::vector<double> placed; // where each is drawn
+  double minimum, maximum;    // the axis' stated bounds
+  std::optional<TimeUnit> base_unit = std::nullopt;
+};
+
+void PrintTo(const DatePointsCase &c, std::ostream *out) { *out << c.name; }
+
+double Day(int year, int month, int day) { return SerialOfDate({year, month, day}, false); }
+
+std::vector<double> Daily(int year, int month, int first_day, int count, double time = 0) {
+  std::vector<double> days;
+  for (int i = 0; i < count; ++i)
+    days.push_back(Day(year, month, first_day + i) + time);
+  return days;
+}
+std::vector<double> Joined(std::vector<double> a, const std::vector<double> &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class DateAxisPointsDrawn : public testing::TestWithParam<DatePointsCase> {};
+
+TEST_P(DateAxisPointsDrawn, AtTheirBaseUnit) {
+  const DatePointsCase &c = GetParam();
+  ChartDrawing chart = SmallChart();
+  chart.x_axis.kind = AxisKind::Date;
+  chart.x_axis.minimum = c.minimum;
+  chart.x_axis.maximum = c.maximum;
+  chart.x_axis.major_unit.reset();
+  chart.x_axis.crosses = Crossing::AutoZero;
+  chart.x_axis.base_time_unit = c.base_unit;
+  chart.y_axis.minimum = 0;
+  chart.y_axis.maximum = 10;
+  chart.y_axis.crosses = Crossing::AutoZero;
+  SeriesDrawing &series = chart.series[0];
+  series.line.visible = false;
+  series.marker = MarkerStyle{MarkerShape::Square, 5, FillStyle{true, kMarkerFill},
+                              LineStyle{true, kMarkerFill, 1, Dash::Solid}};
+  series.points.clear();
+  auto value = [](std::size_t i) { return 1.0 + static_cast<double>(i % 8); };
+  for (std::size_t i = 0; i < c.dates.size(); ++i)
+    series.points.push_back({c.dates[i], value(i)});
+  const Drawn drawn = Draw(chart);
+  for (std::size_t i = 0; i < c.dates.size(); ++i) {
+    EXPECT_TRUE(Near(drawn.At(drawn.X(c.placed[i]), drawn.Y(value(i))), kMarkerFill, 10)) << i;
+    if (std::fabs(drawn.X(c.placed[i]) - drawn.X(c.dates[i])) > 8) {
+      EXPECT_FALSE(ColourNear(drawn, drawn.X(c.dates[i]), drawn.Y(value(i)), kMarkerFill, 1)) << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateAxisPointsDrawn,
+    testing::Values(
+        // Ten days, a gap of two months, ten days: a day axis, each reading on its day.
+        DatePointsCase{"DailyWithOneLongGap", Joined(Daily(2001, 1, 2, 10), Daily(2001, 3, 10, 10)),
+                       Joined(Daily(2001, 1, 2, 10), Daily(2001, 3, 10, 10)), Day(2001, 1, 1),
+                       Day(2001, 4, 1)},
+        // Readings at six in the evening lie at their day's start.
+        DatePointsCase{"TimesOfDayOnADayAxis", Daily(2001, 1, 2, 8, 0.75), Daily(2001, 1, 2, 8),
+                       Day(2001, 1, 1), Day(2001, 1, 11)},
+        // 31, 28, 31 days apart: a month axis, each reading at its month's first day.
+        DatePointsCase{"MonthlyOnTheFifteenth",
+                       {Day(2001, 1, 15), Day(2001, 2, 15), Day(2001, 3, 15), Day(2001, 4, 15)},
+                       {Day(2001, 1, 1), Day(2001, 2, 1), Day(2001, 3, 1), Day(2001, 4, 1)},
+                       Day(2000, 12, 1),
+                       Day(2001, 6, 1)},
+        // Exactly 365 days apart: a year axis, each reading at its year's first day.
+        DatePointsCase{"Yearly365DaysApart",
+                       {Day(2001, 6, 15), Day(2002, 6, 15), Day(2003, 6, 15)},
+                       {Day(2001, 1, 1), Day(2002, 1, 1), Day(2003, 1, 1)},
+                       Day(2000, 1, 1),
+                       Day(2004, 1, 1)},
+        // The chart's own base unit wins over the readings' gaps.
+        DatePointsCase{"StatedDayBaseOfMonthlyReadings",
+                       {Day(2001, 1, 15), Day(2001, 2, 15), Day(2001, 3, 15), Day(2001, 4, 15)},
+                       {Day(2001, 1, 15), Day(2001, 2, 15), Day(2001, 3, 15), Day(2001, 4, 15)},
+                       Day(2000, 12, 1),
+                       Day(2001, 6, 1),
+                       TimeUnit::Days}),
+    [](const testing::TestParamInfo<DatePointsCase> &info) {
+      return std::string(info.param.name);
+    });
 
 } // namespace
 } // namespace trevallo::render

@@ -1,5 +1,7 @@
 #include "render/number_format_text.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "render/date_serial.h"
@@ -14,6 +16,8 @@ struct FormatCase {
   const char *expected;
   bool date1904 = false;
 };
+
+void PrintTo(const FormatCase &c, std::ostream *out) { *out << c.name; }
 
 class TickLabelText : public testing::TestWithParam<FormatCase> {};
 
@@ -46,6 +50,17 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"MonthName", "mmm-yy", 36526, "Jan-00"},
                     FormatCase{"LocaleBracket", "[$-804]yyyy/m/d", 36526, "2000/1/1"},
                     FormatCase{"MinutesAfterHours", "h:mm", 36526.75, "18:00"},
+                    // 2000-01-01 00:01:23: "mm" before seconds is minutes, not months.
+                    FormatCase{"MinutesBeforeSeconds", "mm:ss", 36526 + 83.0 / 86400, "01:23"},
+                    FormatCase{"MinuteBeforeSeconds", "m:ss", 36526 + 83.0 / 86400, "1:23"},
+                    FormatCase{"MonthBesideMinutesAndSeconds", "mm/dd hh:mm:ss",
+                               36557.5 + 83.0 / 86400, "02/01 12:01:23"},
+                    // The twelve-hour clock: noon and midnight are 12, not 0.
+                    FormatCase{"Midnight12Hour", "h:mm AM/PM", 36526, "12:00 AM"},
+                    FormatCase{"Morning12Hour", "h:mm AM/PM", 36526 + 11.99 / 24, "11:59 AM"},
+                    FormatCase{"Noon12Hour", "h:mm AM/PM", 36526.5, "12:00 PM"},
+                    FormatCase{"Afternoon12Hour", "hh:mm AM/PM", 36526 + 13.25 / 24, "01:15 PM"},
+                    FormatCase{"Noon24Hour", "hh:mm", 36526.5, "12:00"},
                     FormatCase{"Date1904", "yyyy-mm-dd", 0, "1904-01-01", true}),
     [](const testing::TestParamInfo<FormatCase> &info) { return std::string(info.param.name); });
 
@@ -56,9 +71,14 @@ TEST(TickLabelText, ConditionsAreNotSupportedAndShownAsGeneral) {
 }
 
 TEST(DateSerial, Both1900And1904Systems) {
-  struct Case { double serial; bool date1904; CivilDate date; };
-  for (const Case &c : {Case{1, false, {1900, 1, 1}}, Case{59, false, {1900, 2, 28}}, Case{60, false, {1900, 2, 29}},
-                        Case{61, false, {1900, 3, 1}}, Case{36526, false, {2000, 1, 1}}, Case{0, true, {1904, 1, 1}},
+  struct Case {
+    double serial;
+    bool date1904;
+    CivilDate date;
+  };
+  for (const Case &c : {Case{1, false, {1900, 1, 1}}, Case{59, false, {1900, 2, 28}},
+                        Case{60, false, {1900, 2, 29}}, Case{61, false, {1900, 3, 1}},
+                        Case{36526, false, {2000, 1, 1}}, Case{0, true, {1904, 1, 1}},
                         Case{35063, true, {1999, 12, 31}}}) {
     EXPECT_EQ(DateOfSerial(c.serial, c.date1904), c.date) << c.serial;
     EXPECT_DOUBLE_EQ(SerialOfDate(c.date, c.date1904), c.serial) << c.serial;
