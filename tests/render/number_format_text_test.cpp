@@ -50,9 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"MonthName", "mmm-yy", 36526, "Jan-00"},
                     FormatCase{"LocaleBracket", "[$-804]yyyy/m/d", 36526, "2000/1/1"},
                     FormatCase{"MinutesAfterHours", "h:mm", 36526.75, "18:00"},
-                    // 2000-01-01 00:01:23: "mm" before seconds is minutes, not months.
-                    FormatCase{"MinutesBeforeSeconds", "mm:ss", 36526 + 83.0 / 86400, "01:23"},
-                    FormatCase{"MinuteBeforeSeconds", "m:ss", 36526 + 83.0 / 86400, "1:23"},
+                    // 2000-03-01 00:07:23: "mm" before seconds is minutes, not months.
+                    FormatCase{"MinutesBeforeSeconds", "mm:ss", 36586 + 443.0 / 86400, "07:23"},
+                    FormatCase{"MinuteBeforeSeconds", "m:ss", 36586 + 443.0 / 86400, "7:23"},
                     FormatCase{"MonthBesideMinutesAndSeconds", "mm/dd hh:mm:ss",
                                36557.5 + 83.0 / 86400, "02/01 12:01:23"},
                     // The twelve-hour clock: noon and midnight are 12, not 0.
