@@ -240,6 +240,25 @@ TEST(DateAxisTicks, AbsurdUnitIsTakenAsAutomatic) {
   EXPECT_GE(scale.ticks.size(), 2u);
 }
 
+// A category axis: a tick at each category, 1, 2, 3, …, half a category of room at both ends,
+// labelled with the categories' texts (their numbers where texts are missing).
+TEST(CategoryAxisTicks, OneTickPerCategoryLabelledWithItsText) {
+  AxisDrawing axis;
+  axis.kind = AxisKind::Category;
+  axis.category_labels = {"一月", "二月"};
+  const AxisScale scale = LayoutCategoryAxis(axis, 3, false);
+  EXPECT_DOUBLE_EQ(scale.minimum, 0.5);
+  EXPECT_DOUBLE_EQ(scale.maximum, 3.5);
+  EXPECT_EQ(Labels(scale), (std::vector<std::string>{"一月", "二月", "3"}));
+  ASSERT_EQ(scale.ticks.size(), 3u);
+  EXPECT_DOUBLE_EQ(scale.ticks[0].position, 1);
+  EXPECT_DOUBLE_EQ(scale.ticks[2].position, 3);
+  // No categories: the room of one.
+  const AxisScale empty = LayoutCategoryAxis(AxisDrawing{}, 0, false);
+  EXPECT_DOUBLE_EQ(empty.maximum, 1.5);
+  EXPECT_EQ(Labels(empty), (std::vector<std::string>{"1"}));
+}
+
 TEST(NiceStep, OneTwoOrFiveTimesAPowerOfTen) {
   EXPECT_DOUBLE_EQ(NiceStep(105, 10), 20);
   EXPECT_DOUBLE_EQ(NiceStep(24.6, 10), 5);

@@ -360,5 +360,102 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+// The pixels of a colour in the picture outside the plot area, on each side of it.
+struct Outside {
+  int left = 0, right = 0, above = 0, below = 0;
+};
+Outside OutsideThePlot(const Drawn &drawn, const Rgb &rgb) {
+  Outside outside;
+  const QRectF plot = drawn.plot.adjusted(-3, -3, 3, 3);
+  for (int y = 0; y < drawn.image.height(); ++y) {
+    for (int x = 0; x < drawn.image.width(); ++x) {
+      if (!Near(drawn.At(x, y), rgb)) continue;
+      outside.left += x < plot.left() ? 1 : 0;
+      outside.right += x > plot.right() ? 1 : 0;
+      outside.above += y < plot.top() ? 1 : 0;
+      outside.below += y > plot.bottom() ? 1 : 0;
+    }
+  }
+  return outside;
+}
+
+// The legend on its side of the chart: its sample line in the series' colour lies there and on no
+// other side of the plot area.
+TEST(ChartPainter, TheLegendLiesOnItsSide) {
+  for (const LegendPosition position :
+       {LegendPosition::Right, LegendPosition::Left, LegendPosition::Top, LegendPosition::Bottom}) {
+    ChartDrawing chart = SmallChart();
+    chart.legend = true;
+    chart.legend_position = position;
+    chart.series[0].name = "EX1";
+    const Outside outside = OutsideThePlot(Draw(chart), kSeries);
+    const int side = static_cast<int>(position);
+    EXPECT_EQ(outside.right > 0, position == LegendPosition::Right) << side;
+    EXPECT_EQ(outside.left > 0, position == LegendPosition::Left) << side;
+    EXPECT_EQ(outside.above > 0, position == LegendPosition::Top) << side;
+    EXPECT_EQ(outside.below > 0, position == LegendPosition::Bottom) << side;
+  }
+}
+
+// Major tick marks of the X axis (at its bottom here) outside the plot area, inside it, across
+// the axis, or none; at the ticks only.
+TEST(ChartPainter, TickMarksLieOnTheirSideOfTheAxis) {
+  struct Case {
+    TickMark mark;
+    bool below, above;
+  };
+  for (const Case &c : {Case{TickMark::Outside, true, false}, Case{TickMark::Inside, false, true},
+                        Case{TickMark::Cross, true, true}, Case{TickMark::None, false, false}}) {
+    ChartDrawing chart = SmallChart();
+    chart.series.clear();
+    chart.x_axis.major_tick_mark = c.mark;
+    chart.y_axis.crosses = Crossing::Minimum;
+    chart.y_axis.visible = false;
+    const Drawn drawn = Draw(chart);
+    const int mark = static_cast<int>(c.mark);
+    const double line = drawn.plot.bottom();
+    // The 4-point tick at X = 3, a pixel clear of the axis line.
+    EXPECT_EQ(ColourNear(drawn, drawn.X(3), line + 3, kAxis, 1), c.below) << mark;
+    EXPECT_EQ(ColourNear(drawn, drawn.X(3), line - 3, kAxis, 1), c.above) << mark;
+    // Between two ticks: none.
+    EXPECT_FALSE(ColourNear(drawn, drawn.X(3.5), line + 3, kAxis, 1)) << mark;
+    EXPECT_FALSE(ColourNear(drawn, drawn.X(3.5), line - 3, kAxis, 1)) << mark;
+  }
+}
+
+// The Y axis' tick labels beside the axis (which crosses X at 3 here), at the plot area's left
+// or right edge, or not drawn.
+TEST(ChartPainter, TickLabelsLieWhereTheirPositionSays) {
+  constexpr Rgb kLabels{0x00, 0xB0, 0x00};
+  struct Case {
+    TickLabelPosition position;
+    double from, to;
+  };
+  ChartDrawing chart = SmallChart();
+  chart.series.clear();
+  chart.x_axis.crosses_at = 3;
+  chart.x_axis.number_format = "0.000000"; // room for labels right of the plot area
+  chart.y_axis.tick_font.color = kLabels;
+  const Drawn plain = Draw(chart);
+  const QRectF plot = plain.plot;
+  for (const Case &c : {Case{TickLabelPosition::NextToAxis, plain.X(3) - 30, plain.X(3) - 4},
+                        Case{TickLabelPosition::Low, plot.left() - 30, plot.left() - 4},
+                        Case{TickLabelPosition::High, plot.right() + 4, plot.right() + 30},
+                        Case{TickLabelPosition::None, 0, -1}}) {
+    chart.y_axis.tick_labels = c.position;
+    const Drawn drawn = Draw(chart);
+    int inside = 0, elsewhere = 0;
+    for (int y = 0; y < drawn.image.height(); ++y) {
+      for (int x = 0; x < drawn.image.width(); ++x) {
+        if (!Near(drawn.At(x, y), kLabels, 60)) continue;
+        (x >= c.from && x <= c.to ? inside : elsewhere) += 1;
+      }
+    }
+    const int position = static_cast<int>(c.position);
+    EXPECT_EQ(elsewhere, 0) << position;
+    EXPECT_EQ(inside > 0, c.position != TickLabelPosition::None) << position;
+  }
+}
+
 } // namespace
 } // namespace trevallo::render
