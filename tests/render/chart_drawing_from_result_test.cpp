@@ -209,6 +209,57 @@ TEST_F(ChartDrawingFromResultTest, TheAxesHaveTheModelsBoundsAndUnits) {
   EXPECT_FALSE(drawing.y_axis.major_unit); // automatic
 }
 
+// The base unit the chart states decides where a date axis' points lie; unstated, the readings
+// decide (the drawing's own choice).
+TEST_F(ChartDrawingFromResultTest, TheDateAxisHasTheModelsBaseUnit) {
+  chart::ChartModel model = LineChart();
+  EXPECT_FALSE(Drawn(model).x_axis.base_time_unit);
+  for (const auto &[stated, drawn] : {std::pair{chart::TimeUnit::Days, TimeUnit::Days},
+                                      std::pair{chart::TimeUnit::Months, TimeUnit::Months},
+                                      std::pair{chart::TimeUnit::Years, TimeUnit::Years}}) {
+    model.axes[0].base_time_unit = stated;
+    EXPECT_EQ(Drawn(model).x_axis.base_time_unit, drawn) << static_cast<int>(drawn);
+  }
+}
+
+// A deleted axis is not drawn (neither line, ticks nor labels); the other stays.
+TEST_F(ChartDrawingFromResultTest, ADeletedAxisIsNotDrawn) {
+  chart::ChartModel model = LineChart();
+  EXPECT_TRUE(Drawn(model).x_axis.visible);
+  EXPECT_TRUE(Drawn(model).y_axis.visible);
+  model.axes[1].deleted = true;
+  const ChartDrawing drawing = Drawn(model);
+  EXPECT_TRUE(drawing.x_axis.visible);
+  EXPECT_FALSE(drawing.y_axis.visible);
+}
+
+// On a text axis the points are the categories 1, 2, 3, … and the axis shows the category
+// cells' texts (dates in ISO order); a scatter chart's X is a value axis at its cells' numbers.
+TEST_F(ChartDrawingFromResultTest, TheXAxisKindPlacesThePoints) {
+  chart::ChartModel model = LineChart();
+  model.axes[0].kind = chart::AxisKind::Category;
+  model.axes[0].minimum.reset();
+  model.axes[0].maximum.reset();
+  const ChartDrawing categories = Drawn(model);
+  EXPECT_EQ(categories.x_axis.kind, AxisKind::Category);
+  EXPECT_EQ(categories.x_axis.category_labels,
+            (std::vector<std::string>{"2000-03-15", "2000-06-23", "2000-10-01", "2001-01-09",
+                                      "2001-04-19"}));
+  ASSERT_EQ(categories.series.at(0).points.size(), 5u);
+  EXPECT_EQ(categories.series[0].points[0].x, 1);
+  EXPECT_EQ(categories.series[0].points[4].x, 5);
+
+  model = LineChart();
+  model.groups[0].type = chart::ChartType::Scatter;
+  model.groups[0].scatter_style = chart::ScatterStyle::LineMarker;
+  model.axes[0].kind = chart::AxisKind::Value;
+  const ChartDrawing scatter = Drawn(model);
+  EXPECT_EQ(scatter.x_axis.kind, AxisKind::Value);
+  ASSERT_EQ(scatter.series.at(0).points.size(), 5u);
+  EXPECT_EQ(scatter.series[0].points[1].x, 36700);
+  EXPECT_TRUE(scatter.series[0].line.visible);
+}
+
 TEST_F(ChartDrawingFromResultTest, TheTickLabelsHaveTheAxesNumberFormats) {
   const ChartDrawing drawing = Drawn(LineChart());
   EXPECT_EQ(drawing.x_axis.number_format, "yyyy");
