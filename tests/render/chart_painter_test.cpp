@@ -457,5 +457,52 @@ TEST(ChartPainter, TickLabelsLieWhereTheirPositionSays) {
   }
 }
 
+// Major gridlines at every major tick across the plot area, none between; a hidden axis draws
+// neither its line, its labels nor its gridlines.
+TEST(ChartPainter, GridlinesLieAtTheMajorTicks) {
+  constexpr Rgb kGrid{0xFF, 0x80, 0x00};
+  ChartDrawing chart = SmallChart();
+  chart.series.clear();
+  chart.x_axis.crosses = chart.y_axis.crosses = Crossing::Minimum;
+  chart.y_axis.major_unit = 0.5; // the two axes' ticks differ
+  chart.x_axis.major_gridlines = chart.y_axis.major_gridlines =
+      LineStyle{true, kGrid, 2, Dash::Solid};
+  const Drawn drawn = Draw(chart);
+  for (double y : {0.5, 1.5, 2.0, 3.5, 4.5}) {
+    EXPECT_TRUE(ColourNear(drawn, drawn.X(2.5), drawn.Y(y), kGrid, 1)) << y;
+    EXPECT_FALSE(ColourNear(drawn, drawn.X(2.5), drawn.Y(y + 0.25), kGrid, 2)) << y;
+  }
+  for (double x : {1.0, 2.0, 3.0, 4.0, 5.0}) {
+    EXPECT_TRUE(ColourNear(drawn, drawn.X(x), drawn.Y(2.75), kGrid, 1)) << x;
+    EXPECT_FALSE(ColourNear(drawn, drawn.X(x + 0.5), drawn.Y(2.75), kGrid, 2)) << x;
+  }
+
+  chart.y_axis.visible = false;
+  chart.y_axis.tick_font.color = kGrid;
+  const Drawn hidden = Draw(chart);
+  EXPECT_FALSE(ColourNear(hidden, hidden.X(2.5), hidden.Y(3), kGrid, 1)); // no Y gridline
+  EXPECT_TRUE(ColourNear(hidden, hidden.X(3), hidden.Y(2.75), kGrid, 1)); // the X ones stay
+  EXPECT_EQ(ColumnOfColour(hidden, hidden.Y(2.75), kAxis), -1);           // no Y axis line
+  EXPECT_EQ(OutsideThePlot(hidden, kGrid).left, 0);                       // no Y labels
+}
+
+// The chart's title above the plot area, in its colour.
+TEST(ChartPainter, TheTitleLiesAboveThePlotArea) {
+  constexpr Rgb kTitle{0x80, 0x00, 0x80};
+  ChartDrawing chart = SmallChart();
+  chart.title.text = "图6-1 EX1测点扬压力过程线";
+  chart.series.clear(); // where it crosses the blue axis, its red blends into purple
+  chart.title.font.color = kTitle;
+  chart.title.font.size = 14;
+  const Drawn drawn = Draw(chart);
+  int title = 0;
+  for (int y = 0; y < drawn.image.height(); ++y)
+    for (int x = 0; x < drawn.image.width(); ++x)
+      title += Near(drawn.At(x, y), kTitle) ? 1 : 0;
+  const Outside outside = OutsideThePlot(drawn, kTitle);
+  EXPECT_GT(title, 20);
+  EXPECT_EQ(outside.above, title); // all of it, none over the plot area
+}
+
 } // namespace
 } // namespace trevallo::render
