@@ -504,5 +504,17 @@ TEST(ChartPainter, TheTitleLiesAboveThePlotArea) {
   EXPECT_EQ(outside.above, title); // all of it, none over the plot area
 }
 
+// A long series is stroked in runs of points: the segment across the joint of two runs is drawn
+// like any other. Here it is the only one that is not of zero length.
+TEST(ChartPainter, ALongSeriesHasNoGapsBetweenItsRuns) {
+  ChartDrawing chart = SmallChart();
+  SeriesDrawing &series = chart.series[0];
+  series.points.assign(64, PlotPoint{1, 1.0});
+  series.points.resize(200, PlotPoint{5, 4.0});
+  const Drawn drawn = Draw(chart);
+  for (const double x : {2.0, 3.0, 4.0})
+    EXPECT_TRUE(ColourNear(drawn, drawn.X(x), drawn.Y(1 + 0.75 * (x - 1)), kSeries, 1)) << x;
+}
+
 } // namespace
 } // namespace trevallo::render
