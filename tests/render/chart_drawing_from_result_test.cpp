@@ -138,6 +138,23 @@ TEST_F(ChartDrawingFromResultTest, TheTitlesAreTheModelsTextsInTheTitlesFont) {
   EXPECT_TRUE(drawing.y_axis.title_rotated); // a vertical axis' title reads bottom to top
 }
 
+// The Y axis' title reads bottom to top unless the chart turns it level.
+TEST_F(ChartDrawingFromResultTest, TheYAxisTitleIsTurnedAsTheChartStates) {
+  struct Case {
+    std::optional<double> rotation;
+    const char *direction;
+    bool rotated;
+  };
+  for (const Case &c : {Case{std::nullopt, "", true}, Case{-90, "", true}, Case{270, "", true},
+                        Case{0, "", false}, Case{0, "vert270", true}, Case{-45, "", false}}) {
+    chart::ChartModel model = LineChart();
+    model.axes[1].title->rotation = c.rotation;
+    model.axes[1].title->drawing.text_direction = c.direction;
+    EXPECT_EQ(Drawn(model).y_axis.title_rotated, c.rotated)
+        << c.rotation.value_or(999) << " " << c.direction;
+  }
+}
+
 TEST_F(ChartDrawingFromResultTest, AChartWithoutATitleDrawsNone) {
   chart::ChartModel model = LineChart();
   model.title.reset();
