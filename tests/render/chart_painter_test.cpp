@@ -516,5 +516,28 @@ TEST(ChartPainter, ALongSeriesHasNoGapsBetweenItsRuns) {
     EXPECT_TRUE(ColourNear(drawn, drawn.X(x), drawn.Y(1 + 0.75 * (x - 1)), kSeries, 1)) << x;
 }
 
+// The Y axis' title left of the plot area, whole: upright when turned, level when not.
+TEST(ChartPainter, TheYAxisTitleIsDrawnTurnedOrLevel) {
+  constexpr Rgb kTitle{0x80, 0x00, 0x80};
+  for (const bool rotated : {true, false}) {
+    ChartDrawing chart = SmallChart();
+    chart.series.clear();
+    chart.y_axis.title = TextDrawing{"Uplift pressure", FontStyle{}};
+    chart.y_axis.title.font.color = kTitle;
+    chart.y_axis.title_rotated = rotated;
+    const Drawn drawn = Draw(chart);
+    QRect box;
+    for (int y = 0; y < drawn.image.height(); ++y)
+      for (int x = 0; x < drawn.image.width(); ++x)
+        if (Near(drawn.At(x, y), kTitle)) box |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(box.isEmpty()) << rotated;
+    EXPECT_LT(box.right(), drawn.plot.left()) << rotated;
+    // The whole title: fifteen letters are several times longer than high.
+    const int along = rotated ? box.height() : box.width();
+    const int across = rotated ? box.width() : box.height();
+    EXPECT_GT(along, 4 * across) << rotated << " " << box.width() << "x" << box.height();
+  }
+}
+
 } // namespace
 } // namespace trevallo::render
