@@ -539,5 +539,31 @@ TEST(ChartPainter, TheYAxisTitleIsDrawnTurnedOrLevel) {
   }
 }
 
+// Values beyond the stated scale: the line is cut at the plot area's edge and markers outside it
+// are left out, whether few (drawn one by one) or many (copied from one picture).
+TEST(ChartPainter, NothingOfASeriesIsDrawnOutsideThePlotArea) {
+  for (const int count : {5, 40}) {
+    ChartDrawing chart = SmallChart();
+    SeriesDrawing &series = chart.series[0];
+    series.marker = MarkerStyle{MarkerShape::Square, 7, FillStyle{true, kMarkerFill},
+                                LineStyle{true, kMarkerFill, 1, Dash::Solid}};
+    series.points.clear();
+    for (int i = 0; i < count; ++i) {
+      const double x = 0.5 + 5.0 * i / (count - 1);
+      series.points.push_back({x, i % 2 ? 5.15 : -0.15}); // just beyond the top and bottom
+    }
+    const Drawn drawn = Draw(chart);
+    const Outside line = OutsideThePlot(drawn, kSeries),
+                  markers = OutsideThePlot(drawn, kMarkerFill);
+    EXPECT_EQ(line.above + line.below, 0) << count;
+    EXPECT_EQ(markers.above + markers.below, 0) << count;
+    // Inside, the line crosses the plot area.
+    EXPECT_TRUE(ColourNear(
+        drawn, drawn.X(series.points[0].x + 0.5 * (series.points[1].x - series.points[0].x)),
+        drawn.Y(2.5), kSeries, 2))
+        << count;
+  }
+}
+
 } // namespace
 } // namespace trevallo::render
