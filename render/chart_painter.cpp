@@ -124,6 +124,10 @@ struct Layout {
   const QPaintDevice *device = nullptr; // where the text is measured
   QRectF plot;                          // the plot area's inner rectangle, in points
   AxisLayout x, y;
+  // On a date axis a point lies at the start of its base unit's period (its day, month or
+  // year), as the spreadsheet programs place it: times of day and days of the month do not show.
+  bool x_dates = false;
+  bool date1904 = false;
   QFont title_font, legend_font;
   QRectF title_box, legend_box, x_title_box, y_title_box;
   std::vector<std::string> not_drawn;
@@ -155,6 +159,8 @@ QSizeF TextSize(const Layout &layout, const QFont &font, const std::string &text
 void ScaleAxes(Layout &layout, const ChartDrawing &chart) {
   const bool x_is_date = chart.x_axis.kind == AxisKind::Date;
   const bool x_is_category = chart.x_axis.kind == AxisKind::Category;
+  layout.x_dates = x_is_date;
+  layout.date1904 = chart.date1904;
   layout.x.scale =
       x_is_category ? LayoutCategoryAxis(chart.x_axis, CategoryCount(chart), chart.date1904)
       : x_is_date   ? LayoutDateAxis(chart.x_axis, RangeOf(chart, true), chart.date1904)
@@ -287,6 +293,11 @@ double Fraction(const AxisScale &scale, double value) {
 double MapX(const Layout &layout, double x) {
   return layout.plot.left() + Fraction(layout.x.scale, x) * layout.plot.width();
 }
+// Where a point of a series lies across the plot.
+double PointX(const Layout &layout, double x) {
+  if (layout.x_dates) x = DatePosition(x, layout.x.scale.base_unit, layout.date1904);
+  return MapX(layout, x);
+}
 double MapY(const Layout &layout, double y) {
   return layout.plot.bottom() - Fraction(layout.y.scale, y) * layout.plot.height();
 }
@@ -354,6 +365,7 @@ void DrawMarkers(QPainter &painter, const Layout &layout, const SeriesDrawing &s
       SeriesDrawing one = series;
       one.points = {{1, 1.0}};
       Layout unit = layout;
+      unit.x_dates = false;
       unit.plot = QRectF(-1, -1, 2, 2);
       unit.x.scale.minimum = 0;
       unit.x.scale.maximum = 2;
@@ -366,7 +378,7 @@ void DrawMarkers(QPainter &painter, const Layout &layout, const SeriesDrawing &s
     QPoint last(INT_MIN, INT_MIN);
     for (const PlotPoint &point : series.points) {
       if (!point.y || !std::isfinite(*point.y)) continue;
-      const QPointF at(MapX(layout, point.x), MapY(layout, *point.y));
+      const QPointF at(PointX(layout, point.x), MapY(layout, *point.y));
       if (!inside.contains(at)) continue;
       const QPointF device = to_device.map(at);
       const QPoint corner(static_cast<int>(std::lround(device.x() - extent / 2.0)),
@@ -380,7 +392,7 @@ void DrawMarkers(QPainter &painter, const Layout &layout, const SeriesDrawing &s
   }
   for (const PlotPoint &point : series.points) {
     if (!point.y || !std::isfinite(*point.y)) continue;
-    const QPointF at(MapX(layout, point.x), MapY(layout, *point.y));
+    const QPointF at(PointX(layout, point.x), MapY(layout, *point.y));
     if (!inside.contains(at)) continue;
     switch (marker.shape) {
     case MarkerShape::Circle: painter.drawEllipse(at, h, h); break;
@@ -420,7 +432,7 @@ void DrawSeriesLine(QPainter &painter, const Layout &layout, const SeriesDrawing
       flush();
       continue;
     }
-    run << QPointF(MapX(layout, point.x), MapY(layout, *point.y));
+    run << QPointF(PointX(layout, point.x), MapY(layout, *point.y));
     // Qt strokes a long, self-overlapping polyline at a cost that grows much faster than its
     // length (8000 readings: a quarter of a second); short runs joined end to end with round caps
     // look the same and cost a tenth.
@@ -526,6 +538,7 @@ void DrawLegend(QPainter &painter, const Layout &layout, const ChartDrawing &cha
       sample.points.clear();
       // One marker in the middle of the sample line, drawn through the same code as the plot's.
       Layout marker_layout = layout;
+      marker_layout.x_dates = false;
       marker_layout.plot = QRectF(at.x(), at.y(), kLegendSample, line);
       marker_layout.x.scale.minimum = 0;
       marker_layout.x.scale.maximum = 2;

@@ -115,7 +115,7 @@ protected:
     chart_sheet->content = workbook::ChartSheet{{}, 0, std::move(part), {}, ""};
     auto worksheet = std::make_shared<workbook::SheetEntry>();
     worksheet->name = "EX1";
-    worksheet->content = Readings();
+    worksheet->content = readings_;
     document->sheets = {chart_sheet, worksheet};
     result_ = std::make_unique<workbook::ResultWorkbook>(document);
     return ChartDrawingFromResult(*result_, "EX1图");
@@ -124,6 +124,7 @@ protected:
     return Drawn(workbook::ChartPart(std::move(model), "xl/charts/chart1.xml"));
   }
 
+  workbook::Worksheet readings_ = Readings();
   std::unique_ptr<workbook::ResultWorkbook> result_;
 };
 
@@ -135,6 +136,23 @@ TEST_F(ChartDrawingFromResultTest, TheTitlesAreTheModelsTextsInTheTitlesFont) {
   EXPECT_EQ(drawing.x_axis.title.text, "日期");
   EXPECT_EQ(drawing.y_axis.title.text, "扬压力(m)");
   EXPECT_TRUE(drawing.y_axis.title_rotated); // a vertical axis' title reads bottom to top
+}
+
+// The Y axis' title reads bottom to top unless the chart turns it level.
+TEST_F(ChartDrawingFromResultTest, TheYAxisTitleIsTurnedAsTheChartStates) {
+  struct Case {
+    std::optional<double> rotation;
+    const char *direction;
+    bool rotated;
+  };
+  for (const Case &c : {Case{std::nullopt, "", true}, Case{-90, "", true}, Case{270, "", true},
+                        Case{0, "", false}, Case{0, "vert270", true}, Case{-45, "", false}}) {
+    chart::ChartModel model = LineChart();
+    model.axes[1].title->rotation = c.rotation;
+    model.axes[1].title->drawing.text_direction = c.direction;
+    EXPECT_EQ(Drawn(model).y_axis.title_rotated, c.rotated)
+        << c.rotation.value_or(999) << " " << c.direction;
+  }
 }
 
 TEST_F(ChartDrawingFromResultTest, AChartWithoutATitleDrawsNone) {
@@ -208,6 +226,57 @@ TEST_F(ChartDrawingFromResultTest, TheAxesHaveTheModelsBoundsAndUnits) {
   EXPECT_FALSE(drawing.y_axis.major_unit); // automatic
 }
 
+// The base unit the chart states decides where a date axis' points lie; unstated, the readings
+// decide (the drawing's own choice).
+TEST_F(ChartDrawingFromResultTest, TheDateAxisHasTheModelsBaseUnit) {
+  chart::ChartModel model = LineChart();
+  EXPECT_FALSE(Drawn(model).x_axis.base_time_unit);
+  for (const auto &[stated, drawn] : {std::pair{chart::TimeUnit::Days, TimeUnit::Days},
+                                      std::pair{chart::TimeUnit::Months, TimeUnit::Months},
+                                      std::pair{chart::TimeUnit::Years, TimeUnit::Years}}) {
+    model.axes[0].base_time_unit = stated;
+    EXPECT_EQ(Drawn(model).x_axis.base_time_unit, drawn) << static_cast<int>(drawn);
+  }
+}
+
+// A deleted axis is not drawn (neither line, ticks nor labels); the other stays.
+TEST_F(ChartDrawingFromResultTest, ADeletedAxisIsNotDrawn) {
+  chart::ChartModel model = LineChart();
+  EXPECT_TRUE(Drawn(model).x_axis.visible);
+  EXPECT_TRUE(Drawn(model).y_axis.visible);
+  model.axes[1].deleted = true;
+  const ChartDrawing drawing = Drawn(model);
+  EXPECT_TRUE(drawing.x_axis.visible);
+  EXPECT_FALSE(drawing.y_axis.visible);
+}
+
+// On a text axis the points are the categories 1, 2, 3, … and the axis shows the category
+// cells' texts (dates in ISO order); a scatter chart's X is a value axis at its cells' numbers.
+TEST_F(ChartDrawingFromResultTest, TheXAxisKindPlacesThePoints) {
+  chart::ChartModel model = LineChart();
+  model.axes[0].kind = chart::AxisKind::Category;
+  model.axes[0].minimum.reset();
+  model.axes[0].maximum.reset();
+  const ChartDrawing categories = Drawn(model);
+  EXPECT_EQ(categories.x_axis.kind, AxisKind::Category);
+  EXPECT_EQ(categories.x_axis.category_labels,
+            (std::vector<std::string>{"2000-03-15", "2000-06-23", "2000-10-01", "2001-01-09",
+                                      "2001-04-19"}));
+  ASSERT_EQ(categories.series.at(0).points.size(), 5u);
+  EXPECT_EQ(categories.series[0].points[0].x, 1);
+  EXPECT_EQ(categories.series[0].points[4].x, 5);
+
+  model = LineChart();
+  model.groups[0].type = chart::ChartType::Scatter;
+  model.groups[0].scatter_style = chart::ScatterStyle::LineMarker;
+  model.axes[0].kind = chart::AxisKind::Value;
+  const ChartDrawing scatter = Drawn(model);
+  EXPECT_EQ(scatter.x_axis.kind, AxisKind::Value);
+  ASSERT_EQ(scatter.series.at(0).points.size(), 5u);
+  EXPECT_EQ(scatter.series[0].points[1].x, 36700);
+  EXPECT_TRUE(scatter.series[0].line.visible);
+}
+
 TEST_F(ChartDrawingFromResultTest, TheTickLabelsHaveTheAxesNumberFormats) {
   const ChartDrawing drawing = Drawn(LineChart());
   EXPECT_EQ(drawing.x_axis.number_format, "yyyy");
@@ -269,6 +338,96 @@ TEST_F(ChartDrawingFromResultTest, ANameThatIsNoChartSheetIsRefused) {
   Drawn(LineChart());
   EXPECT_THROW(ChartDrawingFromResult(*result_, "EX1"), std::out_of_range);
   EXPECT_THROW(ChartDrawingFromResult(*result_, "nothing"), std::out_of_range);
+}
+
+// Blank cells as the chart says to show them: a gap (the default), zero, or the line drawn over
+// them; a text cell is shown as a blank.
+struct BlanksCase {
+  const char *name;
+  const char *blanks_as;
+  std::vector<PlotPoint> points;
+};
+
+void PrintTo(const BlanksCase &c, std::ostream *out) { *out << c.name; }
+
+class BlanksTest : public ChartDrawingFromResultTest,
+                   public testing::WithParamInterface<BlanksCase> {};
+
+TEST_P(BlanksTest, ArePointsAsTheChartSays) {
+  chart::ChartModel model = LineChart();
+  model.drawing.blanks_as = GetParam().blanks_as;
+  const SeriesDrawing series = Drawn(model).series.at(0);
+  const std::vector<PlotPoint> &expected = GetParam().points;
+  ASSERT_EQ(series.points.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(series.points[i].x, expected[i].x) << i;
+    EXPECT_EQ(series.points[i].y, expected[i].y) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlanksTest,
+    testing::Values(BlanksCase{"Unstated",
+                               "",
+                               {{36600, 1.5},
+                                {36700, -2.25},
+                                {36800, std::nullopt},
+                                {36900, std::nullopt},
+                                {37000, 3.0}}},
+                    BlanksCase{"Gap",
+                               "gap",
+                               {{36600, 1.5},
+                                {36700, -2.25},
+                                {36800, std::nullopt},
+                                {36900, std::nullopt},
+                                {37000, 3.0}}},
+                    BlanksCase{
+                        "Zero",
+                        "zero",
+                        {{36600, 1.5}, {36700, -2.25}, {36800, 0.0}, {36900, 0.0}, {37000, 3.0}}},
+                    BlanksCase{"Span", "span", {{36600, 1.5}, {36700, -2.25}, {37000, 3.0}}}),
+    [](const testing::TestParamInfo<BlanksCase> &info) { return std::string(info.param.name); });
+
+// The report's table of readings: the first series' point and its cells, the dates as the data
+// workbook shows them.
+TEST_F(ChartDrawingFromResultTest, TheReadingsAreTheFirstSeriesCellsWithTheirDates) {
+  chart::ChartModel model = LineChart();
+  chart::Series second = model.groups[0].series[0];
+  second.values.formula = "EX1!$C$2:$C$6"; // a second series: not the table's
+  model.groups[0].series.push_back(second);
+  Drawn(model);
+  const PointReadings point = PointReadingsFromResult(*result_, "EX1图");
+  EXPECT_EQ(point.point, "EX1");
+  // A package keeps no cell formats: its dates in ISO order.
+  const std::vector<Reading> expected = {{"2000-03-15", 1.5},
+                                         {"2000-06-23", -2.25},
+                                         {"2000-10-01", std::nullopt},
+                                         {"2001-01-09", std::nullopt},
+                                         {"2001-04-19", 3.0}};
+  ASSERT_EQ(point.readings.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(point.readings[i].date, expected[i].date) << i;
+    EXPECT_EQ(point.readings[i].value, expected[i].value) << i;
+  }
+}
+
+// A legacy workbook keeps its cells' formats: a date is shown in its own, a number format on a
+// date cell is no date's and ISO order is used.
+TEST_F(ChartDrawingFromResultTest, ALegacyDateIsShownInItsCellsFormat) {
+  readings_.number_formats.assign(readings_.cells.size(), "");
+  readings_.number_formats[1] = "yyyy\"年\"m\"月\"d\"日\""; // A2
+  readings_.number_formats[4] = "0.00";                     // A3
+  Drawn(LineChart());
+  const PointReadings point = PointReadingsFromResult(*result_, "EX1图");
+  ASSERT_EQ(point.readings.size(), 5u);
+  EXPECT_EQ(point.readings[0].date, "2000年3月15日");
+  EXPECT_EQ(point.readings[1].date, "2000-06-23");
+  EXPECT_EQ(point.readings[2].date, "2000-10-01");
+}
+
+TEST_F(ChartDrawingFromResultTest, TheChartSheetsAreListedInTheWorkbooksOrder) {
+  Drawn(LineChart());
+  EXPECT_EQ(ChartSheetNames(*result_), (std::vector<std::string>{"EX1图"}));
 }
 
 } // namespace

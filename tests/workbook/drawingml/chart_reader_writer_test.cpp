@@ -346,5 +346,37 @@ TEST(ChartReaderWriterTest, UnsettingWhatTheTemplateStatesRemovesIt) {
             2u);
 }
 
+// A chart area's fill as a template states it: DrawingML's a:alpha is the opacity in 1/100000ths,
+// the model's transparency its complement (a fill 30 % transparent has alpha 70000).
+TEST(ChartReaderWriterTest, ASemiTransparentFillIsReadAndWrittenAsTheFileStatesIt) {
+  struct Case {
+    const char *alpha;
+    double transparency;
+  };
+  for (const Case &c : {Case{"70000", 0.3}, Case{"25000", 0.75}, Case{"100000", 0}, Case{"0", 1},
+                        Case{nullptr, 0}}) {
+    const std::string alpha = c.alpha ? std::string(R"(<a:alpha val=")") + c.alpha + R"("/>)" : "";
+    const std::string xml =
+        R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" )"
+        R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><c:chart><c:plotArea/>)"
+        R"(</c:chart><c:spPr><a:solidFill><a:srgbClr val="4F81BD">)" +
+        alpha + R"(</a:srgbClr></a:solidFill></c:spPr></c:chartSpace>)";
+    const pugi::xml_document document = Parse(xml);
+    const ChartModel model = ReadChart(document.document_element());
+    ASSERT_TRUE(model.chart_area.fill) << xml;
+    EXPECT_EQ(model.chart_area.fill->color, (Rgb{0x4F, 0x81, 0xBD}));
+    EXPECT_NEAR(model.chart_area.fill->transparency, c.transparency, 1e-9) << xml;
+  }
+  // A model's fill written into a part of its own: 30 % transparent is alpha 70000.
+  ChartModel model = FullModel();
+  model.chart_area.fill = Fill{FillKind::Solid, {0x4F, 0x81, 0xBD}, 0.3};
+  const pugi::xml_document written = Parse(WriteChartPart(model));
+  EXPECT_EQ(std::string(written.select_node("/c:chartSpace/c:spPr/a:solidFill/a:srgbClr/a:alpha")
+                            .node()
+                            .attribute("val")
+                            .value()),
+            "70000");
+}
+
 } // namespace
 } // namespace trevallo::workbook::drawingml
