@@ -14,8 +14,8 @@ int WholeNumber(const std::string &text, int low, int high, const std::string &o
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-    throw UsageError("选项 " + option + " 的取值应为 " + std::to_string(low) + " 到 " + std::to_string(high) +
-                     " 之间的整数：" + text);
+    throw UsageError("选项 " + option + " 的取值应为 " + std::to_string(low) + " 到 " +
+                     std::to_string(high) + " 之间的整数：" + text);
   }
   return value;
 }
@@ -23,21 +23,24 @@ int WholeNumber(const std::string &text, int low, int high, const std::string &o
 bool EndsWithPdf(const std::string &path) {
   if (path.size() < 4) return false;
   std::string end = path.substr(path.size() - 4);
-  for (char &c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char &c : end)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return end == ".pdf";
 }
 
 } // namespace
 
 RenderOptions ExtractRenderOptions(std::vector<std::string> &arguments) {
-  static const std::vector<std::string> names = {"--images", "--image-format", "--image-size", "--dpi", "--report"};
+  static const std::vector<std::string> names = {"--images", "--image-format", "--image-size",
+                                                 "--dpi", "--report"};
   RenderOptions options;
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string &argument = arguments[i];
     std::string name = argument, value;
     bool has_value = false;
-    if (const auto equals = argument.find('='); argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+    if (const auto equals = argument.find('=');
+        argument.rfind("--", 0) == 0 && equals != std::string::npos) {
       name = argument.substr(0, equals);
       value = argument.substr(equals + 1);
       has_value = true;
@@ -57,12 +60,16 @@ RenderOptions ExtractRenderOptions(std::vector<std::string> &arguments) {
       if (!EndsWithPdf(value)) throw UsageError("报告文件应为 .pdf 文件：" + value);
       options.report = value;
     } else if (name == "--image-format") {
-      if (value == "png") options.image_format = render::ImageFormat::Png;
-      else if (value == "svg") options.image_format = render::ImageFormat::Svg;
-      else throw UsageError("选项 --image-format 的取值应为 png 或 svg：" + value);
+      if (value == "png")
+        options.image_format = render::ImageFormat::Png;
+      else if (value == "svg")
+        options.image_format = render::ImageFormat::Svg;
+      else
+        throw UsageError("选项 --image-format 的取值应为 png 或 svg：" + value);
     } else if (name == "--image-size") {
       const auto x = value.find_first_of("xX");
-      if (x == std::string::npos) throw UsageError("选项 --image-size 的取值应为 宽x高（像素）：" + value);
+      if (x == std::string::npos)
+        throw UsageError("选项 --image-size 的取值应为 宽x高（像素）：" + value);
       options.image_size.width = WholeNumber(value.substr(0, x), 16, 20000, name);
       options.image_size.height = WholeNumber(value.substr(x + 1), 16, 20000, name);
     } else if (name == "--dpi") {

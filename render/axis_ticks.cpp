@@ -22,7 +22,8 @@ double CeilTo(double value, double step) { return std::ceil(value / step - 1e-9)
 void LabelTicks(AxisScale &scale, const AxisDrawing &axis, bool date1904) {
   NumberFormatText format(axis.number_format, date1904);
   scale.number_format_supported = format.supported();
-  for (AxisTick &tick : scale.ticks) tick.label = format.Format(tick.position);
+  for (AxisTick &tick : scale.ticks)
+    tick.label = format.Format(tick.position);
 }
 
 } // namespace
@@ -53,19 +54,26 @@ AxisScale LayoutValueAxis(const AxisDrawing &axis, std::optional<DataRange> data
   if (axis.minimum) low = std::min(*axis.minimum, axis.maximum ? *axis.maximum : *axis.minimum);
   if (axis.maximum) high = std::max(*axis.maximum, low);
   if (low == high) {
-    if (low > 0) low = 0;
-    else if (low < 0) high = 0;
-    else high = 1;
+    if (low > 0)
+      low = 0;
+    else if (low < 0)
+      high = 0;
+    else
+      high = 1;
   }
   const double span = high - low;
   double lower = low, upper = high;
   if (!axis.minimum) {
-    if (low >= 0) lower = (high == 0 || span / high >= 1.0 / 6) ? 0 : std::max(0.0, low - span / 2);
-    else lower = low - 0.05 * span;
+    if (low >= 0)
+      lower = (high == 0 || span / high >= 1.0 / 6) ? 0 : std::max(0.0, low - span / 2);
+    else
+      lower = low - 0.05 * span;
   }
   if (!axis.maximum) {
-    if (high <= 0) upper = (low == 0 || span / -low >= 1.0 / 6) ? 0 : std::min(0.0, high + span / 2);
-    else upper = high + 0.05 * span;
+    if (high <= 0)
+      upper = (low == 0 || span / -low >= 1.0 / 6) ? 0 : std::min(0.0, high + span / 2);
+    else
+      upper = high + 0.05 * span;
   }
   double unit = axis.major_unit.value_or(0);
   const bool unit_usable = unit > 0 && std::isfinite(unit) && (upper - lower) / unit <= kMaxTicks;
@@ -125,14 +133,20 @@ AxisScale LayoutDateAxis(const AxisDrawing &axis, std::optional<DataRange> data,
   TimeUnit unit_kind = axis.major_time_unit.value_or(base);
   double unit = axis.major_unit.value_or(0);
   auto intervals = [&](TimeUnit kind, double step) {
-    const double days = kind == TimeUnit::Days ? step : kind == TimeUnit::Months ? step * 30.44 : step * 365.25;
+    const double days = kind == TimeUnit::Days     ? step
+                        : kind == TimeUnit::Months ? step * 30.44
+                                                   : step * 365.25;
     return (high - low) / days;
   };
   if (!(unit >= 1) || !std::isfinite(unit) || intervals(unit_kind, std::round(unit)) > kMaxTicks) {
-    struct Choice { TimeUnit kind; double step; };
-    static const Choice choices[] = {{TimeUnit::Days, 1},   {TimeUnit::Days, 2},   {TimeUnit::Days, 7},
-                                     {TimeUnit::Days, 14},  {TimeUnit::Months, 1}, {TimeUnit::Months, 2},
-                                     {TimeUnit::Months, 3}, {TimeUnit::Months, 6}, {TimeUnit::Years, 1}};
+    struct Choice {
+      TimeUnit kind;
+      double step;
+    };
+    static const Choice choices[] = {
+        {TimeUnit::Days, 1},   {TimeUnit::Days, 2},   {TimeUnit::Days, 7},
+        {TimeUnit::Days, 14},  {TimeUnit::Months, 1}, {TimeUnit::Months, 2},
+        {TimeUnit::Months, 3}, {TimeUnit::Months, 6}, {TimeUnit::Years, 1}};
     bool chosen = false;
     for (const Choice &choice : choices) {
       if (static_cast<int>(choice.kind) < static_cast<int>(base)) continue;
@@ -148,16 +162,20 @@ AxisScale LayoutDateAxis(const AxisDrawing &axis, std::optional<DataRange> data,
       unit_kind = axis.major_time_unit.value_or(TimeUnit::Years);
       const double years = (high - low) / 365.25;
       unit = unit_kind == TimeUnit::Years ? std::max(1.0, NiceStep(years, kAutomaticIntervals))
-             : unit_kind == TimeUnit::Months ? std::max(1.0, NiceStep(years * 12, kAutomaticIntervals))
-                                             : std::max(1.0, NiceStep(high - low, kAutomaticIntervals));
+             : unit_kind == TimeUnit::Months
+                 ? std::max(1.0, NiceStep(years * 12, kAutomaticIntervals))
+                 : std::max(1.0, NiceStep(high - low, kAutomaticIntervals));
     }
   }
   const long step = std::max(1L, std::lround(unit));
   const CivilDate first = DateOfSerial(low, date1904);
   for (long k = 0; k <= kMaxTicks; ++k) {
     double position;
-    if (unit_kind == TimeUnit::Days) position = low + static_cast<double>(k * step);
-    else position = SerialOfDate(AddMonths(first, k * step * (unit_kind == TimeUnit::Years ? 12 : 1)), date1904);
+    if (unit_kind == TimeUnit::Days)
+      position = low + static_cast<double>(k * step);
+    else
+      position = SerialOfDate(AddMonths(first, k * step * (unit_kind == TimeUnit::Years ? 12 : 1)),
+                              date1904);
     if (position > high) break;
     scale.ticks.push_back({position, {}});
   }
@@ -173,7 +191,8 @@ AxisScale LayoutCategoryAxis(const AxisDrawing &axis, std::size_t categories, bo
   NumberFormatText format(axis.number_format, date1904);
   scale.number_format_supported = format.supported();
   for (std::size_t i = 0; i < count; ++i) {
-    std::string label = i < axis.category_labels.size() ? axis.category_labels[i] : std::to_string(i + 1);
+    std::string label =
+        i < axis.category_labels.size() ? axis.category_labels[i] : std::to_string(i + 1);
     scale.ticks.push_back({static_cast<double>(i + 1), label});
   }
   return scale;

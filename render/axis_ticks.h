@@ -20,7 +20,7 @@ struct AxisTick {
 struct AxisScale {
   double minimum = 0;
   double maximum = 1;
-  std::vector<AxisTick> ticks;      // the major ticks, in order from the minimum
+  std::vector<AxisTick> ticks;       // the major ticks, in order from the minimum
   std::optional<TimeUnit> base_unit; // a date axis' unit of the points' positions
   bool number_format_supported = true;
 };

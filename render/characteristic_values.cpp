@@ -9,7 +9,8 @@ namespace {
 int DecimalsOf(double value) {
   for (int decimals = 0; decimals < 6; ++decimals) {
     const double scaled = value * std::pow(10.0, decimals);
-    if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled))) return decimals;
+    if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled)))
+      return decimals;
   }
   return 6;
 }
@@ -31,8 +32,10 @@ CharacteristicValues ComputeCharacteristicValues(const std::string &point,
     compensation = (t - sum) - y;
     sum = t;
     values.decimals = std::max(values.decimals, DecimalsOf(value));
-    if (!values.maximum || value > values.maximum->value) values.maximum = ValueAtDate{value, reading.date};
-    if (!values.minimum || value < values.minimum->value) values.minimum = ValueAtDate{value, reading.date};
+    if (!values.maximum || value > values.maximum->value)
+      values.maximum = ValueAtDate{value, reading.date};
+    if (!values.minimum || value < values.minimum->value)
+      values.minimum = ValueAtDate{value, reading.date};
     if (!values.first) values.first = ValueAtDate{value, reading.date};
     values.last = ValueAtDate{value, reading.date};
   }

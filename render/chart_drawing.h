@@ -19,8 +19,19 @@ namespace trevallo::render {
 
 // DrawingML's preset dashes (a:prstDash), which the spreadsheet programs draw in units of the
 // line's width.
-enum class Dash { Solid, Dot, Dash, LongDash, DashDot, LongDashDot, LongDashDotDot, SysDash,
-                  SysDot, SysDashDot, SysDashDotDot };
+enum class Dash {
+  Solid,
+  Dot,
+  Dash,
+  LongDash,
+  DashDot,
+  LongDashDot,
+  LongDashDotDot,
+  SysDash,
+  SysDot,
+  SysDashDot,
+  SysDashDotDot
+};
 
 struct LineStyle {
   bool visible = true;
@@ -80,9 +91,9 @@ struct AxisDrawing {
   AxisKind kind = AxisKind::Value;
   std::optional<double> minimum;
   std::optional<double> maximum;
-  std::optional<double> major_unit;           // in days, months or years on a date axis
-  std::optional<TimeUnit> major_time_unit;    // date axis; unset: automatic
-  std::optional<TimeUnit> base_time_unit;     // date axis; unset: automatic
+  std::optional<double> major_unit;        // in days, months or years on a date axis
+  std::optional<TimeUnit> major_time_unit; // date axis; unset: automatic
+  std::optional<TimeUnit> base_time_unit;  // date axis; unset: automatic
   // Where the other axis crosses this one, in this axis' units (Excel's Crosses / CrossesAt).
   Crossing crosses = Crossing::AutoZero;
   double crosses_at = 0;

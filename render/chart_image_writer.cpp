@@ -46,8 +46,8 @@ std::vector<std::string> WriteChartImage(const ChartDrawing &chart, const std::s
   case ImageFormat::Pdf: {
     QPdfWriter writer(file);
     writer.setResolution(size.dpi);
-    writer.setPageSize(QPageSize(QSizeF(size.width * 72.0 / size.dpi, size.height * 72.0 / size.dpi),
-                                 QPageSize::Point));
+    writer.setPageSize(QPageSize(
+        QSizeF(size.width * 72.0 / size.dpi, size.height * 72.0 / size.dpi), QPageSize::Point));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setTitle(QString::fromStdString(chart.title.text));
     QPainter painter;

@@ -24,7 +24,8 @@ std::string Fixed(double value, int decimals) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
   std::string text = buffer;
-  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1); // no "-0.00"
+  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-')
+    text.erase(0, 1); // no "-0.00"
   return text;
 }
 
@@ -40,14 +41,16 @@ QFont TableFont(double points, bool bold) {
 
 const std::vector<std::string> &CharacteristicValueHeads() {
   static const std::vector<std::string> heads = {
-      "测点",   "测值个数", "最大值",   "最大值日期",   "最小值",   "最小值日期",
-      "变幅",   "平均值",   "首次测值", "首次测值日期", "末次测值", "末次测值日期"};
+      "测点", "测值个数", "最大值",   "最大值日期",   "最小值",   "最小值日期",
+      "变幅", "平均值",   "首次测值", "首次测值日期", "末次测值", "末次测值日期"};
   return heads;
 }
 
 std::vector<std::string> CharacteristicValueRow(const CharacteristicValues &values) {
   const int d = values.decimals;
-  auto value = [&](const std::optional<ValueAtDate> &v) { return v ? Fixed(v->value, d) : kNoValue; };
+  auto value = [&](const std::optional<ValueAtDate> &v) {
+    return v ? Fixed(v->value, d) : kNoValue;
+  };
   auto date = [&](const std::optional<ValueAtDate> &v) {
     return v ? (v->date.empty() ? std::string(kNoValue) : v->date) : std::string(kNoValue);
   };
@@ -71,7 +74,8 @@ std::vector<ChartNotDrawn> WriteChartReport(const std::vector<ReportChart> &char
   QPdfWriter writer(QString::fromStdString(path));
   writer.setResolution(kResolution);
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                   QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
+                                   QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                   QPageLayout::Millimeter));
   writer.setTitle("过程线与测点特征值");
   writer.setCreator("Trevallo");
   QPainter painter;
@@ -96,9 +100,11 @@ std::vector<ChartNotDrawn> WriteChartReport(const std::vector<ReportChart> &char
   // Relative widths: names and dates wider than counts and values.
   const std::vector<double> weights = {1.5, 0.8, 1.0, 1.3, 1.0, 1.3, 0.9, 1.0, 1.0, 1.3, 1.0, 1.3};
   double weight_sum = 0;
-  for (double w : weights) weight_sum += w;
+  for (double w : weights)
+    weight_sum += w;
   std::vector<double> widths;
-  for (double w : weights) widths.push_back(page.width() * w / weight_sum);
+  for (double w : weights)
+    widths.push_back(page.width() * w / weight_sum);
   const double row_height = 18 * pt;
   std::size_t next = 0;
   do {
@@ -108,7 +114,8 @@ std::vector<ChartNotDrawn> WriteChartReport(const std::vector<ReportChart> &char
     painter.setPen(Qt::black);
     painter.setFont(title_font);
     const double title_height = QFontMetricsF(title_font, &writer).height();
-    painter.drawText(QRectF(0, y, page.width(), title_height), Qt::AlignHCenter | Qt::AlignTop, "测点特征值统计表");
+    painter.drawText(QRectF(0, y, page.width(), title_height), Qt::AlignHCenter | Qt::AlignTop,
+                     "测点特征值统计表");
     y += title_height + 8 * pt;
     auto draw_row = [&](const std::vector<std::string> &cells, const QFont &font, bool shaded) {
       double x = 0;
@@ -120,7 +127,8 @@ std::vector<ChartNotDrawn> WriteChartReport(const std::vector<ReportChart> &char
         painter.setPen(Qt::black);
         painter.setFont(font);
         const int align = (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
-        painter.drawText(cell.adjusted(3 * pt, 0, -3 * pt, 0), align, QString::fromStdString(cells[c]));
+        painter.drawText(cell.adjusted(3 * pt, 0, -3 * pt, 0), align,
+                         QString::fromStdString(cells[c]));
         x += widths[c];
       }
       y += row_height;

@@ -13,7 +13,8 @@ namespace {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   }
   return true;
@@ -24,8 +25,10 @@ std::vector<std::string_view> SplitSections(std::string_view code) {
   bool quoted = false;
   std::size_t start = 0;
   for (std::size_t i = 0; i < code.size(); ++i) {
-    if (code[i] == '"') quoted = !quoted;
-    else if (!quoted && code[i] == '\\') ++i;
+    if (code[i] == '"')
+      quoted = !quoted;
+    else if (!quoted && code[i] == '\\')
+      ++i;
     else if (!quoted && code[i] == ';') {
       sections.push_back(code.substr(start, i - start));
       start = i + 1;
@@ -43,13 +46,16 @@ void AddLiteral(std::vector<NumberFormatText::Token> &tokens, std::string_view t
   }
 }
 
-const char *const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
-const char *const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char *const kMonthNames[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
+const char *const kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
 
 std::string Padded(long value, int width) {
   std::string text = std::to_string(value);
-  while (static_cast<int>(text.size()) < width) text.insert(text.begin(), '0');
+  while (static_cast<int>(text.size()) < width)
+    text.insert(text.begin(), '0');
   return text;
 }
 
@@ -65,16 +71,19 @@ std::string GeneralNumberText(double value) {
     std::string text = buffer;
     const auto e = text.find('E');
     std::string mantissa = text.substr(0, e), exponent = text.substr(e);
-    while (mantissa.back() == '0') mantissa.pop_back();
+    while (mantissa.back() == '0')
+      mantissa.pop_back();
     if (mantissa.back() == '.') mantissa.pop_back();
     return mantissa + exponent;
   }
-  const int integer_digits = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 1;
+  const int integer_digits =
+      magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 1;
   const int decimals = std::max(0, 10 - integer_digits);
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
   std::string text = buffer;
   if (text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
+    while (text.back() == '0')
+      text.pop_back();
     if (text.back() == '.') text.pop_back();
   }
   if (text == "-0") text = "0";
@@ -95,33 +104,41 @@ NumberFormatText::NumberFormatText(std::string_view code, bool date1904) : date1
       const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       auto run = [&](char letter) {
         std::size_t j = i;
-        while (j < part.size() && std::tolower(static_cast<unsigned char>(part[j])) == letter) ++j;
+        while (j < part.size() && std::tolower(static_cast<unsigned char>(part[j])) == letter)
+          ++j;
         const int width = static_cast<int>(j - i);
         i = j - 1;
         return width;
       };
       if (c == '"') {
         const auto end = part.find('"', i + 1);
-        AddLiteral(section.tokens, part.substr(i + 1, (end == std::string_view::npos ? part.size() : end) - i - 1));
+        AddLiteral(section.tokens,
+                   part.substr(i + 1, (end == std::string_view::npos ? part.size() : end) - i - 1));
         i = end == std::string_view::npos ? part.size() : end;
       } else if (c == '\\' && i + 1 < part.size()) {
         // An escaped character: one UTF-8 sequence.
         std::size_t length = 1;
-        while (i + 1 + length < part.size() && (static_cast<unsigned char>(part[i + 1 + length]) & 0xC0) == 0x80) ++length;
+        while (i + 1 + length < part.size() &&
+               (static_cast<unsigned char>(part[i + 1 + length]) & 0xC0) == 0x80)
+          ++length;
         AddLiteral(section.tokens, part.substr(i + 1, length));
         i += length;
       } else if (c == '[') {
         // Colours, conditions and locales ([Red], [$-804], [$¥-804]) change no digit; a currency
         // symbol in a locale bracket is shown.
         const auto end = part.find(']', i);
-        std::string_view inside = part.substr(i + 1, (end == std::string_view::npos ? part.size() : end) - i - 1);
+        std::string_view inside =
+            part.substr(i + 1, (end == std::string_view::npos ? part.size() : end) - i - 1);
         if (!inside.empty() && inside[0] == '$') {
           const auto dash = inside.find('-');
-          AddLiteral(section.tokens, inside.substr(1, dash == std::string_view::npos ? inside.size() - 1 : dash - 1));
-        } else if (!inside.empty() && (inside[0] == '<' || inside[0] == '>' || inside[0] == '=' ||
-                                       std::tolower(static_cast<unsigned char>(inside[0])) == 'h' ||
-                                       std::tolower(static_cast<unsigned char>(inside[0])) == 'm' ||
-                                       std::tolower(static_cast<unsigned char>(inside[0])) == 's')) {
+          AddLiteral(
+              section.tokens,
+              inside.substr(1, dash == std::string_view::npos ? inside.size() - 1 : dash - 1));
+        } else if (!inside.empty() &&
+                   (inside[0] == '<' || inside[0] == '>' || inside[0] == '=' ||
+                    std::tolower(static_cast<unsigned char>(inside[0])) == 'h' ||
+                    std::tolower(static_cast<unsigned char>(inside[0])) == 'm' ||
+                    std::tolower(static_cast<unsigned char>(inside[0])) == 's')) {
           supported_ = false; // conditions and elapsed time
         }
         i = end == std::string_view::npos ? part.size() : end;
@@ -131,11 +148,14 @@ NumberFormatText::NumberFormatText(std::string_view code, bool date1904) : date1
       } else if (c == '0' || c == '#' || c == '?') {
         if (!has_digits) section.tokens.push_back({Token::Digits, "", 0});
         has_digits = true;
-        if (in_decimals) ++section.decimals;
-        else if (c == '0') ++section.min_integer_digits;
+        if (in_decimals)
+          ++section.decimals;
+        else if (c == '0')
+          ++section.min_integer_digits;
       } else if (c == '.' && has_digits && !in_decimals) {
         in_decimals = true;
-      } else if (c == '.' && !has_digits && i + 1 < part.size() && (part[i + 1] == '0' || part[i + 1] == '#')) {
+      } else if (c == '.' && !has_digits && i + 1 < part.size() &&
+                 (part[i + 1] == '0' || part[i + 1] == '#')) {
         section.tokens.push_back({Token::Digits, "", 0});
         has_digits = true;
         in_decimals = true;
@@ -144,11 +164,13 @@ NumberFormatText::NumberFormatText(std::string_view code, bool date1904) : date1
       } else if (c == '%') {
         section.percent = true;
         AddLiteral(section.tokens, "%");
-      } else if ((c == 'E' || c == 'e') && has_digits && i + 1 < part.size() && (part[i + 1] == '+' || part[i + 1] == '-')) {
+      } else if ((c == 'E' || c == 'e') && has_digits && i + 1 < part.size() &&
+                 (part[i + 1] == '+' || part[i + 1] == '-')) {
         section.scientific = true;
         std::size_t j = i + 2;
         int digits = 0;
-        while (j < part.size() && (part[j] == '0' || part[j] == '#')) ++j, ++digits;
+        while (j < part.size() && (part[j] == '0' || part[j] == '#'))
+          ++j, ++digits;
         section.exponent_digits = digits;
         i = j - 1;
       } else if (lower == 'y') {
@@ -165,12 +187,16 @@ NumberFormatText::NumberFormatText(std::string_view code, bool date1904) : date1
         section.tokens.push_back({Token::Second, "", run('s')});
         // "mm:ss": the m before seconds is minutes.
         for (auto it = section.tokens.rbegin() + 1; it != section.tokens.rend(); ++it) {
-          if (it->kind == Token::Month && it->width <= 2) { it->kind = Token::Minute; break; }
+          if (it->kind == Token::Month && it->width <= 2) {
+            it->kind = Token::Minute;
+            break;
+          }
           if (it->kind != Token::Literal) break;
         }
       } else if (lower == 'm') {
         const int width = run('m');
-        section.tokens.push_back({last_was_hour && width <= 2 ? Token::Minute : Token::Month, "", width});
+        section.tokens.push_back(
+            {last_was_hour && width <= 2 ? Token::Minute : Token::Month, "", width});
         last_was_hour = false;
       } else if (EqualsIgnoringCase(part.substr(i, 5), "AM/PM")) {
         section.tokens.push_back({Token::AmPm, "", 0});
@@ -199,7 +225,8 @@ std::string NumberFormatText::Format(double value) const {
   // Tick positions come from sums of the major unit: a last binary digit must not show.
   if (value != 0) {
     const double scale = std::pow(10.0, 14 - std::floor(std::log10(std::fabs(value))));
-    if (std::isfinite(scale) && std::isfinite(value * scale)) value = std::round(value * scale) / scale;
+    if (std::isfinite(scale) && std::isfinite(value * scale))
+      value = std::round(value * scale) / scale;
   }
   if (value < 0 && sections_.size() >= 2 && !is_date_) return FormatSection(sections_[1], -value);
   if (value == 0 && sections_.size() >= 3 && !is_date_) return FormatSection(sections_[2], value);
@@ -210,7 +237,8 @@ std::string NumberFormatText::FormatSection(const Section &section, double value
   if (section.general) return GeneralNumberText(value);
   std::string out;
   const bool has_digits = [&] {
-    for (const Token &token : section.tokens) if (token.kind == Token::Digits) return true;
+    for (const Token &token : section.tokens)
+      if (token.kind == Token::Digits) return true;
     return false;
   }();
   if (is_date_) {
@@ -219,24 +247,35 @@ std::string NumberFormatText::FormatSection(const Section &section, double value
     long seconds = std::lround(fraction * 86400.0);
     const long hour = seconds / 3600 % 24, minute = seconds / 60 % 60, second = seconds % 60;
     const bool twelve_hours = [&] {
-      for (const Token &token : section.tokens) if (token.kind == Token::AmPm) return true;
+      for (const Token &token : section.tokens)
+        if (token.kind == Token::AmPm) return true;
       return false;
     }();
-    const long weekday = (static_cast<long>(std::floor(SerialOfDate(date, false))) + 6) % 7; // serial 1 was a Sunday
+    const long weekday =
+        (static_cast<long>(std::floor(SerialOfDate(date, false))) + 6) % 7; // serial 1 was a Sunday
     for (const Token &token : section.tokens) {
       switch (token.kind) {
       case Token::Literal: out += token.text; break;
-      case Token::Year: out += token.width == 2 ? Padded(date.year % 100, 2) : std::to_string(date.year); break;
+      case Token::Year:
+        out += token.width == 2 ? Padded(date.year % 100, 2) : std::to_string(date.year);
+        break;
       case Token::Month:
-        if (token.width <= 2) out += Padded(date.month, token.width);
-        else if (token.width == 3) out += std::string(kMonthNames[date.month - 1]).substr(0, 3);
-        else if (token.width == 4) out += kMonthNames[date.month - 1];
-        else out += kMonthNames[date.month - 1][0];
+        if (token.width <= 2)
+          out += Padded(date.month, token.width);
+        else if (token.width == 3)
+          out += std::string(kMonthNames[date.month - 1]).substr(0, 3);
+        else if (token.width == 4)
+          out += kMonthNames[date.month - 1];
+        else
+          out += kMonthNames[date.month - 1][0];
         break;
       case Token::Day:
-        if (token.width <= 2) out += Padded(date.day, token.width);
-        else if (token.width == 3) out += std::string(kDayNames[weekday]).substr(0, 3);
-        else out += kDayNames[weekday];
+        if (token.width <= 2)
+          out += Padded(date.day, token.width);
+        else if (token.width == 3)
+          out += std::string(kDayNames[weekday]).substr(0, 3);
+        else
+          out += kDayNames[weekday];
         break;
       case Token::Hour: {
         long shown = twelve_hours ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
@@ -252,7 +291,8 @@ std::string NumberFormatText::FormatSection(const Section &section, double value
     return out;
   }
   if (!has_digits) {
-    for (const Token &token : section.tokens) out += token.text;
+    for (const Token &token : section.tokens)
+      out += token.text;
     return out;
   }
   double shown = section.percent ? value * 100 : value;
@@ -263,7 +303,9 @@ std::string NumberFormatText::FormatSection(const Section &section, double value
     std::string text = buffer;
     const auto e = text.find('E');
     std::string exponent = text.substr(e + 2);
-    while (static_cast<int>(exponent.size()) > std::max(1, section.exponent_digits) && exponent[0] == '0') exponent.erase(0, 1);
+    while (static_cast<int>(exponent.size()) > std::max(1, section.exponent_digits) &&
+           exponent[0] == '0')
+      exponent.erase(0, 1);
     digits = text.substr(0, e) + "E" + text[e + 1] + exponent;
   } else {
     std::snprintf(buffer, sizeof buffer, "%.*f", section.decimals, std::fabs(shown));
@@ -272,17 +314,21 @@ std::string NumberFormatText::FormatSection(const Section &section, double value
     std::string integer = digits.substr(0, point);
     std::string fraction = point == std::string::npos ? "" : digits.substr(point);
     if (integer == "0" && section.min_integer_digits == 0) integer.clear();
-    while (static_cast<int>(integer.size()) < section.min_integer_digits) integer.insert(integer.begin(), '0');
+    while (static_cast<int>(integer.size()) < section.min_integer_digits)
+      integer.insert(integer.begin(), '0');
     if (section.grouping) {
-      for (int at = static_cast<int>(integer.size()) - 3; at > 0; at -= 3) integer.insert(at, ",");
+      for (int at = static_cast<int>(integer.size()) - 3; at > 0; at -= 3)
+        integer.insert(at, ",");
     }
     digits = integer + fraction;
   }
   // A negative number in a one-section format gets the minus sign; "-0.00" is shown as 0.00.
   const bool negative = shown < 0 && digits.find_first_not_of("0.,E+-") != std::string::npos;
   for (const Token &token : section.tokens) {
-    if (token.kind == Token::Digits) out += (negative && sections_.size() < 2 ? "-" : "") + digits;
-    else out += token.text;
+    if (token.kind == Token::Digits)
+      out += (negative && sections_.size() < 2 ? "-" : "") + digits;
+    else
+      out += token.text;
   }
   return out;
 }

@@ -207,7 +207,8 @@ TEST(BatchToXlsx, SavedLaterKeepsWhatWasReadWhateverBecameOfTheDataFile) {
        [](const std::string &path) {
          core_testing::WriteFileBytes(path, core_testing::ReadFileBytes(path).substr(0, 100));
        }},
-      {"moved away", [](const std::string &path) {
+      {"moved away",
+       [](const std::string &path) {
          fs::rename(PathFromUtf8(path), PathFromUtf8(path + ".moved"));
        }},
   };
