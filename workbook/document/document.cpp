@@ -17,10 +17,11 @@ std::int64_t Worksheet::LastRowOf(std::uint32_t first_column, std::uint32_t last
 }
 
 const Cell *Worksheet::Find(std::uint32_t row, std::uint32_t column) const {
-  auto it = std::lower_bound(cells.begin(), cells.end(), std::pair(row, column),
-                             [](const Cell &c, std::pair<std::uint32_t, std::uint32_t> key) {
-                               return std::pair<std::uint32_t, std::uint32_t>(c.row, c.column) < key;
-                             });
+  auto it =
+      std::lower_bound(cells.begin(), cells.end(), std::pair(row, column),
+                       [](const Cell &c, std::pair<std::uint32_t, std::uint32_t> key) {
+                         return std::pair<std::uint32_t, std::uint32_t>(c.row, c.column) < key;
+                       });
   return it != cells.end() && it->row == row && it->column == column ? &*it : nullptr;
 }
 
