@@ -1,6 +1,7 @@
 #include "workbook/document/document.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "workbook/model/sheet_name.h"
 
@@ -17,10 +18,11 @@ std::int64_t Worksheet::LastRowOf(std::uint32_t first_column, std::uint32_t last
 }
 
 const Cell *Worksheet::Find(std::uint32_t row, std::uint32_t column) const {
-  auto it = std::lower_bound(cells.begin(), cells.end(), std::pair(row, column),
-                             [](const Cell &c, std::pair<std::uint32_t, std::uint32_t> key) {
-                               return std::pair<std::uint32_t, std::uint32_t>(c.row, c.column) < key;
-                             });
+  auto it =
+      std::lower_bound(cells.begin(), cells.end(), std::pair(row, column),
+                       [](const Cell &c, std::pair<std::uint32_t, std::uint32_t> key) {
+                         return std::pair<std::uint32_t, std::uint32_t>(c.row, c.column) < key;
+                       });
   return it != cells.end() && it->row == row && it->column == column ? &*it : nullptr;
 }
 
@@ -62,11 +64,101 @@ std::shared_ptr<SheetEntry> Document::ChartAt(std::size_t index) const {
   return NthWhere(sheets, index, [](const SheetEntry &s) { return s.kind() == SheetKind::Chart; });
 }
 
-std::shared_ptr<SheetEntry> Document::SheetNamed(const std::string &name) const {
+SheetNameIndex &SheetNameIndex::operator=(const SheetNameIndex &) {
+  std::lock_guard lock(mutex_);
+  by_key_.clear();
+  built_ = false;
+  return *this;
+}
+
+void SheetNameIndex::Rebuild(const Sheets &sheets) const {
+  by_key_.clear();
+  duplicates_ = false;
   for (const auto &sheet : sheets) {
-    if (SameSheetName(sheet->name, name)) return sheet;
+    // The first of two sheets under one name is the one found, as a scan in order finds it.
+    if (!by_key_.emplace(SheetNameKey(sheet->name), sheet).second) duplicates_ = true;
+  }
+  indexed_ = sheets.size();
+  built_ = true;
+}
+
+std::shared_ptr<SheetEntry> SheetNameIndex::FindLocked(const Sheets &sheets,
+                                                       const std::string &key) const {
+  if (!built_ || indexed_ != sheets.size()) Rebuild(sheets);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const auto it = by_key_.find(key);
+    if (it == by_key_.end()) return nullptr;
+    auto sheet = it->second.lock();
+    if (sheet && SheetNameKey(sheet->name) == key) return sheet;
+    Rebuild(sheets); // a sheet was replaced or renamed behind the index's back
   }
   return nullptr;
+}
+
+std::shared_ptr<SheetEntry> SheetNameIndex::Find(const Sheets &sheets,
+                                                 const std::string &name) const {
+  std::lock_guard lock(mutex_);
+  if (built_ && duplicates_) {
+    for (const auto &sheet : sheets) {
+      if (SameSheetName(sheet->name, name)) return sheet;
+    }
+    return nullptr;
+  }
+  return FindLocked(sheets, SheetNameKey(name));
+}
+
+bool SheetNameIndex::Taken(const Sheets &sheets, const std::string &name,
+                           const SheetEntry *except) const {
+  std::lock_guard lock(mutex_);
+  const std::string key = SheetNameKey(name);
+  const auto sheet = FindLocked(sheets, key);
+  if (!duplicates_) return sheet && sheet.get() != except;
+  return std::any_of(sheets.begin(), sheets.end(),
+                     [&](auto &s) { return s.get() != except && SameSheetName(s->name, name); });
+}
+
+void SheetNameIndex::Added(const Sheets &sheets, const std::shared_ptr<SheetEntry> &sheet) {
+  std::lock_guard lock(mutex_);
+  if (!built_ || indexed_ + 1 != sheets.size()) return Rebuild(sheets);
+  if (!by_key_.emplace(SheetNameKey(sheet->name), sheet).second) duplicates_ = true;
+  indexed_ = sheets.size();
+}
+
+void SheetNameIndex::Renamed(const Sheets &sheets, const std::shared_ptr<SheetEntry> &sheet,
+                             const std::string &old_name) {
+  std::lock_guard lock(mutex_);
+  if (!built_ || indexed_ != sheets.size() || duplicates_) return Rebuild(sheets);
+  const auto old = by_key_.find(SheetNameKey(old_name));
+  if (old != by_key_.end() && old->second.lock() == sheet) by_key_.erase(old);
+  if (!by_key_.emplace(SheetNameKey(sheet->name), sheet).second) duplicates_ = true;
+}
+
+void SheetNameIndex::Removed(const Sheets &sheets, const std::string &name) {
+  std::lock_guard lock(mutex_);
+  if (!built_ || indexed_ != sheets.size() + 1 || duplicates_) return Rebuild(sheets);
+  by_key_.erase(SheetNameKey(name));
+  indexed_ = sheets.size();
+}
+
+void Document::InsertSheet(std::size_t position, std::shared_ptr<SheetEntry> sheet) {
+  sheets.insert(sheets.begin() + static_cast<std::ptrdiff_t>(std::min(position, sheets.size())),
+                sheet);
+  names_.Added(sheets, sheet);
+}
+
+void Document::RenameSheet(const std::shared_ptr<SheetEntry> &sheet, std::string name) {
+  const std::string old_name = std::exchange(sheet->name, std::move(name));
+  names_.Renamed(sheets, sheet, old_name);
+}
+
+void Document::EraseSheet(std::size_t position) {
+  const std::string name = sheets.at(position)->name;
+  sheets.erase(sheets.begin() + static_cast<std::ptrdiff_t>(position));
+  names_.Removed(sheets, name);
+}
+
+std::shared_ptr<SheetEntry> Document::SheetNamed(const std::string &name) const {
+  return names_.Find(sheets, name);
 }
 
 std::ptrdiff_t Document::PositionOf(const SheetEntry &sheet) const {
@@ -77,8 +169,7 @@ std::ptrdiff_t Document::PositionOf(const SheetEntry &sheet) const {
 }
 
 bool Document::NameTaken(const std::string &name, const SheetEntry *except) const {
-  return std::any_of(sheets.begin(), sheets.end(),
-                     [&](auto &s) { return s.get() != except && SameSheetName(s->name, name); });
+  return names_.Taken(sheets, name, except);
 }
 
 } // namespace trevallo::workbook

@@ -49,10 +49,10 @@ void CheckWritable(const Document &document, const std::string &path) {
 // Adds the parts of a new chart sheet, with its workbook relationship and content types.
 std::string AddChartSheet(const ChartSheet &chart, const std::string &workbook_part,
                           PartNames &names, std::vector<Relationship> &workbook_rels,
-                          ContentTypes &types, PackageWriter &package) {
+                          RelationshipIds &ids, ContentTypes &types, PackageWriter &package) {
   std::vector<OutputPart> parts = ChartSheetOutput(chart, names);
   Relationship rel;
-  rel.id = FreeRelationshipId(workbook_rels);
+  rel.id = ids.Take();
   rel.type = kRelChartsheet;
   rel.target = RelativeTarget(workbook_part, parts.front().name);
   workbook_rels.push_back(rel);
@@ -133,6 +133,7 @@ void WriteEditedPackage(const Document &document, const std::string &path) {
     }
   }
 
+  RelationshipIds ids(workbook_rels);
   std::vector<SheetPlacement> order;
   for (const auto &sheet : document.sheets) {
     SheetPlacement place;
@@ -142,7 +143,7 @@ void WriteEditedPackage(const Document &document, const std::string &path) {
       place.rel_id = sheet->source_rel_id;
     } else {
       place.rel_id = AddChartSheet(*sheet->chart_sheet(), document.workbook_part, names,
-                                   workbook_rels, types, package);
+                                   workbook_rels, ids, types, package);
     }
     order.push_back(std::move(place));
   }
@@ -188,6 +189,7 @@ void WriteNewPackage(const Document &document, const std::string &path) {
     styles.AddNamedStyle(style);
   unsigned drawings = 0;
   std::vector<Relationship> workbook_rels;
+  RelationshipIds ids(workbook_rels);
   std::vector<SheetPlacement> order;
   for (const auto &sheet : document.sheets) {
     SheetPlacement place;
@@ -196,7 +198,7 @@ void WriteNewPackage(const Document &document, const std::string &path) {
     if (const Worksheet *worksheet = sheet->worksheet()) {
       const std::string part = names.Allocate("xl/worksheets/sheet1.xml");
       Relationship rel;
-      rel.id = FreeRelationshipId(workbook_rels);
+      rel.id = ids.Take();
       rel.type = kRelWorksheet;
       rel.target = RelativeTarget(workbook_part, part);
       workbook_rels.push_back(rel);
@@ -223,8 +225,8 @@ void WriteNewPackage(const Document &document, const std::string &path) {
                   WorksheetXml(*worksheet, document.cell_looks, strings, styles, drawing_rel));
       place.rel_id = rel.id;
     } else {
-      place.rel_id =
-          AddChartSheet(*sheet->chart_sheet(), workbook_part, names, workbook_rels, types, package);
+      place.rel_id = AddChartSheet(*sheet->chart_sheet(), workbook_part, names, workbook_rels, ids,
+                                   types, package);
     }
     order.push_back(std::move(place));
   }
@@ -233,7 +235,7 @@ void WriteNewPackage(const Document &document, const std::string &path) {
         std::tuple{"xl/sharedStrings.xml", kTypeSharedStrings, kRelSharedStrings,
                    strings.ToXml()}}) {
     Relationship rel;
-    rel.id = FreeRelationshipId(workbook_rels);
+    rel.id = ids.Take();
     rel.type = rel_type;
     rel.target = RelativeTarget(workbook_part, part);
     workbook_rels.push_back(rel);

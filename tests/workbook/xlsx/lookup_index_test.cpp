@@ -1,0 +1,158 @@
+// The indexes that keep a save linear in the number of sheets: sheets by name, relationship ids,
+// part names and package entries. Each must give what a scan of everything would.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/workbook/support/workbook_test_support.h"
+#include "workbook/document/document.h"
+#include "workbook/opc/package_writer.h"
+#include "workbook/opc/relationships.h"
+#include "workbook/opc/zip_reader.h"
+#include "workbook/xlsx/chart_sheet_writer.h"
+
+namespace trevallo::workbook {
+namespace {
+
+using core_testing::ReadFileBytes;
+using core_testing::ScratchFolder;
+
+std::shared_ptr<SheetEntry> Sheet(const std::string &name) {
+  auto sheet = std::make_shared<SheetEntry>();
+  sheet->name = name;
+  return sheet;
+}
+
+Document WithSheets(std::initializer_list<const char *> names) {
+  Document document;
+  for (const char *name : names)
+    document.sheets.push_back(Sheet(name)); // as a reader adds them
+  return document;
+}
+
+TEST(SheetLookup, FindsByTheSheetNameRules) {
+  const Document document = WithSheets({"Data", "ＤＡＴＡ", "ДАННЫЕ", "图"});
+  struct Case {
+    const char *name;
+    const char *found; // nullptr: none
+  };
+  const Case cases[] = {
+      {"Data", "Data"},      {"DATA", "Data"},     {"data", "Data"}, {"ＤＡＴＡ", "ＤＡＴＡ"},
+      {"ｄａｔａ", nullptr}, {"данные", "ДАННЫЕ"}, {"圖", nullptr},  {"Data ", nullptr},
+      {"\xff", nullptr},     {"", nullptr},
+  };
+  for (const Case &c : cases) {
+    const auto sheet = document.SheetNamed(c.name);
+    EXPECT_EQ(sheet ? sheet->name : "(none)", c.found ? c.found : "(none)") << c.name;
+    EXPECT_EQ(document.NameTaken(c.name), c.found != nullptr) << c.name;
+  }
+}
+
+TEST(SheetLookup, FollowsRenamesInsertsAndDeletions) {
+  Document document = WithSheets({"EX1", "EX2"});
+  ASSERT_TRUE(document.SheetNamed("ex1"));
+  const auto ex1 = document.sheets[0];
+
+  document.RenameSheet(ex1, "测点一");
+  EXPECT_FALSE(document.SheetNamed("EX1"));
+  EXPECT_FALSE(document.NameTaken("ex1"));
+  EXPECT_EQ(document.SheetNamed("测点一"), ex1);
+  EXPECT_TRUE(document.NameTaken("测点一"));
+  EXPECT_FALSE(document.NameTaken("测点一", ex1.get())) << "a sheet may keep its own name";
+
+  // Renamed in case only: found under both spellings, still the one sheet.
+  document.RenameSheet(document.sheets[1], "ex2");
+  EXPECT_EQ(document.SheetNamed("EX2"), document.sheets[1]);
+  EXPECT_EQ(document.sheets[1]->name, "ex2");
+
+  document.InsertSheet(1, Sheet("EX1图"));
+  EXPECT_EQ(document.SheetNamed("ex1图"), document.sheets[1]);
+  EXPECT_EQ(document.SheetNamed("ex2"), document.sheets[2]);
+
+  document.EraseSheet(0);
+  EXPECT_FALSE(document.SheetNamed("测点一"));
+  EXPECT_EQ(document.SheetNamed("EX1图"), document.sheets[0]);
+
+  // Sheets added straight to the list, as a reader does, are found too.
+  document.sheets.push_back(Sheet("EX3"));
+  EXPECT_EQ(document.SheetNamed("ex3"), document.sheets.back());
+}
+
+TEST(SheetLookup, ACopyOfADocumentLooksUpItsOwnSheets) {
+  Document original = WithSheets({"EX1", "EX2"});
+  ASSERT_TRUE(original.SheetNamed("EX1"));
+  Document copy = original;
+  for (auto &sheet : copy.sheets)
+    sheet = std::make_shared<SheetEntry>(*sheet);
+  copy.RenameSheet(copy.sheets[0], "Other");
+  EXPECT_EQ(copy.SheetNamed("other"), copy.sheets[0]);
+  EXPECT_FALSE(copy.SheetNamed("EX1"));
+  EXPECT_EQ(original.SheetNamed("EX1"), original.sheets[0]);
+  EXPECT_FALSE(original.SheetNamed("Other"));
+}
+
+TEST(SheetLookup, OfTwoSheetsUnderOneNameTheFirstIsFound) {
+  Document document = WithSheets({"A", "B", "a"});
+  EXPECT_EQ(document.SheetNamed("A"), document.sheets[0]);
+  EXPECT_TRUE(document.NameTaken("A", document.sheets[0].get())) << "the other one has it";
+}
+
+TEST(RelationshipIds, FillTheGapsOfAPackageThenCountOn) {
+  std::string xml =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"t\" Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"rId3\" Type=\"t\" Target=\"worksheets/sheet2.xml\"/>"
+      "<Relationship Id=\"rId5\" Type=\"t\" Target=\"styles.xml\"/>"
+      "<Relationship Id=\"R7\" Type=\"t\" Target=\"theme.xml\"/></Relationships>";
+  const auto rels = ParseRelationships(xml, "xl/workbook.xml", "data.xlsx");
+  ASSERT_EQ(rels.size(), 4u);
+  EXPECT_EQ(FreeRelationshipId(rels), "rId2");
+  RelationshipIds ids(rels);
+  for (const char *expected : {"rId2", "rId4", "rId6", "rId7", "rId8"}) {
+    EXPECT_EQ(ids.Take(), expected);
+  }
+  RelationshipIds none({});
+  EXPECT_EQ(none.Take(), "rId1");
+  EXPECT_EQ(none.Take(), "rId2");
+}
+
+TEST(PartNames, EachStemCountsOnPastNamesReservedLater) {
+  PartNames names;
+  names.Reserve("xl/chartsheets/sheet1.xml");
+  names.Reserve("xl/chartsheets/SHEET3.xml");
+  EXPECT_EQ(names.Allocate("xl/chartsheets/sheet1.xml"), "xl/chartsheets/sheet2.xml");
+  EXPECT_EQ(names.Allocate("xl/chartsheets/sheet1.xml"), "xl/chartsheets/sheet4.xml");
+  names.Reserve("xl/chartsheets/sheet5.xml");
+  EXPECT_EQ(names.Allocate("XL/ChartSheets/Sheet9.xml"), "XL/ChartSheets/Sheet6.xml");
+  EXPECT_EQ(names.Allocate("xl/chartsheets/sheet1.xml"), "xl/chartsheets/sheet7.xml");
+  EXPECT_EQ(names.Allocate("xl/chartsheets/sheet1.bin"), "xl/chartsheets/sheet1.bin");
+  EXPECT_EQ(names.Allocate("xl/drawings/sheet1.xml"), "xl/drawings/sheet1.xml");
+}
+
+TEST(PackageWriter, FindsEntriesIgnoringCaseUnderTheirStoredNames) {
+  ScratchFolder folder;
+  const std::string first = folder.Path("first.xlsx");
+  {
+    PackageWriter package(first);
+    package.Put("xl/Workbook.xml", "old");
+    package.Put("xl/styles.xml", "styles");
+    package.Commit();
+  }
+  const std::string second = folder.Path("second.xlsx");
+  PackageWriter package(second, ReadFileBytes(first));
+  EXPECT_TRUE(package.Has("XL/WORKBOOK.XML"));
+  package.Put("xl/workbook.xml", "new");
+  package.Remove("XL/Styles.xml");
+  EXPECT_FALSE(package.Has("xl/styles.xml"));
+  package.Put("xl/sharedStrings.xml", "strings");
+  EXPECT_TRUE(package.Has("xl/sharedstrings.xml"));
+  package.Commit();
+
+  ZipReader written(second);
+  EXPECT_EQ(written.names(), (std::vector<std::string>{"xl/Workbook.xml", "xl/sharedStrings.xml"}));
+  EXPECT_EQ(written.Read("xl/workbook.xml"), "new");
+}
+
+} // namespace
+} // namespace trevallo::workbook
