@@ -32,18 +32,53 @@ SheetKind SheetEntry::kind() const {
   return SheetKind::Chart;
 }
 
-namespace {
+SheetCursor &SheetCursor::operator=(const SheetCursor &other) {
+  std::lock_guard lock(mutex_);
+  kind_ = other.kind_;
+  valid_ = false;
+  return *this;
+}
 
-template <class Pred>
-std::shared_ptr<SheetEntry> NthWhere(const std::vector<std::shared_ptr<SheetEntry>> &sheets,
-                                     std::size_t index, Pred pred) {
-  for (const auto &sheet : sheets) {
-    if (pred(*sheet) && index-- == 0) return sheet;
+std::shared_ptr<SheetEntry> SheetCursor::Nth(const Sheets &sheets, std::size_t index) const {
+  std::lock_guard lock(mutex_);
+  std::size_t position = 0, number = 0;
+  if (valid_ && size_ == sheets.size() && position_ < sheets.size() &&
+      sheets[position_].get() == entry_ && index >= index_) {
+    position = position_;
+    number = index_;
+  }
+  for (; position < sheets.size(); ++position) {
+    if (sheets[position]->kind() != kind_) continue;
+    if (number == index) {
+      valid_ = true;
+      size_ = sheets.size();
+      index_ = index;
+      position_ = position;
+      entry_ = sheets[position].get();
+      return sheets[position];
+    }
+    ++number;
   }
   return nullptr;
 }
 
-} // namespace
+void SheetCursor::Inserted(const Sheets &sheets, std::size_t position) {
+  std::lock_guard lock(mutex_);
+  if (!valid_ || size_ + 1 != sheets.size()) {
+    valid_ = false;
+    return;
+  }
+  size_ = sheets.size();
+  if (position <= position_) {
+    ++position_;
+    if (sheets[position]->kind() == kind_) ++index_;
+  }
+}
+
+void SheetCursor::Forget() {
+  std::lock_guard lock(mutex_);
+  valid_ = false;
+}
 
 std::size_t Document::WorksheetCount() const {
   return std::count_if(sheets.begin(), sheets.end(),
@@ -56,12 +91,11 @@ std::size_t Document::ChartCount() const {
 }
 
 std::shared_ptr<SheetEntry> Document::WorksheetAt(std::size_t index) const {
-  return NthWhere(sheets, index,
-                  [](const SheetEntry &s) { return s.kind() == SheetKind::Worksheet; });
+  return worksheets_.Nth(sheets, index);
 }
 
 std::shared_ptr<SheetEntry> Document::ChartAt(std::size_t index) const {
-  return NthWhere(sheets, index, [](const SheetEntry &s) { return s.kind() == SheetKind::Chart; });
+  return charts_.Nth(sheets, index);
 }
 
 SheetNameIndex &SheetNameIndex::operator=(const SheetNameIndex &) {
@@ -141,9 +175,11 @@ void SheetNameIndex::Removed(const Sheets &sheets, const std::string &name) {
 }
 
 void Document::InsertSheet(std::size_t position, std::shared_ptr<SheetEntry> sheet) {
-  sheets.insert(sheets.begin() + static_cast<std::ptrdiff_t>(std::min(position, sheets.size())),
-                sheet);
+  position = std::min(position, sheets.size());
+  sheets.insert(sheets.begin() + static_cast<std::ptrdiff_t>(position), sheet);
   names_.Added(sheets, sheet);
+  worksheets_.Inserted(sheets, position);
+  charts_.Inserted(sheets, position);
 }
 
 void Document::RenameSheet(const std::shared_ptr<SheetEntry> &sheet, std::string name) {
@@ -155,6 +191,8 @@ void Document::EraseSheet(std::size_t position) {
   const std::string name = sheets.at(position)->name;
   sheets.erase(sheets.begin() + static_cast<std::ptrdiff_t>(position));
   names_.Removed(sheets, name);
+  worksheets_.Forget();
+  charts_.Forget();
 }
 
 std::shared_ptr<SheetEntry> Document::SheetNamed(const std::string &name) const {

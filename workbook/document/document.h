@@ -132,6 +132,29 @@ private:
   mutable bool duplicates_ = false; // two sheets share a name: lookups scan instead
 };
 
+// Where the last sheet of one kind asked for by number was found: a run asks for chart 1, 2, 3, …
+// in turn, each then found from the last instead of from the first sheet. Kept in step with
+// InsertSheet; any other change of `sheets` in size sends the next search from the first sheet
+// (a sheet's content never changes kind while it is in a document).
+class SheetCursor {
+public:
+  using Sheets = std::vector<std::shared_ptr<SheetEntry>>;
+  explicit SheetCursor(SheetKind kind) : kind_(kind) {}
+  SheetCursor(const SheetCursor &other) : kind_(other.kind_) {}
+  SheetCursor &operator=(const SheetCursor &);
+
+  std::shared_ptr<SheetEntry> Nth(const Sheets &sheets, std::size_t index) const;
+  void Inserted(const Sheets &sheets, std::size_t position); // after the insertion
+  void Forget();                                             // the next search starts anew
+
+private:
+  SheetKind kind_;
+  mutable std::mutex mutex_;
+  mutable bool valid_ = false;
+  mutable std::size_t size_ = 0, index_ = 0, position_ = 0; // sheets[position_] is number index_
+  mutable const SheetEntry *entry_ = nullptr;
+};
+
 struct Document {
   std::string path;
   DocumentOrigin origin = DocumentOrigin::Ooxml;
@@ -180,6 +203,8 @@ struct Document {
 
 private:
   SheetNameIndex names_;
+  SheetCursor worksheets_{SheetKind::Worksheet};
+  SheetCursor charts_{SheetKind::Chart};
 };
 
 // ---- inline template

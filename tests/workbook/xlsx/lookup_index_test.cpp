@@ -98,6 +98,52 @@ TEST(SheetLookup, OfTwoSheetsUnderOneNameTheFirstIsFound) {
   EXPECT_TRUE(document.NameTaken("A", document.sheets[0].get())) << "the other one has it";
 }
 
+// The sheet of a kind by number, as a scan from the first sheet finds it.
+std::shared_ptr<SheetEntry> ScannedNth(const Document &document, SheetKind kind, std::size_t n) {
+  for (const auto &sheet : document.sheets) {
+    if (sheet->kind() == kind && n-- == 0) return sheet;
+  }
+  return nullptr;
+}
+
+void ExpectNumberedAsScanned(const Document &document, const std::string &when) {
+  for (std::size_t n = 0; n <= document.sheets.size(); ++n) {
+    EXPECT_EQ(document.WorksheetAt(n), ScannedNth(document, SheetKind::Worksheet, n))
+        << when << ", worksheet " << n;
+    EXPECT_EQ(document.ChartAt(n), ScannedNth(document, SheetKind::Chart, n))
+        << when << ", chart " << n;
+  }
+  // Asked for backwards too, and again from the start.
+  for (std::size_t n = document.sheets.size() + 1; n-- > 0;) {
+    EXPECT_EQ(document.ChartAt(n), ScannedNth(document, SheetKind::Chart, n)) << when;
+  }
+}
+
+TEST(SheetNumbers, FollowChartsInsertedBeforeTheirWorksheets) {
+  Document document = WithSheets({"EX1", "EX2", "EX3"});
+  ExpectNumberedAsScanned(document, "read");
+  auto chart = [](const std::string &name) {
+    auto sheet = Sheet(name);
+    sheet->content = OpaqueChartSheet{}; // counts among the chart sheets
+    return sheet;
+  };
+  // As the run does: each copy before its worksheet, then the copy asked for by number.
+  for (std::size_t i = 0; i < 3; ++i) {
+    document.InsertSheet(2 * i, chart("EX" + std::to_string(i + 1) + "图"));
+    EXPECT_EQ(document.ChartAt(i)->name, "EX" + std::to_string(i + 1) + "图");
+    ExpectNumberedAsScanned(document, "after copy " + std::to_string(i + 1));
+  }
+  document.InsertSheet(0, chart("first"));
+  ExpectNumberedAsScanned(document, "a chart put first");
+  document.InsertSheet(document.sheets.size(), Sheet("last"));
+  ExpectNumberedAsScanned(document, "a worksheet put last");
+  document.EraseSheet(1);
+  ExpectNumberedAsScanned(document, "a chart erased");
+  document.sheets.erase(document.sheets.begin());
+  document.sheets.push_back(chart("pushed"));
+  ExpectNumberedAsScanned(document, "changed straight in the list");
+}
+
 TEST(RelationshipIds, FillTheGapsOfAPackageThenCountOn) {
   std::string xml =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
