@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <optional>
+#include <unordered_map>
 
 #include "workbook/model/errors.h"
 #include "workbook/opc/content_types.h"
@@ -242,15 +243,18 @@ void WriteNewPackage(const Document &document, const std::string &path) {
     types.SetOverride(part, type);
     package.Put(part, std::move(data));
   }
-  // Local names follow their sheets to where they are now.
+  // Local names follow their sheets to where they are now (each sheet's place found once).
+  std::unordered_map<const SheetEntry *, std::size_t> positions;
+  for (std::size_t i = 0; i < document.sheets.size(); ++i)
+    positions.try_emplace(document.sheets[i].get(), i);
   std::vector<DefinedName> defined;
   for (const Document::Name &name : document.defined_names) {
     DefinedName out = name.name;
     out.sheet.reset();
     if (name.sheet) {
-      const std::ptrdiff_t position = document.PositionOf(*name.sheet);
-      if (position < 0) continue;
-      out.sheet = static_cast<std::size_t>(position);
+      const auto position = positions.find(name.sheet.get());
+      if (position == positions.end()) continue;
+      out.sheet = position->second;
     }
     defined.push_back(std::move(out));
   }

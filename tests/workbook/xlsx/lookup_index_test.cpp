@@ -2,6 +2,8 @@
 // part names and package entries. Each must give what a scan of everything would.
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <memory>
 #include <string>
 
@@ -11,11 +13,13 @@
 #include "workbook/opc/relationships.h"
 #include "workbook/opc/zip_reader.h"
 #include "workbook/xlsx/chart_sheet_writer.h"
+#include "workbook/xlsx/xlsx_writer.h"
 
 namespace trevallo::workbook {
 namespace {
 
 using core_testing::ReadFileBytes;
+using core_testing::ReadRawEntry;
 using core_testing::ScratchFolder;
 
 std::shared_ptr<SheetEntry> Sheet(const std::string &name) {
@@ -198,6 +202,33 @@ TEST(PackageWriter, FindsEntriesIgnoringCaseUnderTheirStoredNames) {
   ZipReader written(second);
   EXPECT_EQ(written.names(), (std::vector<std::string>{"xl/Workbook.xml", "xl/sharedStrings.xml"}));
   EXPECT_EQ(written.Read("xl/workbook.xml"), "new");
+}
+
+TEST(DefinedNames, LocalOnesFollowTheirSheetsToTheirPlacesNow) {
+  Document document = WithSheets({"A", "B", "C"});
+  document.origin = DocumentOrigin::Legacy;
+  for (auto &sheet : document.sheets)
+    sheet->content = Worksheet{};
+  document.defined_names = {{DefinedName{"OnC", "C!$A$1", std::size_t{2}}, document.sheets[2]},
+                            {DefinedName{"OnA", "A!$A$1", std::size_t{0}}, document.sheets[0]},
+                            {DefinedName{"Book", "A!$B$1", std::nullopt}, nullptr},
+                            {DefinedName{"Gone", "X!$A$1", std::size_t{1}}, Sheet("X")}};
+  auto moved = Sheet("New");
+  moved->content = Worksheet{};
+  document.InsertSheet(1, moved); // A New B C
+  ScratchFolder folder;
+  const std::string out = folder.Path("out.xlsx");
+  WriteXlsxFile(document, out);
+  pugi::xml_document workbook;
+  ASSERT_TRUE(workbook.load_string(ReadRawEntry(out, "xl/workbook.xml")->data.c_str()));
+  std::vector<std::string> names;
+  for (auto node : workbook.select_nodes("//*[local-name()='definedName']")) {
+    const auto local = node.node().attribute("localSheetId");
+    names.push_back(std::string(node.node().attribute("name").value()) + "@" +
+                    (local ? local.value() : "book"));
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Book@book", "OnA@0", "OnC@3"}));
 }
 
 } // namespace
