@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -100,6 +102,59 @@ struct SheetEntry {
 
 enum class DocumentOrigin { Ooxml, Legacy };
 
+// The sheets of a document by the key of their names (SheetNameKey), so that finding a sheet by
+// name takes the same time in a workbook of 5000 sheets as in one of 5. Built when first asked
+// after `sheets` changed size; a hit is checked against the sheet's name as it is now. Lookups
+// may come from several threads; a copy starts empty (its document's entries may be its own).
+class SheetNameIndex {
+public:
+  using Sheets = std::vector<std::shared_ptr<SheetEntry>>;
+  SheetNameIndex() = default;
+  SheetNameIndex(const SheetNameIndex &) {}
+  SheetNameIndex &operator=(const SheetNameIndex &);
+
+  std::shared_ptr<SheetEntry> Find(const Sheets &sheets, const std::string &name) const;
+  bool Taken(const Sheets &sheets, const std::string &name, const SheetEntry *except) const;
+  // Keep the index in step with a change made to `sheets` (already made).
+  void Added(const Sheets &sheets, const std::shared_ptr<SheetEntry> &sheet);
+  void Renamed(const Sheets &sheets, const std::shared_ptr<SheetEntry> &sheet,
+               const std::string &old_name);
+  void Removed(const Sheets &sheets, const std::string &name);
+
+private:
+  std::shared_ptr<SheetEntry> FindLocked(const Sheets &sheets, const std::string &key) const;
+  void Rebuild(const Sheets &sheets) const;
+
+  mutable std::mutex mutex_;
+  mutable std::unordered_map<std::string, std::weak_ptr<SheetEntry>> by_key_;
+  mutable std::size_t indexed_ = 0; // sheets.size() when the index was last in step
+  mutable bool built_ = false;
+  mutable bool duplicates_ = false; // two sheets share a name: lookups scan instead
+};
+
+// Where the last sheet of one kind asked for by number was found: a run asks for chart 1, 2, 3, …
+// in turn, each then found from the last instead of from the first sheet. Kept in step with
+// InsertSheet; any other change of `sheets` in size sends the next search from the first sheet
+// (a sheet's content never changes kind while it is in a document).
+class SheetCursor {
+public:
+  using Sheets = std::vector<std::shared_ptr<SheetEntry>>;
+  explicit SheetCursor(SheetKind kind) : kind_(kind) {}
+  SheetCursor(const SheetCursor &other) : kind_(other.kind_) {}
+  SheetCursor &operator=(const SheetCursor &);
+
+  std::shared_ptr<SheetEntry> Nth(const Sheets &sheets, std::size_t index) const;
+  void Inserted(const Sheets &sheets, std::size_t position); // after the insertion
+  void Forget();                                             // the next search starts anew
+
+private:
+  SheetKind kind_;
+  mutable std::mutex mutex_;
+  mutable bool valid_ = false;
+  mutable std::size_t size_ = 0, index_ = 0, position_ = 0; // sheets[position_] is number index_
+  mutable const SheetEntry *entry_ = nullptr;
+};
+
 struct Document {
   std::string path;
   DocumentOrigin origin = DocumentOrigin::Ooxml;
@@ -131,6 +186,13 @@ struct Document {
   std::vector<Name> defined_names;
   std::vector<std::string> not_carried_over;
 
+  // Changing the sheets through these keeps SheetNamed and NameTaken in constant time; `sheets`
+  // changed in size otherwise is indexed again when next looked up, but a sheet renamed by
+  // assigning its name is found under its new name only once RenameSheet is used.
+  void InsertSheet(std::size_t position, std::shared_ptr<SheetEntry> sheet);
+  void RenameSheet(const std::shared_ptr<SheetEntry> &sheet, std::string name);
+  void EraseSheet(std::size_t position);
+
   std::size_t WorksheetCount() const;
   std::size_t ChartCount() const;
   std::shared_ptr<SheetEntry> WorksheetAt(std::size_t index) const; // from 0
@@ -138,6 +200,11 @@ struct Document {
   std::shared_ptr<SheetEntry> SheetNamed(const std::string &name) const; // case ignored
   std::ptrdiff_t PositionOf(const SheetEntry &sheet) const;              // -1 when not here
   bool NameTaken(const std::string &name, const SheetEntry *except = nullptr) const;
+
+private:
+  SheetNameIndex names_;
+  SheetCursor worksheets_{SheetKind::Worksheet};
+  SheetCursor charts_{SheetKind::Chart};
 };
 
 // ---- inline template

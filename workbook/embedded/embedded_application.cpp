@@ -176,7 +176,7 @@ public:
     copy->chart_sheet()->embedded_in.clear();
     copy->name = CopiedSheetName(
         handle_.sheet->name, [&](const std::string &n) { return target.document->NameTaken(n); });
-    target.document->sheets.insert(target.document->sheets.begin() + position, copy);
+    target.document->InsertSheet(static_cast<std::size_t>(position), copy);
     // As in Excel, the workbook that receives the copy becomes active, with the copy active in it.
     handle_.state->active_workbook = target.document;
     handle_.state->active_chart = copy;
@@ -189,7 +189,7 @@ public:
       throw AutomationError("Chart.Name",
                             "工作簿中已有名为“" + name + "”的工作表（名称不区分大小写）");
     }
-    handle_.sheet->name = name;
+    handle_.document->RenameSheet(handle_.sheet, name);
   }
 
   void Activate() override {

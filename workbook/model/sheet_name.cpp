@@ -8,36 +8,44 @@ namespace trevallo::workbook {
 
 namespace {
 
+// The code point starting at `i`, `i` moved past it; nullopt (and `i` left) when the text is not
+// valid UTF-8 there.
+std::optional<char32_t> NextCodePoint(const std::string &text, std::size_t &i) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  int extra = 0;
+  char32_t cp = 0;
+  if (c < 0x80) {
+    cp = c;
+  } else if ((c & 0xE0) == 0xC0) {
+    extra = 1, cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    extra = 2, cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    extra = 3, cp = c & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (extra && i + extra >= text.size()) return std::nullopt;
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char cc = static_cast<unsigned char>(text[i + k]);
+    if ((cc & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) ||
+      cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  i += extra + 1;
+  return cp;
+}
+
 // Code points of UTF-8 text; nullopt when it is not valid UTF-8.
 std::optional<std::vector<char32_t>> Decode(const std::string &text) {
   std::vector<char32_t> out;
   for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1, cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2, cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3, cp = c & 0x07;
-    } else {
-      return std::nullopt;
-    }
-    if (extra && i + extra >= text.size()) return std::nullopt;
-    for (int k = 1; k <= extra; ++k) {
-      const unsigned char cc = static_cast<unsigned char>(text[i + k]);
-      if ((cc & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) ||
-        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return std::nullopt;
-    }
-    out.push_back(cp);
-    i += extra + 1;
+    const auto cp = NextCodePoint(text, i);
+    if (!cp) return std::nullopt;
+    out.push_back(*cp);
   }
   return out;
 }
@@ -98,14 +106,29 @@ std::optional<std::string> SheetNameProblem(const std::string &name) {
   return std::nullopt;
 }
 
+// Compared code point by code point as they are decoded: a workbook's every name is compared
+// this way, so nothing is allocated.
 bool SameSheetName(const std::string &a, const std::string &b) {
   if (a == b) return true;
-  const auto x = Decode(a), y = Decode(b);
-  if (!x || !y || x->size() != y->size()) return false;
-  for (std::size_t i = 0; i < x->size(); ++i) {
-    if (Fold((*x)[i]) != Fold((*y)[i])) return false;
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const auto x = NextCodePoint(a, i), y = NextCodePoint(b, j);
+    if (!x || !y || Fold(*x) != Fold(*y)) return false;
   }
-  return true;
+  return i == a.size() && j == b.size();
+}
+
+std::string SheetNameKey(const std::string &name) {
+  std::string key;
+  key.reserve(name.size());
+  for (std::size_t i = 0; i < name.size();) {
+    const auto cp = NextCodePoint(name, i);
+    // Not UTF-8: the same only as the same bytes. 0xFF never occurs in UTF-8, so this key
+    // meets no key of a valid name.
+    if (!cp) return '\xFF' + name;
+    AppendUtf8(Fold(*cp), key);
+  }
+  return key;
 }
 
 std::string CopiedSheetName(const std::string &name,

@@ -18,6 +18,10 @@ std::optional<std::string> SheetNameProblem(const std::string &name);
 // Cyrillic letters; other scripts compare as they are).
 bool SameSheetName(const std::string &a, const std::string &b);
 
+// The form a name is compared in: SameSheetName(a, b) exactly when SheetNameKey(a) ==
+// SheetNameKey(b), so that names can be looked up by hashing their keys.
+std::string SheetNameKey(const std::string &name);
+
 // The name a copied sheet gets: `name` itself when free, else "name (2)", "name (3)", … with the
 // base shortened so the whole stays within 31 characters.
 std::string CopiedSheetName(const std::string &name,

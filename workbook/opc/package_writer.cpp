@@ -8,6 +8,7 @@
 
 #include "base/atomic_file.h"
 #include "workbook/model/errors.h"
+#include "workbook/text/ascii_case.h"
 #include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
@@ -93,6 +94,18 @@ void PackageWriter::Open(int flags) {
     file_.reset();
     throw SaveError(destination_, "无法创建临时文件：" + why);
   }
+  const zip_int64_t count = zip_get_num_entries(archive_, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    if (const char *name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0)) {
+      // Of two names equal ignoring case the first is found, as libzip finds it.
+      index_.try_emplace(AsciiLower(name), static_cast<unsigned long long>(i));
+    }
+  }
+}
+
+long long PackageWriter::Locate(const std::string &name) const {
+  const auto it = index_.find(AsciiLower(name));
+  return it == index_.end() ? -1 : static_cast<long long>(it->second);
 }
 
 void PackageWriter::Fail(const std::string &problem) {
@@ -101,20 +114,19 @@ void PackageWriter::Fail(const std::string &problem) {
 
 // Part names are equal ignoring ASCII case: a part is replaced under the name it is stored with,
 // never added a second time in another case.
-bool PackageWriter::Has(const std::string &name) const {
-  return zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE) >= 0;
-}
+bool PackageWriter::Has(const std::string &name) const { return Locate(name) >= 0; }
 
 void PackageWriter::Put(const std::string &name, std::string data) {
   buffers_.push_back(std::move(data));
   const std::string &kept = buffers_.back();
   zip_source_t *source = zip_source_buffer(archive_, kept.data(), kept.size(), 0);
   if (!source) Fail("无法写入部件 " + name);
-  zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
+  zip_int64_t index = Locate(name);
   if (index >= 0) {
     if (zip_file_replace(archive_, static_cast<zip_uint64_t>(index), source, 0) != 0) index = -1;
   } else {
     index = zip_file_add(archive_, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index >= 0) index_.emplace(AsciiLower(name), static_cast<unsigned long long>(index));
   }
   if (index < 0) {
     zip_source_free(source);
@@ -125,9 +137,21 @@ void PackageWriter::Put(const std::string &name, std::string data) {
 }
 
 void PackageWriter::Remove(const std::string &name) {
-  const zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
-  if (index >= 0 && zip_delete(archive_, static_cast<zip_uint64_t>(index)) != 0) {
+  const auto it = index_.find(AsciiLower(name));
+  if (it == index_.end()) return;
+  if (zip_delete(archive_, static_cast<zip_uint64_t>(it->second)) != 0) {
     Fail("无法删除部件 " + name);
+  }
+  const std::string lower = it->first;
+  index_.erase(it);
+  // Another entry under the name in another case is what libzip would find now.
+  const zip_int64_t count = zip_get_num_entries(archive_, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char *other = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
+    if (other && AsciiLower(other) == lower) {
+      index_.emplace(lower, static_cast<unsigned long long>(i));
+      break;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "base/atomic_file.h"
 
@@ -36,11 +37,15 @@ public:
 private:
   void Open(int flags);
   [[noreturn]] void Fail(const std::string &problem);
+  long long Locate(const std::string &name) const; // -1 when there is no such entry
 
   std::string destination_;
   std::unique_ptr<AtomicFile> file_; // the temporary file, renamed over the destination on Commit
   zip *archive_ = nullptr;
   std::list<std::string> buffers_; // data handed to libzip lives until the archive is written
+  // Each entry's index by its lower-case name: libzip's own lookup ignoring case scans every entry,
+  // which made saving thousands of parts take the square of their number.
+  std::unordered_map<std::string, unsigned long long> index_;
 };
 
 } // namespace trevallo::workbook

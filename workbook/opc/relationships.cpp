@@ -61,9 +61,22 @@ std::string RelationshipsXml(const std::vector<Relationship> &rels) {
 }
 
 std::string FreeRelationshipId(const std::vector<Relationship> &rels) {
-  for (unsigned n = 1;; ++n) {
-    std::string id = "rId" + std::to_string(n);
-    if (!FindRelationshipById(rels, id)) return id;
+  return RelationshipIds(rels).Take();
+}
+
+RelationshipIds::RelationshipIds(const std::vector<Relationship> &rels) {
+  used_.reserve(rels.size());
+  for (const Relationship &rel : rels)
+    used_.insert(rel.id);
+}
+
+std::string RelationshipIds::Take() {
+  for (;; ++next_) {
+    std::string id = "rId" + std::to_string(next_);
+    if (used_.insert(id).second) {
+      ++next_;
+      return id;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace trevallo::workbook {
@@ -50,5 +51,19 @@ std::string RelationshipsXml(const std::vector<Relationship> &rels);
 
 // An id not yet used in `rels`: "rId" + the first free number.
 std::string FreeRelationshipId(const std::vector<Relationship> &rels);
+
+// The ids FreeRelationshipId would give one after another while relationships are added to a
+// part, each in constant time: the ids in use are hashed, and the search for a free number goes on
+// from the last one given (ids are only ever added while a part is written).
+class RelationshipIds {
+public:
+  explicit RelationshipIds(const std::vector<Relationship> &rels);
+  // "rId" + the first number not in use, from then on in use.
+  std::string Take();
+
+private:
+  std::unordered_set<std::string> used_;
+  unsigned next_ = 1;
+};
 
 } // namespace trevallo::workbook

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "workbook/model/errors.h"
+#include "workbook/text/ascii_case.h"
 #include "workbook/text/file_path.h"
 
 namespace trevallo::workbook {
@@ -74,7 +75,14 @@ void ZipReader::Open() {
   for (zip_int64_t i = 0; i < count; ++i) {
     const char *name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
     names_.push_back(name ? name : "");
+    // Of two names equal ignoring case the first is found, as libzip's own lookup finds it.
+    if (name) index_.try_emplace(AsciiLower(names_.back()), static_cast<std::uint64_t>(i));
   }
+}
+
+std::int64_t ZipReader::Locate(const std::string &name) const {
+  const auto it = index_.find(AsciiLower(name));
+  return it == index_.end() ? -1 : static_cast<std::int64_t>(it->second);
 }
 
 bool ZipReader::HasSignature(std::string_view bytes) {
@@ -86,9 +94,7 @@ ZipReader::~ZipReader() {
   if (archive_) zip_discard(archive_);
 }
 
-bool ZipReader::Has(const std::string &name) const {
-  return zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE) >= 0;
-}
+bool ZipReader::Has(const std::string &name) const { return Locate(name) >= 0; }
 
 std::string ZipReader::Read(const std::string &name) {
   std::string data;
@@ -97,7 +103,7 @@ std::string ZipReader::Read(const std::string &name) {
 }
 
 std::string_view ZipReader::ReadInto(const std::string &name, std::string &data) {
-  const zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
+  const std::int64_t index = Locate(name);
   if (index < 0) throw FileFormatError(path_, "缺少部件 " + name);
   zip_stat_t st;
   zip_stat_init(&st);

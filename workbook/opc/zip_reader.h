@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct zip;
@@ -53,12 +54,15 @@ public:
 
 private:
   void Open();
+  std::int64_t Locate(const std::string &name) const; // the entry's index, or -1
 
   std::shared_ptr<const std::string> bytes_;
   std::string path_;
   ZipLimits limits_;
   zip *archive_ = nullptr;
   std::vector<std::string> names_;
+  // Each entry by its lower-case name: libzip's lookup ignoring case scans every entry.
+  std::unordered_map<std::string, std::uint64_t> index_;
   std::uint64_t total_read_ = 0;
 };
 

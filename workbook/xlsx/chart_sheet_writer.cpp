@@ -37,10 +37,16 @@ std::string PartNames::Allocate(const std::string &model) {
   while (!file.empty() && std::isdigit(static_cast<unsigned char>(file.back())))
     file.pop_back();
   if (file.empty()) file = "part";
-  std::string name =
-      FreePartName(folder + file, extension, [&](const std::string &n) { return Taken(n); });
-  Reserve(name);
-  return name;
+  // Names are only ever reserved, never given back: the first free number of a stem only grows.
+  const std::string stem = folder + file;
+  unsigned &next = next_.try_emplace(AsciiLower(stem + '\n' + extension), 1).first->second;
+  for (;; ++next) {
+    std::string name = stem + std::to_string(next) + extension;
+    if (lower_.insert(AsciiLower(name)).second) {
+      ++next;
+      return name;
+    }
+  }
 }
 
 std::vector<OutputPart> ChartSheetOutput(const ChartSheet &sheet, PartNames &names) {

@@ -2,15 +2,18 @@
 // relationships between them rewritten to those names, the chart from its edited XML.
 #pragma once
 
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "workbook/document/document.h"
 
 namespace trevallo::workbook {
 
-// Part names in use in a package (compared ignoring ASCII case, as package names are).
+// Part names in use in a package (compared ignoring ASCII case, as package names are), hashed;
+// each stem's numbering goes on from the last name it gave, so a package of thousands of sheets
+// gets each new name in constant time.
 class PartNames {
 public:
   void Reserve(const std::string &name);
@@ -20,7 +23,8 @@ public:
   std::string Allocate(const std::string &model);
 
 private:
-  std::set<std::string> lower_;
+  std::unordered_set<std::string> lower_;
+  std::unordered_map<std::string, unsigned> next_; // lower-case stem and extension → next number
 };
 
 struct OutputPart {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "workbook/model/cell_order.h"
 #include "workbook/model/errors.h"
@@ -135,11 +136,16 @@ Document PackageReader::Read() {
     }
   }
 
+  // By id, the first of each, as FindRelationshipById finds it: one lookup per sheet.
+  std::unordered_map<std::string, const Relationship *> rel_by_id;
+  for (const Relationship &rel : rels)
+    rel_by_id.try_emplace(rel.id, &rel);
   for (const WorkbookPartSheet &sheet : info.sheets) {
     auto entry = std::make_shared<SheetEntry>();
     entry->name = sheet.name;
     entry->source_rel_id = sheet.rel_id;
-    const Relationship *rel = FindRelationshipById(rels, entry->source_rel_id);
+    const auto found = rel_by_id.find(entry->source_rel_id);
+    const Relationship *rel = found == rel_by_id.end() ? nullptr : found->second;
     if (!rel || rel->external) {
       throw FileFormatError(path_, "工作表“" + entry->name + "”在工作簿关系中没有对应的部件");
     }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <optional>
+#include <unordered_map>
 
 #include "workbook/model/errors.h"
 #include "workbook/opc/content_types.h"
@@ -49,10 +50,10 @@ void CheckWritable(const Document &document, const std::string &path) {
 // Adds the parts of a new chart sheet, with its workbook relationship and content types.
 std::string AddChartSheet(const ChartSheet &chart, const std::string &workbook_part,
                           PartNames &names, std::vector<Relationship> &workbook_rels,
-                          ContentTypes &types, PackageWriter &package) {
+                          RelationshipIds &ids, ContentTypes &types, PackageWriter &package) {
   std::vector<OutputPart> parts = ChartSheetOutput(chart, names);
   Relationship rel;
-  rel.id = FreeRelationshipId(workbook_rels);
+  rel.id = ids.Take();
   rel.type = kRelChartsheet;
   rel.target = RelativeTarget(workbook_part, parts.front().name);
   workbook_rels.push_back(rel);
@@ -133,6 +134,7 @@ void WriteEditedPackage(const Document &document, const std::string &path) {
     }
   }
 
+  RelationshipIds ids(workbook_rels);
   std::vector<SheetPlacement> order;
   for (const auto &sheet : document.sheets) {
     SheetPlacement place;
@@ -142,7 +144,7 @@ void WriteEditedPackage(const Document &document, const std::string &path) {
       place.rel_id = sheet->source_rel_id;
     } else {
       place.rel_id = AddChartSheet(*sheet->chart_sheet(), document.workbook_part, names,
-                                   workbook_rels, types, package);
+                                   workbook_rels, ids, types, package);
     }
     order.push_back(std::move(place));
   }
@@ -188,6 +190,7 @@ void WriteNewPackage(const Document &document, const std::string &path) {
     styles.AddNamedStyle(style);
   unsigned drawings = 0;
   std::vector<Relationship> workbook_rels;
+  RelationshipIds ids(workbook_rels);
   std::vector<SheetPlacement> order;
   for (const auto &sheet : document.sheets) {
     SheetPlacement place;
@@ -196,7 +199,7 @@ void WriteNewPackage(const Document &document, const std::string &path) {
     if (const Worksheet *worksheet = sheet->worksheet()) {
       const std::string part = names.Allocate("xl/worksheets/sheet1.xml");
       Relationship rel;
-      rel.id = FreeRelationshipId(workbook_rels);
+      rel.id = ids.Take();
       rel.type = kRelWorksheet;
       rel.target = RelativeTarget(workbook_part, part);
       workbook_rels.push_back(rel);
@@ -223,8 +226,8 @@ void WriteNewPackage(const Document &document, const std::string &path) {
                   WorksheetXml(*worksheet, document.cell_looks, strings, styles, drawing_rel));
       place.rel_id = rel.id;
     } else {
-      place.rel_id =
-          AddChartSheet(*sheet->chart_sheet(), workbook_part, names, workbook_rels, types, package);
+      place.rel_id = AddChartSheet(*sheet->chart_sheet(), workbook_part, names, workbook_rels, ids,
+                                   types, package);
     }
     order.push_back(std::move(place));
   }
@@ -233,22 +236,25 @@ void WriteNewPackage(const Document &document, const std::string &path) {
         std::tuple{"xl/sharedStrings.xml", kTypeSharedStrings, kRelSharedStrings,
                    strings.ToXml()}}) {
     Relationship rel;
-    rel.id = FreeRelationshipId(workbook_rels);
+    rel.id = ids.Take();
     rel.type = rel_type;
     rel.target = RelativeTarget(workbook_part, part);
     workbook_rels.push_back(rel);
     types.SetOverride(part, type);
     package.Put(part, std::move(data));
   }
-  // Local names follow their sheets to where they are now.
+  // Local names follow their sheets to where they are now (each sheet's place found once).
+  std::unordered_map<const SheetEntry *, std::size_t> positions;
+  for (std::size_t i = 0; i < document.sheets.size(); ++i)
+    positions.try_emplace(document.sheets[i].get(), i);
   std::vector<DefinedName> defined;
   for (const Document::Name &name : document.defined_names) {
     DefinedName out = name.name;
     out.sheet.reset();
     if (name.sheet) {
-      const std::ptrdiff_t position = document.PositionOf(*name.sheet);
-      if (position < 0) continue;
-      out.sheet = static_cast<std::size_t>(position);
+      const auto position = positions.find(name.sheet.get());
+      if (position == positions.end()) continue;
+      out.sheet = position->second;
     }
     defined.push_back(std::move(out));
   }

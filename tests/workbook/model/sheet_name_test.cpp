@@ -54,6 +54,43 @@ TEST(SheetName, SameNameIgnoresCase) {
   EXPECT_FALSE(SameSheetName("图", "圖")); // different characters, not case forms
 }
 
+// Sheets are looked up by hashing SheetNameKey: two names have one key exactly when they are the
+// same sheet name.
+TEST(SheetName, KeysAreEqualExactlyForTheSameName) {
+  struct Pair {
+    std::string a, b;
+    bool same;
+  };
+  const Pair cases[] = {
+      {"ex1", "EX1", true},
+      {"Ex1图", "eX1图", true},
+      {"ÄRGER", "ärger", true},
+      {"ΔΈΛΤΑ", "δέλτα", true},
+      {"ДАННЫЕ", "данные", true},
+      {"ŁÓDŹ", "łódź", true},
+      {"EX1", "EX2", false},
+      {"测点", "测点 ", false},
+      {"图", "圖", false},
+      {"ＤＡＴＡ", "ｄａｔａ", false}, // full-width letters compare as they are
+      {"ＤＡＴＡ", "DATA", false},
+      {"ＤＡＴＡ", "ＤＡＴＡ", true},
+      {"\xff", "\xff", true}, // not UTF-8: the same bytes only
+      {"\xff"
+       "A",
+       "\xff"
+       "a",
+       false},
+      {"A\xff", "a", false},
+      {"\xff"
+       "a",
+       "a", false},
+  };
+  for (const Pair &c : cases) {
+    EXPECT_EQ(SameSheetName(c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(SheetNameKey(c.a) == SheetNameKey(c.b), c.same) << c.a << " / " << c.b;
+  }
+}
+
 TEST(SheetName, CopiesGetExcelsNames) {
   std::set<std::string> taken;
   auto is_taken = [&](const std::string &name) {
