@@ -48,6 +48,9 @@ def write_points(path, sheets, chart_sheet=False):
 CLI_FIXTURES = os.path.join(ps.SOURCE_DIR, "tests", "fixtures", "cli")
 XLSX_FIXTURES = os.path.join(ps.SOURCE_DIR, "tests", "fixtures", "xlsx")
 TEMPLATE_FIXTURES = os.path.join(ps.SOURCE_DIR, "tests", "fixtures", "templates")
+HOSTILE_FIXTURES = os.path.join(ps.SOURCE_DIR, "tests", "fixtures", "hostile")
+HOSTILE_PACKAGES = ["name_dotdot", "name_absolute", "name_inner_dotdot", "name_backslash", "duplicate",
+                    "duplicate_case", "rel_outside"]
 
 
 def make_inputs(work):
@@ -76,6 +79,8 @@ def make_inputs(work):
         "formulas": os.path.join(CLI_FIXTURES, "openpyxl_formulas.xlsx"),
         "text_readings": os.path.join(CLI_FIXTURES, "openpyxl_text_readings.xlsx"),
     }
+    for name in HOSTILE_PACKAGES:
+        paths[name] = os.path.join(HOSTILE_FIXTURES, name + ".xlsx")
     write_points(paths["with_charts"], [("EX1", [1, 2, 3])], chart_sheet=True)
     with open(paths["garbage"], "wb") as f:
         f.write(b"This is not a workbook at all.\n" * 40)
@@ -154,6 +159,21 @@ FAILING_CASES = [
     case("OpenDocument template", "ods", "data", texts=["lo_data.ods", "OpenDocument"]),
     case("workbook with a protected structure", "template", "protected",
          texts=["openpyxl_protected.xlsx", "结构受保护"]),
+    # Packages made by hand to harm whoever unpacks a result made from them: refused, nothing written.
+    case("member named ../", "template", "name_dotdot",
+         texts=["name_dotdot.xlsx：数据文件损坏：部件 ../evil.txt 的名称中有“..”路径段"]),
+    case("member named by an absolute path", "template", "name_absolute",
+         texts=["数据文件损坏：部件 /tmp/evil.txt 的名称是绝对路径"]),
+    case("member named xl/../../", "template", "name_inner_dotdot",
+         texts=["数据文件损坏：部件 xl/../../evil.txt 的名称中有“..”路径段"]),
+    case("member named with backslashes", "template", "name_backslash",
+         texts=["数据文件损坏：部件 xl\\..\\..\\evil.txt 的名称中有反斜杠"]),
+    case("worksheet part twice", "template", "duplicate",
+         texts=["duplicate.xlsx：数据文件损坏：部件 xl/worksheets/sheet1.xml 重复"]),
+    case("worksheet part twice, in other case", "template", "duplicate_case",
+         texts=["数据文件损坏：部件 XL/Worksheets/Sheet1.xml 重复"]),
+    case("relationship out of the package", "template", "rel_outside",
+         texts=["部件 xl/workbook.xml 的关系 rId1 指向包外的目标“../../sheet1.xml”"]),
 ]
 
 if os.geteuid() != 0:  # the superuser writes into any folder

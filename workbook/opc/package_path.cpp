@@ -43,6 +43,19 @@ std::string PercentDecoded(const std::string &text) {
 
 } // namespace
 
+std::string PartNameFault(const std::string &name) {
+  if (name.empty()) return "名称为空";
+  if (name.find('\\') != std::string::npos) return "名称中有反斜杠";
+  if (name.front() == '/') return "名称是绝对路径";
+  if (name.back() == '/') return "名称以 / 结尾";
+  for (const std::string &segment : Segments(name)) {
+    if (segment.empty()) return "名称中有空的路径段";
+    if (segment == "." || segment == "..") return "名称中有“" + segment + "”路径段";
+    if (segment.back() == '.') return "名称中有以“.”结尾的路径段";
+  }
+  return "";
+}
+
 std::string PartFolder(const std::string &part_name) {
   const auto slash = part_name.rfind('/');
   return slash == std::string::npos ? std::string() : part_name.substr(0, slash + 1);

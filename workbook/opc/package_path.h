@@ -6,6 +6,12 @@
 
 namespace trevallo::workbook {
 
+// What makes `name` (a zip entry's name) no part name a package may hold, in words for the user;
+// "" for a sound one. A part name is segments joined by "/": none empty, none "." or "..", none
+// ending in ".", no backslash, nothing before the first segment and nothing after the last, so
+// whoever unpacks a package writes inside its folder only.
+std::string PartNameFault(const std::string &name);
+
 // The folder of a part, with its trailing slash ("xl/" for "xl/workbook.xml"; "" at the root).
 std::string PartFolder(const std::string &part_name);
 

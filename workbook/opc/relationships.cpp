@@ -10,6 +10,21 @@
 
 namespace trevallo::workbook {
 
+namespace {
+
+// The part an internal relationship names; one that climbs out of the package names none.
+std::string InternalTargetPart(const Relationship &rel, const std::string &source_part,
+                               const std::string &path) {
+  std::string part = ResolveTarget(source_part, rel.target);
+  if (part.empty()) {
+    const std::string owner = source_part.empty() ? "包" : "部件 " + source_part + " ";
+    throw FileFormatError(path, owner + "的关系 " + rel.id + " 指向包外的目标“" + rel.target + "”");
+  }
+  return part;
+}
+
+} // namespace
+
 std::vector<Relationship> ParseRelationships(std::string &xml, const std::string &source_part,
                                              const std::string &path) {
   pugi::xml_document doc;
@@ -25,8 +40,8 @@ std::vector<Relationship> ParseRelationships(std::string &xml, const std::string
     rel.type = node.attribute("Type").value();
     rel.target = node.attribute("Target").value();
     rel.external = std::string_view(node.attribute("TargetMode").value()) == "External";
-    if (!rel.external) rel.target_part = ResolveTarget(source_part, rel.target);
     if (rel.id.empty()) throw FileFormatError(path, "部件 " + part + " 中有缺少 Id 的关系");
+    if (!rel.external) rel.target_part = InternalTargetPart(rel, source_part, path);
     rels.push_back(std::move(rel));
   }
   return rels;

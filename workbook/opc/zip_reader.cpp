@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "workbook/model/errors.h"
+#include "workbook/opc/package_path.h"
 #include "workbook/text/ascii_case.h"
 #include "workbook/text/file_path.h"
 
@@ -71,13 +72,45 @@ void ZipReader::Open() {
     archive_ = nullptr;
     throw FileFormatError(path, "zip 容器中的条目过多（" + std::to_string(count) + "）");
   }
-  names_.reserve(static_cast<std::size_t>(count));
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char *name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
-    names_.push_back(name ? name : "");
-    // Of two names equal ignoring case the first is found, as libzip's own lookup finds it.
-    if (name) index_.try_emplace(AsciiLower(names_.back()), static_cast<std::uint64_t>(i));
+  try {
+    ReadNames(static_cast<std::uint64_t>(count));
+  } catch (...) {
+    zip_discard(archive_);
+    archive_ = nullptr;
+    throw;
   }
+}
+
+void ZipReader::ReadNames(std::uint64_t count) {
+  names_.reserve(static_cast<std::size_t>(count));
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const char *text = zip_get_name(archive_, i, ZIP_FL_ENC_GUESS);
+    std::string name = text ? text : "";
+    // A folder entry (what some zip tools add) holds no part: it is no member of the package.
+    if (name.size() > 1 && name.back() == '/' && EntrySize(i) == 0 &&
+        PartNameFault(name.substr(0, name.size() - 1)).empty()) {
+      continue;
+    }
+    // Such a name, copied into a result, would have whoever unpacks it write outside its folder.
+    if (const std::string fault = PartNameFault(name); !fault.empty()) {
+      throw FileFormatError(path_, "数据文件损坏：部件 " + name + " 的" + fault);
+    }
+    // Readers disagree about which of two same-named members they take. The index is in lower
+    // case (part names compare so) and gives the entry's place in the zip directory.
+    if (!index_.try_emplace(AsciiLower(name), i).second) {
+      throw FileFormatError(path_, "数据文件损坏：部件 " + name + " 重复");
+    }
+    names_.push_back(std::move(name));
+  }
+}
+
+std::uint64_t ZipReader::EntrySize(std::uint64_t index) {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(archive_, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+    throw FileFormatError(path_, "zip 容器已损坏：" + std::string(zip_strerror(archive_)));
+  }
+  return st.size;
 }
 
 std::int64_t ZipReader::Locate(const std::string &name) const {

@@ -26,7 +26,8 @@ struct ZipLimits {
 class ZipReader {
 public:
   // Reads the file at `path`. Throws FileFormatError naming `path` when the file cannot be read,
-  // is too large, is no zip or is damaged.
+  // is too large, is no zip or is damaged, or when a member's name is no sound part name or is
+  // another's (ignoring ASCII case): such a package is never read, nor copied from.
   explicit ZipReader(const std::string &path, ZipLimits limits = {});
   // A package already in memory (`bytes` of the file once at `path`, which names it in errors).
   ZipReader(std::shared_ptr<const std::string> bytes, const std::string &path,
@@ -42,6 +43,7 @@ public:
   const std::string &path() const { return path_; }
   // The package's bytes as read.
   const std::shared_ptr<const std::string> &bytes() const { return bytes_; }
+  // The members' names (folder entries, which hold nothing, left out).
   const std::vector<std::string> &names() const { return names_; }
   // Part names compare ignoring ASCII case, as the package format has them.
   bool Has(const std::string &name) const;
@@ -54,6 +56,8 @@ public:
 
 private:
   void Open();
+  void ReadNames(std::uint64_t count);
+  std::uint64_t EntrySize(std::uint64_t index);
   std::int64_t Locate(const std::string &name) const; // the entry's index, or -1
 
   std::shared_ptr<const std::string> bytes_;

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "workbook/model/cell_reference.h"
 #include "workbook/model/errors.h"
+#include "workbook/model/number_text.h"
 #include "workbook/model/typed_entry.h"
 #include "workbook/xml/xml_scanner.h"
 
@@ -27,51 +29,6 @@ bool ParseErrorText(std::string_view text, CellError &error) {
     }
   }
   return false;
-}
-
-// A plain decimal ("36526.375", "-12", "0.5") whose digits fit a double's 53 bits exactly:
-// its value is one correctly rounded division of two exact doubles (digits / 10^k, k ≤ 22),
-// which is what a full conversion gives. Anything else is left to from_chars.
-bool ParsePlainDecimal(std::string_view text, double &value) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) ++i;
-  std::uint64_t digits = 0;
-  int count = 0, fraction = -1;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      if (++count > 15) return false; // 10^15 < 2^53: every such integer is exact
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      if (fraction >= 0) ++fraction;
-    } else if (c == '.' && fraction < 0) {
-      fraction = 0;
-    } else {
-      return false; // an exponent, a sign inside, anything else
-    }
-  }
-  if (count == 0) return false;
-  const double magnitude =
-      fraction > 0 ? static_cast<double>(digits) / kPowers[fraction] : static_cast<double>(digits);
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
-// Numbers in the file always use "."; neither way of reading them looks at the process's locale.
-bool ParseNumber(std::string_view text, double &value) {
-  while (!text.empty() && text.front() == ' ')
-    text.remove_prefix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ')
-    text.remove_suffix(1);
-  if (text.empty()) return false;
-  if (ParsePlainDecimal(text, value)) return true;
-  const char *end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
 }
 
 // Reads a decimal integer at the front of `text`, as scanf's %d would, and drops it.
@@ -373,9 +330,9 @@ void SheetDataReader::EndCell() {
   }
   case CellType::Number: {
     if (!cell_.has_value) return;
-    double number = 0;
-    if (!ParseNumber(text, number)) Fail("中有无效的数字：" + std::string(text));
-    cell.value = number;
+    const std::optional<double> number = ParseNumberText(text);
+    if (!number) Fail("中有无效的数字：" + std::string(text));
+    cell.value = *number;
     cell.is_date = source_.styles.IsDate(cell_.style);
     break;
   }

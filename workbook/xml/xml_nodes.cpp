@@ -1,6 +1,6 @@
 #include "workbook/xml/xml_nodes.h"
 
-#include <charconv>
+#include "workbook/model/number_text.h"
 
 namespace trevallo::workbook {
 
@@ -102,13 +102,8 @@ bool ChildFlag(const pugi::xml_node &parent, std::string_view local, bool when_m
 
 std::optional<double> ChildNumber(const pugi::xml_node &parent, std::string_view local) {
   const auto val = ChildVal(parent, local);
-  if (!val || val->empty()) return std::nullopt;
-  double value = 0;
-  const char *begin = val->data();
-  if (*begin == '+') ++begin;
-  const auto [end, error] = std::from_chars(begin, val->data() + val->size(), value);
-  if (error != std::errc() || end != val->data() + val->size()) return std::nullopt;
-  return value;
+  if (!val) return std::nullopt;
+  return ParseNumberText(*val);
 }
 
 } // namespace trevallo::workbook
