@@ -373,6 +373,60 @@ def check_progress(report, cli, paths, work):
         report.check(b"\r" not in text, "into a pipe", f"progress on {stream}: {text!r}")
 
 
+# Paths that are no file to read, and a result the system cannot write; each is told at once in
+# Chinese. A run that waits on one is stopped well before the suite's own timeout, and fails.
+HOSTILE_TIMEOUT = 30
+ENGLISH_REASONS = ["File name too long", "No space", "Permission denied", "Read-only", "No such file",
+                   "Not a directory", "Success", "Write error"]
+
+
+def check_hostile_paths(report, cli, paths, work):
+    fifo = os.path.join(work, "管道.xlsx")
+    os.mkfifo(fifo)
+    long_component = "长" * 90 + ".xlsx"  # 275 bytes: over the 255 a name may hold
+    unreadable = [("FIFO", "--data", fifo), ("FIFO", "--template", fifo),
+                  ("/dev/null", "--data", "/dev/null"), ("/dev/zero", "--template", "/dev/zero"),
+                  ("folder", "--data", paths["folder"]), ("folder", "--template", paths["folder"])]
+    for label, option, path in unreadable:
+        where = f"{label} as {option}"
+        given = {"--template": paths["template"], "--data": paths["data"], option: path}
+        outcome = run_briefly(report, where, [cli, "--template", given["--template"], "--data", given["--data"],
+                                              "--output", os.path.join(work, "hostile.xlsx")])
+        if outcome is None:
+            continue
+        code, stderr = outcome
+        report.equal(code, 2, where, f"exit code (stderr {stderr.strip()[:300]!r})")
+        for text in (option, f"“{path}”", "文件夹" if label == "folder" else "不是普通文件"):
+            report.check(text in stderr, where, f"message {stderr.strip()!r} does not name {text!r}")
+    unwritable = [("output name too long", os.path.join(work, long_component), "文件名或路径过长"),
+                  ("output in a missing folder", paths["no_folder_output"], "文件夹不存在"),
+                  ("output below a file", os.path.join(paths["data_copy"], "result.xlsx"), "路径中有一段不是文件夹")]
+    for where, output, reason in unwritable:
+        outcome = run_briefly(report, where, [cli, "--template", paths["template"], "--data", paths["data"],
+                                              "--output", output])
+        if outcome is None:
+            continue
+        code, stderr = outcome
+        report.equal(code, 1, where, f"exit code (stderr {stderr.strip()[:300]!r})")
+        for text in (os.path.basename(output), reason):
+            report.check(text in stderr, where, f"message {stderr.strip()!r} does not name {text!r}")
+        for text in ENGLISH_REASONS:
+            report.check(text not in stderr, where, f"message {stderr.strip()!r} holds {text!r}")
+    os.remove(fifo)
+
+
+def run_briefly(report, where, command):
+    """(exit code, stderr) of a run that must end at once; None, and a failure, if it waits."""
+    try:
+        result = subprocess.run(command, capture_output=True, timeout=HOSTILE_TIMEOUT, stdin=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired:
+        report.check(False, where, f"still running after {HOSTILE_TIMEOUT} s: it waits on the file")
+        return None
+    stderr = result.stderr.decode("utf-8", "replace")
+    report.check(not crashed(result, stderr), where, f"crashed: {result.returncode} {stderr[-400:]!r}")
+    return result.returncode, stderr
+
+
 def main():
     if len(sys.argv) != 2:
         ps.fail_usage(sys.argv[0], "TREVALLO_BATCH")
@@ -382,6 +436,7 @@ def main():
     try:
         paths = make_inputs(work)
         check_failing(report, cli, paths, work)
+        check_hostile_paths(report, cli, paths, work)
         check_macros(report, cli, paths, work)
         check_readings(report, cli, paths, work)
         check_strict(report, cli, paths, work)
