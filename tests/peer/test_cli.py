@@ -6,6 +6,7 @@ usage: test_cli.py TREVALLO_BATCH
 """
 
 import datetime
+import locale
 import os
 import re
 import shutil
@@ -427,6 +428,52 @@ def run_briefly(report, where, command):
     return result.returncode, stderr
 
 
+def check_comma_decimal_locale(report, cli, paths, work):
+    """Under a locale whose decimal point is a comma the run, its pictures and its report are what
+    they are under C: every number is read and written with a point."""
+    try:
+        locale.setlocale(locale.LC_NUMERIC, "de_DE.UTF-8")
+        comma_decimal = locale.localeconv()["decimal_point"] == ","
+        locale.setlocale(locale.LC_NUMERIC, "C")
+    except locale.Error:
+        comma_decimal = False
+    if not report.check(comma_decimal, "locale de_DE.UTF-8", "not installed (locales-all)"):
+        return
+    made = {}
+    for name in ("C", "de_DE.UTF-8"):
+        folder = os.path.join(work, "locale-" + name)
+        os.makedirs(folder)
+        command = [cli, "--template", paths["template"], "--data", paths["data"],
+                   "--output", os.path.join(folder, "result.xlsx"), "--images", os.path.join(folder, "pictures"),
+                   "--image-format", "svg", "--report", os.path.join(folder, "report.pdf")]
+        environment = dict(os.environ, LC_ALL=name, LANG=name)
+        result = subprocess.run(command, capture_output=True, timeout=ps.CLI_TIMEOUT, stdin=subprocess.DEVNULL,
+                                env=environment)
+        report.equal(result.returncode, 0, f"under {name}", f"exit code (stderr {result.stderr[-300:]!r})")
+        made[name] = folder
+    plain, comma = made["C"], made["de_DE.UTF-8"]
+    with zipfile.ZipFile(os.path.join(plain, "result.xlsx")) as a, \
+            zipfile.ZipFile(os.path.join(comma, "result.xlsx")) as b:
+        report.equal(b.namelist(), a.namelist(), "result under de_DE", "parts")
+        for name in a.namelist():
+            if name in b.namelist():
+                report.check(a.read(name) == b.read(name), "result under de_DE", f"{name} differs from C's")
+    pictures = sorted(os.listdir(os.path.join(plain, "pictures")))
+    report.check(pictures, "pictures under C", "none made")
+    report.equal(sorted(os.listdir(os.path.join(comma, "pictures"))), pictures, "pictures under de_DE", "names")
+    for name in pictures:
+        with open(os.path.join(plain, "pictures", name), "rb") as f:
+            expected = f.read()
+        picture = os.path.join(comma, "pictures", name)
+        if os.path.exists(picture):
+            with open(picture, "rb") as f:
+                report.check(f.read() == expected, "pictures under de_DE", f"{name} differs from C's")
+    if shutil.which("pdftotext"):
+        texts = [subprocess.run(["pdftotext", os.path.join(folder, "report.pdf"), "-"], capture_output=True,
+                                timeout=60).stdout for folder in (plain, comma)]
+        report.check(texts[0] and texts[0] == texts[1], "report under de_DE", "its text differs from C's")
+
+
 def main():
     if len(sys.argv) != 2:
         ps.fail_usage(sys.argv[0], "TREVALLO_BATCH")
@@ -444,6 +491,7 @@ def main():
         check_success_replaces(report, cli, paths, work)
         check_embedded_template(report, cli, paths, work)
         check_progress(report, cli, paths, work)
+        check_comma_decimal_locale(report, cli, paths, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return report.finish("test_cli")
