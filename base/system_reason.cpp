@@ -12,7 +12,7 @@ namespace {
 
 const char *KnownReason(int error) {
   switch (error) {
-  case ENOENT: return "文件夹不存在或文件不存在";
+  case ENOENT: return "文件或文件夹不存在";
   case ENOTDIR: return "路径中有一段不是文件夹";
   case EISDIR: return "这是一个文件夹，不是文件";
   case EACCES:

@@ -98,7 +98,7 @@ TEST_F(AtomicFileTest, AMissingFolderIsToldAtCreation) {
     EXPECT_EQ(e.step(), "create");
     EXPECT_EQ(e.place().file, destination);
     EXPECT_EQ(e.code().value(), ENOENT);
-    EXPECT_EQ(std::string(e.what()), "无法写入文件 " + destination + "：文件夹不存在或文件不存在");
+    EXPECT_EQ(std::string(e.what()), "无法写入文件 " + destination + "：文件或文件夹不存在");
   }
 }
 
@@ -122,7 +122,11 @@ TEST_F(AtomicFileTest, WhatStopsTheCreationIsToldInChinese) {
   std::vector<CreateCase> cases = {
       {"a name over 255 bytes", std::string(256, 'n') + ".xlsx", "文件名或路径过长"},
       {"a missing folder", "no folder/x.xlsx", "文件夹不存在"},
+#ifdef _WIN32
+      {"a file where a folder should be", "a file/x.xlsx", "文件夹不存在"}, // the path is not found
+#else
       {"a file where a folder should be", "a file/x.xlsx", "路径中有一段不是文件夹"},
+#endif
   };
 #ifndef _WIN32
   fs::create_directory(folder_ / "read-only");

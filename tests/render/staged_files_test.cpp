@@ -47,7 +47,7 @@ TEST_F(StagedFilesTest, AFolderThatIsNotThereIsAnOutputError) {
     ADD_FAILURE() << "staged in a missing folder";
   } catch (const OutputError &e) {
     EXPECT_EQ(e.path(), path);
-    EXPECT_EQ(std::string(e.what()), "无法写入文件 " + path + "：文件夹不存在或文件不存在");
+    EXPECT_EQ(std::string(e.what()), "无法写入文件 " + path + "：文件或文件夹不存在");
   }
 }
 
