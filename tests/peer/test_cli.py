@@ -402,9 +402,12 @@ def check_hostile_paths(report, cli, paths, work):
     unwritable = [("output name too long", os.path.join(work, long_component), "文件名或路径过长"),
                   ("output in a missing folder", paths["no_folder_output"], "文件夹不存在"),
                   ("output below a file", os.path.join(paths["data_copy"], "result.xlsx"), "路径中有一段不是文件夹")]
-    for where, output, reason in unwritable:
-        outcome = run_briefly(report, where, [cli, "--template", paths["template"], "--data", paths["data"],
-                                              "--output", output])
+    unwritable = [(where, ["--output", output], output, reason) for where, output, reason in unwritable]
+    unwritable.append(("pictures folder name too long",
+                       ["--output", os.path.join(work, "pictures.xlsx"), "--images", os.path.join(work, long_component)],
+                       os.path.join(work, long_component), "文件名或路径过长"))
+    for where, options, output, reason in unwritable:
+        outcome = run_briefly(report, where, [cli, "--template", paths["template"], "--data", paths["data"]] + options)
         if outcome is None:
             continue
         code, stderr = outcome
