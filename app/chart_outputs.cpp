@@ -4,6 +4,7 @@
 #include <map>
 #include <system_error>
 
+#include "base/system_reason.h"
 #include "render/chart_painter.h"
 #include "render/chart_report_writer.h"
 #include "render/result/chart_drawing_from_result.h"
@@ -42,7 +43,7 @@ std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &resul
     if (error) {
       throw render::OutputError(options.images_folder, "无法建立图片文件夹 " +
                                                            options.images_folder + "：" +
-                                                           error.message());
+                                                           SystemReason(error));
     }
     for (const render::ReportChart &chart : charts) {
       const std::string path = (std::filesystem::path(options.images_folder) /

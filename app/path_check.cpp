@@ -15,6 +15,14 @@ bool IsFolder(const std::string &path) {
   return fs::is_directory(workbook::PathFromUtf8(path), ignored);
 }
 
+// Something that exists but is no file to read (a FIFO, a device, a socket): reading it would
+// wait for ever or never end. Told by its status, without opening it.
+bool IsOtherThanFile(const std::string &path) {
+  std::error_code ignored;
+  const fs::file_status status = fs::status(workbook::PathFromUtf8(path), ignored);
+  return fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
+}
+
 bool SameFile(const std::string &a, const std::string &b) {
   std::error_code ignored; // a file that does not exist is no other file
   return fs::equivalent(workbook::PathFromUtf8(a), workbook::PathFromUtf8(b), ignored);
@@ -38,6 +46,10 @@ void CheckPaths(const BatchOptions &options) {
     if (IsFolder(path)) {
       throw UsageError(std::string("选项 ") + option + " 的取值“" + path +
                        "”是一个文件夹：须为工作簿文件的路径");
+    }
+    if (IsOtherThanFile(path)) {
+      throw UsageError(std::string("选项 ") + option + " 的取值“" + path +
+                       "”不是普通文件（是设备、管道或套接字）：须为工作簿文件的路径");
     }
   }
   const std::string &output = options.output;

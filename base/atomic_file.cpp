@@ -16,6 +16,7 @@
 #endif
 
 #include "base/file_path.h"
+#include "base/system_reason.h"
 
 namespace trevallo {
 
@@ -24,6 +25,33 @@ namespace {
 namespace fs = std::filesystem;
 
 std::error_code SystemError(int error) { return {error, std::generic_category()}; }
+
+// The destination's name cut to at most `limit` bytes at a character's start, so that the
+// temporary name stays within the 255 bytes a name may have when the destination's does.
+std::string Shortened(std::string name, std::size_t limit) {
+  if (name.size() <= limit) return name;
+  std::size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+    --end;
+  name.resize(end);
+  return name;
+}
+
+// A name longer than the destination's folder holds is told when the file is made, not at the
+// rename after all the writing (the temporary name, cut to fit, would not show it).
+bool NameTooLong(const std::string &destination) {
+  const fs::path target = PathFromUtf8(destination);
+  std::size_t limit = 255;
+#ifndef _WIN32
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  if (const long held = ::pathconf(folder.c_str(), _PC_NAME_MAX); held > 0) {
+    limit = static_cast<std::size_t>(held);
+  }
+  return Utf8FromPath(target.filename()).size() > limit;
+#else
+  return target.filename().wstring().size() > limit; // UTF-16 units, as NTFS counts them
+#endif
+}
 
 // A name beside `destination` that no one else uses: hidden, with the process id, a counter and
 // a random number.
@@ -36,7 +64,7 @@ std::string TemporaryName(const std::string &destination) {
   const int process = ::getpid();
 #endif
   std::random_device random;
-  const std::string name = "." + Utf8FromPath(target.filename()) + ".trevallo-" +
+  const std::string name = "." + Shortened(Utf8FromPath(target.filename()), 200) + ".trevallo-" +
                            std::to_string(process) + "-" + std::to_string(counter++) + "-" +
                            std::to_string(random() % 100000) + ".tmp";
   return Utf8FromPath(target.parent_path() / PathFromUtf8(name));
@@ -72,11 +100,13 @@ void RemoveQuietly(const std::string &name) {
 
 AtomicFileError::AtomicFileError(std::string step, const std::string &destination,
                                  std::error_code code)
-    : FileError("无法写入文件 " + destination + "：" + code.message(), std::move(step),
-                Place{destination, {}, {}, {}}, code.message()),
+    : FileError("无法写入文件 " + destination + "：" + SystemReason(code), std::move(step),
+                Place{destination, {}, {}, {}}, SystemReason(code)),
       code_(code) {}
 
 AtomicFile::AtomicFile(std::string destination) : destination_(std::move(destination)) {
+  if (NameTooLong(destination_))
+    throw AtomicFileError("create", destination_, SystemError(ENAMETOOLONG));
   // A name taken meanwhile by someone else is no failure of ours: take another.
   int error = EEXIST;
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {

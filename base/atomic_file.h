@@ -19,7 +19,8 @@ namespace trevallo {
 
 // A step of an atomic output failed: `step()` is which ("create", "write", "replace"),
 // `place().file` the destination, `code()` the system's error (errno, or the filesystem's code for
-// the rename) and `cause()` its text. Callers put it in their own words.
+// the rename) and `cause()` its reason in the user's words (base/system_reason.h). Callers put
+// it in their own words.
 class AtomicFileError : public FileError {
 public:
   AtomicFileError(std::string step, const std::string &destination, std::error_code code);

@@ -1,7 +1,5 @@
 #include "chart_report_writer.h"
 
-#include <cstdio>
-
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -9,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "base/number_text.h"
 #include "chart_painter.h"
 #include "staged_files.h"
 
@@ -21,9 +20,7 @@ constexpr int kResolution = 300; // dots per inch of the PDF's coordinates
 constexpr double kMarginMm = 12;
 
 std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string text = buffer;
+  std::string text = PrintfNumber(value, 'f', decimals);
   if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-')
     text.erase(0, 1); // no "-0.00"
   return text;

@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 #include "base/date_serial.h"
+#include "base/number_text.h"
 
 namespace trevallo::render {
 
@@ -64,11 +64,9 @@ std::string Padded(long value, int width) {
 std::string GeneralNumberText(double value) {
   if (value == 0 || !std::isfinite(value)) return "0";
   const double magnitude = std::fabs(value);
-  char buffer[64];
   if (magnitude >= 1e11 || magnitude < 1e-9) {
-    std::snprintf(buffer, sizeof buffer, "%.5E", value);
     // "1.20000E+12" → "1.2E+12"
-    std::string text = buffer;
+    std::string text = PrintfNumber(value, 'E', 5);
     const auto e = text.find('E');
     std::string mantissa = text.substr(0, e), exponent = text.substr(e);
     while (mantissa.back() == '0')
@@ -79,8 +77,7 @@ std::string GeneralNumberText(double value) {
   const int integer_digits =
       magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 1;
   const int decimals = std::max(0, 10 - integer_digits);
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string text = buffer;
+  std::string text = PrintfNumber(value, 'f', decimals);
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0')
       text.pop_back();
@@ -297,10 +294,8 @@ std::string NumberFormatText::FormatSection(const Section &section, double value
   }
   double shown = section.percent ? value * 100 : value;
   std::string digits;
-  char buffer[512];
   if (section.scientific) {
-    std::snprintf(buffer, sizeof buffer, "%.*E", section.decimals, std::fabs(shown));
-    std::string text = buffer;
+    std::string text = PrintfNumber(std::fabs(shown), 'E', section.decimals);
     const auto e = text.find('E');
     std::string exponent = text.substr(e + 2);
     while (static_cast<int>(exponent.size()) > std::max(1, section.exponent_digits) &&
@@ -308,8 +303,7 @@ std::string NumberFormatText::FormatSection(const Section &section, double value
       exponent.erase(0, 1);
     digits = text.substr(0, e) + "E" + text[e + 1] + exponent;
   } else {
-    std::snprintf(buffer, sizeof buffer, "%.*f", section.decimals, std::fabs(shown));
-    digits = buffer;
+    digits = PrintfNumber(std::fabs(shown), 'f', section.decimals);
     auto point = digits.find('.');
     std::string integer = digits.substr(0, point);
     std::string fraction = point == std::string::npos ? "" : digits.substr(point);

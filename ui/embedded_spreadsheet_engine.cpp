@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/date_serial.h"
+#include "base/number_text.h"
 #include "workbook/embedded_engine.h"
 #include "workbook/result_workbook.h"
 
@@ -19,11 +20,7 @@ namespace {
 
 namespace wb = trevallo::workbook;
 
-std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", value);
-  return text;
-}
+std::string Number(double value) { return PrintfNumber(value, 'g', 15); }
 
 // A date serial as yyyy-mm-dd (with the time of day when it has one).
 std::string DateText(double serial, wb::DateSystem dates) {

@@ -15,8 +15,8 @@ public:
   const std::string &reason() const { return cause(); }
 };
 
-// Opens `path` (UTF-8) for reading and closes it before returning, on every path. A folder is no
-// file to read. Throws ProbeError.
+// Opens `path` (UTF-8) for reading and closes it before returning, on every path. A folder, a FIFO
+// or a device is no file to read: refused at once, never waited on. Throws ProbeError.
 void ProbeFile(const std::string &path);
 
 } // namespace trevallo::ui

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <random>
 
+#include "base/system_reason.h"
+
 namespace trevallo::ui {
 
 namespace {
@@ -58,7 +60,7 @@ void ResultCommands::OpenInDefaultProgram() {
   std::error_code error;
   const auto base = std::filesystem::temp_directory_path(error);
   if (error) {
-    messages_.Error(kOpenFailedTitle, "没有可用的临时文件夹：" + error.message());
+    messages_.Error(kOpenFailedTitle, "没有可用的临时文件夹：" + SystemReason(error));
     return;
   }
   std::random_device random;

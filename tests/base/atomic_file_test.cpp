@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "base/file_path.h"
@@ -95,8 +98,69 @@ TEST_F(AtomicFileTest, AMissingFolderIsToldAtCreation) {
     EXPECT_EQ(e.step(), "create");
     EXPECT_EQ(e.place().file, destination);
     EXPECT_EQ(e.code().value(), ENOENT);
-    EXPECT_EQ(std::string(e.what()), "无法写入文件 " + destination + "：" + e.code().message());
+    EXPECT_EQ(std::string(e.what()), "无法写入文件 " + destination + "：文件或文件夹不存在");
   }
+}
+
+// The message is the user's words apart from the path: no system text in English.
+bool OnlyThePathIsLatin(std::string what, const std::string &path) {
+  const std::size_t at = what.find(path);
+  if (at == std::string::npos) return false;
+  what.erase(at, path.size());
+  return std::none_of(what.begin(), what.end(),
+                      [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+struct CreateCase {
+  const char *label;
+  std::string name;   // inside the test's folder
+  const char *reason; // what the message must say
+};
+
+TEST_F(AtomicFileTest, WhatStopsTheCreationIsToldInChinese) {
+  Put(In("a file"), "x");
+  std::vector<CreateCase> cases = {
+      {"a name over 255 bytes", std::string(256, 'n') + ".xlsx", "文件名或路径过长"},
+      {"a missing folder", "no folder/x.xlsx", "文件夹不存在"},
+#ifdef _WIN32
+      {"a file where a folder should be", "a file/x.xlsx", "文件夹不存在"}, // the path is not found
+#else
+      {"a file where a folder should be", "a file/x.xlsx", "路径中有一段不是文件夹"},
+#endif
+  };
+#ifndef _WIN32
+  fs::create_directory(folder_ / "read-only");
+  fs::permissions(folder_ / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+  // The superuser writes into any folder.
+  if (::geteuid() != 0)
+    cases.push_back({"a read-only folder", "read-only/x.xlsx", "没有在该文件夹中写入的权限"});
+#endif
+  for (const CreateCase &c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string destination = In(c.name);
+    try {
+      AtomicFile file(destination);
+      ADD_FAILURE() << "made the file";
+    } catch (const AtomicFileError &e) {
+      const std::string what = e.what();
+      EXPECT_EQ(e.step(), "create");
+      EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+      EXPECT_TRUE(OnlyThePathIsLatin(what, destination)) << what;
+    }
+  }
+#ifndef _WIN32
+  fs::permissions(folder_ / "read-only", fs::perms::owner_all);
+#endif
+}
+
+// A destination whose name the system holds is written, however long: its temporary name, which
+// adds to it, is cut to fit.
+TEST_F(AtomicFileTest, ANameOfTheLongestLengthIsWritten) {
+  const std::string destination = In(std::string(245, 'n') + ".png");
+  AtomicFile file(destination);
+  file.Write("x");
+  file.Commit();
+  EXPECT_EQ(Read(destination), "x");
 }
 
 TEST_F(AtomicFileTest, AFailedRenameRemovesTheTemporaryFile) {
@@ -136,6 +200,36 @@ TEST_F(AtomicFileTest, TheFileHasTheModeOfANewFile) {
   struct stat status;
   ASSERT_EQ(::stat(destination.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+#endif
+
+#ifndef _WIN32
+// A full disk, through the descriptor the file was made with: the device that is always full
+// stands in for the temporary file.
+TEST_F(AtomicFileTest, AFullDiskIsToldInChinese) {
+  const std::string destination = In("full.xlsx");
+  AtomicFile file(destination);
+  struct stat made;
+  ASSERT_EQ(::stat(file.temporary().c_str(), &made), 0);
+  int descriptor = -1;
+  for (int fd = 0; fd < 1024 && descriptor < 0; ++fd) {
+    struct stat status;
+    if (::fstat(fd, &status) == 0 && status.st_ino == made.st_ino && status.st_dev == made.st_dev)
+      descriptor = fd;
+  }
+  ASSERT_GE(descriptor, 0) << "the file's descriptor";
+  const int full = ::open("/dev/full", O_WRONLY);
+  if (full < 0) GTEST_SKIP() << "no /dev/full";
+  ASSERT_EQ(::dup2(full, descriptor), descriptor);
+  ::close(full);
+  try {
+    file.Write("bytes");
+    FAIL() << "wrote to a full disk";
+  } catch (const AtomicFileError &e) {
+    EXPECT_EQ(e.step(), "write");
+    EXPECT_EQ(e.code().value(), ENOSPC);
+    EXPECT_EQ(std::string(e.what()), "无法写入文件 " + destination + "：磁盘空间不足");
+  }
 }
 #endif
 

@@ -6,6 +6,7 @@ usage: test_cli.py TREVALLO_BATCH
 """
 
 import datetime
+import locale
 import os
 import re
 import shutil
@@ -393,6 +394,109 @@ def check_progress(report, cli, paths, work):
         report.check(b"\r" not in text, "into a pipe", f"progress on {stream}: {text!r}")
 
 
+# Paths that are no file to read, and a result the system cannot write; each is told at once in
+# Chinese. A run that waits on one is stopped well before the suite's own timeout, and fails.
+HOSTILE_TIMEOUT = 30
+ENGLISH_REASONS = ["File name too long", "No space", "Permission denied", "Read-only", "No such file",
+                   "Not a directory", "Success", "Write error"]
+
+
+def check_hostile_paths(report, cli, paths, work):
+    fifo = os.path.join(work, "管道.xlsx")
+    os.mkfifo(fifo)
+    long_component = "长" * 90 + ".xlsx"  # 275 bytes: over the 255 a name may hold
+    unreadable = [("FIFO", "--data", fifo), ("FIFO", "--template", fifo),
+                  ("/dev/null", "--data", "/dev/null"), ("/dev/zero", "--template", "/dev/zero"),
+                  ("folder", "--data", paths["folder"]), ("folder", "--template", paths["folder"])]
+    for label, option, path in unreadable:
+        where = f"{label} as {option}"
+        given = {"--template": paths["template"], "--data": paths["data"], option: path}
+        outcome = run_briefly(report, where, [cli, "--template", given["--template"], "--data", given["--data"],
+                                              "--output", os.path.join(work, "hostile.xlsx")])
+        if outcome is None:
+            continue
+        code, stderr = outcome
+        report.equal(code, 2, where, f"exit code (stderr {stderr.strip()[:300]!r})")
+        for text in (option, f"“{path}”", "文件夹" if label == "folder" else "不是普通文件"):
+            report.check(text in stderr, where, f"message {stderr.strip()!r} does not name {text!r}")
+    unwritable = [("output name too long", os.path.join(work, long_component), "文件名或路径过长"),
+                  ("output in a missing folder", paths["no_folder_output"], "文件夹不存在"),
+                  ("output below a file", os.path.join(paths["data_copy"], "result.xlsx"), "路径中有一段不是文件夹")]
+    unwritable = [(where, ["--output", output], output, reason) for where, output, reason in unwritable]
+    unwritable.append(("pictures folder name too long",
+                       ["--output", os.path.join(work, "pictures.xlsx"), "--images", os.path.join(work, long_component)],
+                       os.path.join(work, long_component), "文件名或路径过长"))
+    for where, options, output, reason in unwritable:
+        outcome = run_briefly(report, where, [cli, "--template", paths["template"], "--data", paths["data"]] + options)
+        if outcome is None:
+            continue
+        code, stderr = outcome
+        report.equal(code, 1, where, f"exit code (stderr {stderr.strip()[:300]!r})")
+        for text in (os.path.basename(output), reason):
+            report.check(text in stderr, where, f"message {stderr.strip()!r} does not name {text!r}")
+        for text in ENGLISH_REASONS:
+            report.check(text not in stderr, where, f"message {stderr.strip()!r} holds {text!r}")
+    os.remove(fifo)
+
+
+def run_briefly(report, where, command):
+    """(exit code, stderr) of a run that must end at once; None, and a failure, if it waits."""
+    try:
+        result = subprocess.run(command, capture_output=True, timeout=HOSTILE_TIMEOUT, stdin=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired:
+        report.check(False, where, f"still running after {HOSTILE_TIMEOUT} s: it waits on the file")
+        return None
+    stderr = result.stderr.decode("utf-8", "replace")
+    report.check(not crashed(result, stderr), where, f"crashed: {result.returncode} {stderr[-400:]!r}")
+    return result.returncode, stderr
+
+
+def check_comma_decimal_locale(report, cli, paths, work):
+    """Under a locale whose decimal point is a comma the run, its pictures and its report are what
+    they are under C: every number is read and written with a point."""
+    try:
+        locale.setlocale(locale.LC_NUMERIC, "de_DE.UTF-8")
+        comma_decimal = locale.localeconv()["decimal_point"] == ","
+        locale.setlocale(locale.LC_NUMERIC, "C")
+    except locale.Error:
+        comma_decimal = False
+    if not report.check(comma_decimal, "locale de_DE.UTF-8", "not installed (locales-all)"):
+        return
+    made = {}
+    for name in ("C", "de_DE.UTF-8"):
+        folder = os.path.join(work, "locale-" + name)
+        os.makedirs(folder)
+        command = [cli, "--template", paths["template"], "--data", paths["data"],
+                   "--output", os.path.join(folder, "result.xlsx"), "--images", os.path.join(folder, "pictures"),
+                   "--image-format", "svg", "--report", os.path.join(folder, "report.pdf")]
+        environment = dict(os.environ, LC_ALL=name, LANG=name)
+        result = subprocess.run(command, capture_output=True, timeout=ps.CLI_TIMEOUT, stdin=subprocess.DEVNULL,
+                                env=environment)
+        report.equal(result.returncode, 0, f"under {name}", f"exit code (stderr {result.stderr[-300:]!r})")
+        made[name] = folder
+    plain, comma = made["C"], made["de_DE.UTF-8"]
+    with zipfile.ZipFile(os.path.join(plain, "result.xlsx")) as a, \
+            zipfile.ZipFile(os.path.join(comma, "result.xlsx")) as b:
+        report.equal(b.namelist(), a.namelist(), "result under de_DE", "parts")
+        for name in a.namelist():
+            if name in b.namelist():
+                report.check(a.read(name) == b.read(name), "result under de_DE", f"{name} differs from C's")
+    pictures = sorted(os.listdir(os.path.join(plain, "pictures")))
+    report.check(pictures, "pictures under C", "none made")
+    report.equal(sorted(os.listdir(os.path.join(comma, "pictures"))), pictures, "pictures under de_DE", "names")
+    for name in pictures:
+        with open(os.path.join(plain, "pictures", name), "rb") as f:
+            expected = f.read()
+        picture = os.path.join(comma, "pictures", name)
+        if os.path.exists(picture):
+            with open(picture, "rb") as f:
+                report.check(f.read() == expected, "pictures under de_DE", f"{name} differs from C's")
+    if shutil.which("pdftotext"):
+        texts = [subprocess.run(["pdftotext", os.path.join(folder, "report.pdf"), "-"], capture_output=True,
+                                timeout=60).stdout for folder in (plain, comma)]
+        report.check(texts[0] and texts[0] == texts[1], "report under de_DE", "its text differs from C's")
+
+
 def main():
     if len(sys.argv) != 2:
         ps.fail_usage(sys.argv[0], "TREVALLO_BATCH")
@@ -402,6 +506,7 @@ def main():
     try:
         paths = make_inputs(work)
         check_failing(report, cli, paths, work)
+        check_hostile_paths(report, cli, paths, work)
         check_macros(report, cli, paths, work)
         check_readings(report, cli, paths, work)
         check_strict(report, cli, paths, work)
@@ -409,6 +514,7 @@ def main():
         check_success_replaces(report, cli, paths, work)
         check_embedded_template(report, cli, paths, work)
         check_progress(report, cli, paths, work)
+        check_comma_decimal_locale(report, cli, paths, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return report.finish("test_cli")

@@ -4,8 +4,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -49,7 +47,18 @@ TEST_F(StagedFilesTest, AFolderThatIsNotThereIsAnOutputError) {
     ADD_FAILURE() << "staged in a missing folder";
   } catch (const OutputError &e) {
     EXPECT_EQ(e.path(), path);
-    EXPECT_EQ(std::string(e.what()), "无法写入文件 " + path + "：" + std::strerror(ENOENT));
+    EXPECT_EQ(std::string(e.what()), "无法写入文件 " + path + "：文件或文件夹不存在");
+  }
+}
+
+TEST_F(StagedFilesTest, ANameTooLongIsToldInChinese) {
+  StagedFiles staged;
+  const std::string path = In(std::string(300, 'n') + ".png");
+  try {
+    staged.Stage(path);
+    ADD_FAILURE() << "staged a name over 255 bytes";
+  } catch (const OutputError &e) {
+    EXPECT_EQ(std::string(e.what()), "无法写入文件 " + path + "：文件名或路径过长，超出系统的限制");
   }
 }
 

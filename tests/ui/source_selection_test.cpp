@@ -105,7 +105,7 @@ TEST_F(SourceSelectionTest, ProbeThatCannotOpenNamesThePathAndChangesNothing) {
       ASSERT_EQ(messages_.shown.size(), 1u) << button << " " << bad;
       EXPECT_TRUE(messages_.shown[0].error);
       EXPECT_NE(messages_.shown[0].text.find(bad), std::string::npos) << messages_.shown[0].text;
-      const std::string reason = bad == missing ? "No such file" : "Is a directory";
+      const std::string reason = bad == missing ? "文件或文件夹不存在" : "这是一个文件夹，不是文件";
       EXPECT_NE(messages_.shown[0].text.find(reason), std::string::npos) << messages_.shown[0].text;
       EXPECT_EQ(Paths().template_path, template1_);
       EXPECT_TRUE(Paths().data_workbook_path.empty());

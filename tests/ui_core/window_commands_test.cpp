@@ -5,6 +5,12 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "ui/file_probe.h"
 #include "ui/publisher_links.h"
 #include "window_test_support.h"
@@ -49,6 +55,33 @@ TEST_F(WindowCommandsTest, ProbeOfAChineseNameAndItsFailures) {
   EXPECT_THROW(ProbeFile(Utf8(folder_)), ProbeError) << "a folder is no file to read";
   EXPECT_THROW(ProbeFile(""), ProbeError);
 }
+
+#ifndef _WIN32
+// A chosen FIFO or device is refused at once. The probe runs in a child that the system stops
+// after ten seconds, so that a probe that waits fails the test instead of hanging it.
+TEST_F(WindowCommandsTest, ProbeRefusesWhatIsNoRegularFileWithoutWaiting) {
+  const std::string fifo = Utf8(folder_) + "/管道.xls";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string &path : {fifo, std::string("/dev/null"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::alarm(10);
+      try {
+        ProbeFile(path);
+      } catch (const ProbeError &e) {
+        const bool told = e.path() == path && e.reason().find("不是普通文件") != std::string::npos;
+        ::_exit(told ? 0 : 1);
+      }
+      ::_exit(2); // taken
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "stopped while probing: it waited on the file";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "1: the wrong reason, 2: taken";
+  }
+}
+#endif
 
 TEST_F(WindowCommandsTest, RunWhoseApplicationDoesNotStart) {
   auto commands = Make();

@@ -3,10 +3,10 @@
 #include <zip.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "base/atomic_file.h"
+#include "base/system_reason.h"
 #include "workbook/model/errors.h"
 #include "workbook/text/ascii_case.h"
 #include "workbook/text/file_path.h"
@@ -17,21 +17,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The system's reason why a file cannot be made, in the user's words, with its own words after.
-std::string Reason(int error) {
-  const std::string system = std::strerror(error);
-  switch (error) {
-  case ENOENT: return "文件夹不存在（" + system + "）";
-  case ENOTDIR: return "路径中有一段不是文件夹（" + system + "）";
-  case EACCES:
-  case EPERM: return "没有在该文件夹中写入的权限（" + system + "）";
-  case EROFS: return "文件夹所在的文件系统是只读的（" + system + "）";
-  case ENOSPC:
-#ifdef EDQUOT
-  case EDQUOT:
-#endif
-    return "磁盘空间不足（" + system + "）";
-  default: return system;
+std::string Reason(int error) { return SystemReason(error); }
+
+// What libzip reports, in the user's words: the system's reason when a system call failed.
+std::string ZipReason(zip_error_t *error) {
+  if (zip_error_system_type(error) == ZIP_ET_SYS) return SystemReason(zip_error_code_system(error));
+  switch (zip_error_code_zip(error)) {
+  case ZIP_ER_MEMORY: return SystemReason(ENOMEM);
+  case ZIP_ER_WRITE: return "写入出错";
+  case ZIP_ER_TMPOPEN: return "无法创建临时文件";
+  default: return "压缩库错误 " + std::to_string(zip_error_code_zip(error));
   }
 }
 
@@ -89,7 +84,7 @@ void PackageWriter::Open(int flags) {
   if (!archive_) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
-    const std::string why = zip_error_strerror(&error);
+    const std::string why = ZipReason(&error);
     zip_error_fini(&error);
     file_.reset();
     throw SaveError(destination_, "无法创建临时文件：" + why);
@@ -109,7 +104,7 @@ long long PackageWriter::Locate(const std::string &name) const {
 }
 
 void PackageWriter::Fail(const std::string &problem) {
-  throw SaveError(destination_, problem + "：" + zip_strerror(archive_));
+  throw SaveError(destination_, problem + "：" + ZipReason(zip_get_error(archive_)));
 }
 
 // Part names are equal ignoring ASCII case: a part is replaced under the name it is stored with,
@@ -162,7 +157,7 @@ void PackageWriter::Commit() {
   try {
     file_->Commit();
   } catch (const AtomicFileError &e) {
-    throw SaveError(destination_, "无法替换目标文件：" + e.code().message());
+    throw SaveError(destination_, "无法替换目标文件：" + SystemReason(e.code()));
   }
 }
 

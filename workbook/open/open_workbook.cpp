@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 
+#include "base/input_file.h"
 #include "workbook/biff/compound_file.h"
 #include "workbook/model/cell_order.h"
 #include "workbook/model/errors.h"
@@ -99,18 +98,24 @@ std::string OpenDocumentType(const std::string &head) {
 } // namespace
 
 Document OpenWorkbookFile(const std::string &path) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    throw FileFormatError(path, "这是一个文件夹，不是工作簿文件");
-  }
   std::string head(128, '\0');
-  {
-    std::ifstream in(PathFromUtf8(path), std::ios::binary);
-    if (!in) throw FileFormatError(path, "文件不存在或无法打开");
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    if (head.size() < 4) throw FileFormatError(path, "文件过短，不是 Excel 工作簿");
+  try {
+    // Opened without waiting: a FIFO or a device is refused at once, never read.
+    InputFile in(path);
+    head.resize(in.Read(head.data(), head.size()));
+  } catch (const InputFileError &e) {
+    switch (e.kind()) {
+    case InputFileError::Kind::kFolder:
+      throw FileFormatError(path, "这是一个文件夹，不是工作簿文件");
+    case InputFileError::Kind::kNotRegular:
+      throw FileFormatError(path, "这不是普通文件（是设备、管道或套接字），不是工作簿文件");
+    case InputFileError::Kind::kCannotOpen:
+      throw FileFormatError(path, "文件不存在或无法打开（" + e.cause() + "）");
+    case InputFileError::Kind::kCannotRead:
+      throw FileFormatError(path, "无法读取文件（" + e.cause() + "）");
+    }
   }
+  if (head.size() < 4) throw FileFormatError(path, "文件过短，不是 Excel 工作簿");
   if (const std::string kind = OpenDocumentType(head); !kind.empty()) {
     // Whatever its name says: an OpenDocument file renamed .xlsx is still one.
     if (kind == "spreadsheet" || kind == "spreadsheet-template") {
