@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "base/number_text.h"
+#include "base/printf_number.h"
 #include "chart_painter.h"
 #include "staged_files.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/date_serial.h"
-#include "base/number_text.h"
+#include "base/printf_number.h"
 
 namespace trevallo::render {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "base/date_serial.h"
-#include "base/number_text.h"
+#include "base/printf_number.h"
 #include "workbook/embedded_engine.h"
 #include "workbook/result_workbook.h"
 

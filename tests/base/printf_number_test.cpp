@@ -1,4 +1,4 @@
-#include "base/number_text.h"
+#include "base/printf_number.h"
 
 #include <gtest/gtest.h>
 
