@@ -497,6 +497,61 @@ def check_comma_decimal_locale(report, cli, paths, work):
         report.check(texts[0] and texts[0] == texts[1], "report under de_DE", "its text differs from C's")
 
 
+RUNS_AT_ONCE = 8
+
+
+def run_at_once(commands):
+    """Starts every command before waiting for any; (exit code, stderr) of each, None for a run
+    still going after the command's time limit (it is then killed)."""
+    processes = [subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.PIPE) for command in commands]
+    outcomes = []
+    for process in processes:
+        try:
+            _, stderr = process.communicate(timeout=ps.CLI_TIMEOUT)
+            outcomes.append((process.returncode, stderr.decode("utf-8", "replace")))
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.communicate()
+            outcomes.append(None)
+    return outcomes
+
+
+def check_valid_result(report, where, path):
+    """A result package openpyxl opens, with the samples' worksheets and their chart sheets."""
+    try:
+        names = ps.openpyxl_sheet_names(path)
+    except Exception as e:  # whatever openpyxl raises for a broken package
+        report.check(False, where, f"openpyxl cannot open {os.path.basename(path)}: {e!r}")
+        return
+    report.check(names and any(name.endswith("图") for name in names), where, f"sheets {names!r}")
+
+
+def check_runs_at_once(report, cli, paths, work):
+    """Runs at the same time into one output, or into one folder: each output a whole result and
+    no temporary file left beside the results."""
+    layouts = [("same output", lambda folder, k: os.path.join(folder, "result.xlsx")),
+               ("one folder", lambda folder, k: os.path.join(folder, f"result-{k}.xlsx"))]
+    for label, output_of in layouts:
+        where = f"{RUNS_AT_ONCE} runs at once, {label}"
+        folder = os.path.join(work, f"at-once {label}")
+        os.makedirs(folder)
+        outputs = [output_of(folder, k) for k in range(RUNS_AT_ONCE)]
+        outcomes = run_at_once([[cli, "--template", paths["template"], "--data", paths["data"], "--output", output]
+                                for output in outputs])
+        for k, outcome in enumerate(outcomes):
+            if not report.check(outcome is not None, where, f"run {k} still going after {ps.CLI_TIMEOUT} s"):
+                continue
+            code, stderr = outcome
+            report.check(not crashed(subprocess.CompletedProcess([], code), stderr), where, f"run {k} crashed")
+            report.equal(code, 0, where, f"exit code of run {k} (stderr {stderr.strip()[-300:]!r})")
+        expected = sorted(set(os.path.basename(output) for output in outputs))
+        report.equal(sorted(os.listdir(folder)), expected, where, "files in the folder")
+        for name in expected:
+            if os.path.exists(os.path.join(folder, name)):
+                check_valid_result(report, f"{where}: {name}", os.path.join(folder, name))
+
+
 def main():
     if len(sys.argv) != 2:
         ps.fail_usage(sys.argv[0], "TREVALLO_BATCH")
@@ -515,6 +570,7 @@ def main():
         check_embedded_template(report, cli, paths, work)
         check_progress(report, cli, paths, work)
         check_comma_decimal_locale(report, cli, paths, work)
+        check_runs_at_once(report, cli, paths, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return report.finish("test_cli")
