@@ -48,6 +48,7 @@ def write_points(path, sheets, chart_sheet=False):
 
 CLI_FIXTURES = os.path.join(ps.SOURCE_DIR, "tests", "fixtures", "cli")
 XLSX_FIXTURES = os.path.join(ps.SOURCE_DIR, "tests", "fixtures", "xlsx")
+XLS_FIXTURES = os.path.join(ps.SOURCE_DIR, "tests", "fixtures", "xls")
 TEMPLATE_FIXTURES = os.path.join(ps.SOURCE_DIR, "tests", "fixtures", "templates")
 HOSTILE_FIXTURES = os.path.join(ps.SOURCE_DIR, "tests", "fixtures", "hostile")
 HOSTILE_PACKAGES = ["name_dotdot", "name_absolute", "name_inner_dotdot", "name_backslash", "duplicate",
@@ -79,6 +80,7 @@ def make_inputs(work):
         "strict_template": os.path.join(CLI_FIXTURES, "strict_template.xltx"),
         "formulas": os.path.join(CLI_FIXTURES, "openpyxl_formulas.xlsx"),
         "text_readings": os.path.join(CLI_FIXTURES, "openpyxl_text_readings.xlsx"),
+        "legacy_chart_sheets": os.path.join(XLS_FIXTURES, "data_chart_sheets.xls"),
     }
     for name in HOSTILE_PACKAGES:
         paths[name] = os.path.join(HOSTILE_FIXTURES, name + ".xlsx")
@@ -112,6 +114,9 @@ FAILING_CASES = [
     case("missing template", "missing", "data", texts=["没有这个文件.xlsx"]),
     case("missing data workbook", "template", "missing", texts=["没有这个文件.xlsx"]),
     case("data workbook with a chart sheet", "template", "with_charts", texts=[CHART_SHEETS_NOTICE]),
+    # A legacy one, one of its chart sheets unreadable: the same notice, before anything is saved.
+    case("legacy data workbook with chart sheets", "template", "legacy_chart_sheets", texts=[CHART_SHEETS_NOTICE],
+         absent=["无法写入", "坏图"]),
     case("data workbook that is no zip", "template", "garbage", texts=["garbage.xlsx"]),
     case("truncated data workbook", "template", "truncated", texts=["truncated.xlsx"]),
     case("template without a chart sheet", "data", "data", texts=["data.xlsx", "没有图表工作表"]),
@@ -497,6 +502,26 @@ def check_comma_decimal_locale(report, cli, paths, work):
         report.check(texts[0] and texts[0] == texts[1], "report under de_DE", "its text differs from C's")
 
 
+def check_legacy_chart_sheets_template(report, cli, paths, work):
+    """The legacy workbook with a readable and an unreadable chart sheet, as the template: its
+    first chart sheet is the one copied, and openpyxl reads a chart sheet before every worksheet."""
+    label = "legacy workbook with chart sheets as the template"
+    output = os.path.join(work, "from-legacy-chart-sheets.xlsx")
+    result = ps.run_cli(cli, paths["legacy_chart_sheets"], paths["data"], output)
+    stderr = result.stderr.decode("utf-8", "replace")
+    if not report.equal(result.returncode, 0, label, f"exit code (stderr {stderr.strip()[-300:]!r})"):
+        return
+    workbook = openpyxl.load_workbook(output)
+    try:
+        names = workbook.sheetnames
+        charts = [sheet.title for sheet in workbook.chartsheets]
+        worksheets = [sheet.title for sheet in workbook.worksheets]
+    finally:
+        workbook.close()
+    report.equal(charts, [name + "图" for name in worksheets], label, "chart sheets openpyxl reads")
+    report.equal(names, [n for name in worksheets for n in (name + "图", name)], label, "sheet order")
+
+
 RUNS_AT_ONCE = 8
 
 
@@ -570,6 +595,7 @@ def main():
         check_embedded_template(report, cli, paths, work)
         check_progress(report, cli, paths, work)
         check_comma_decimal_locale(report, cli, paths, work)
+        check_legacy_chart_sheets_template(report, cli, paths, work)
         check_runs_at_once(report, cli, paths, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <variant>
 
 #include "base/input_file.h"
 #include "workbook/biff/compound_file.h"
@@ -57,6 +58,11 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
     }
     case LegacySheetKind::Chart:
       entry->content = LegacyChartSheet(sheet.chart_records, legacy.chart_globals, path);
+      if (const auto *opaque = std::get_if<OpaqueChartSheet>(&entry->content)) {
+        // Saved as .xlsx it is left out: there is no chart to write.
+        document.not_carried_over.push_back("图表工作表“" + entry->name + "”的图表无法读取（" +
+                                            opaque->problem + "），未能带到结果文件中");
+      }
       break;
     case LegacySheetKind::Other: entry->content = OtherSheet{}; break;
     }

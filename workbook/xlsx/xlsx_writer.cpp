@@ -38,9 +38,6 @@ void CheckWritable(const Document &document, const std::string &path) {
   for (const auto &sheet : document.sheets) {
     // A sheet of the package being edited stays as it is; only the others are written anew.
     if (!sheet->source_rel_id.empty()) continue;
-    if (std::holds_alternative<OpaqueChartSheet>(sheet->content)) {
-      throw SaveError(path, "图表工作表“" + sheet->name + "”来自旧版 .xls 文件，无法写入 .xlsx");
-    }
     if (std::holds_alternative<OtherSheet>(sheet->content)) {
       throw SaveError(path, "工作表“" + sheet->name + "”的类型无法写入 .xlsx");
     }
@@ -143,6 +140,8 @@ void WriteEditedPackage(const Document &document, const std::string &path) {
       place.existing = true;
       place.rel_id = sheet->source_rel_id;
     } else {
+      // Only a chart sheet of our own is new in a package (copies of unreadable ones are refused).
+      if (!sheet->chart_sheet()) throw SaveError(path, "图表工作表“" + sheet->name + "”无法写入");
       place.rel_id = AddChartSheet(*sheet->chart_sheet(), document.workbook_part, names,
                                    workbook_rels, ids, types, package);
     }
@@ -192,7 +191,13 @@ void WriteNewPackage(const Document &document, const std::string &path) {
   std::vector<Relationship> workbook_rels;
   RelationshipIds ids(workbook_rels);
   std::vector<SheetPlacement> order;
+  // Where each written sheet lands, for the local names; a sheet left out has none.
+  std::unordered_map<const SheetEntry *, std::size_t> positions;
   for (const auto &sheet : document.sheets) {
+    // A legacy chart sheet whose chart could not be read has nothing to write: it is left out,
+    // and the reader has put it among what was not carried over.
+    if (std::holds_alternative<OpaqueChartSheet>(sheet->content)) continue;
+    positions.try_emplace(sheet.get(), order.size());
     SheetPlacement place;
     place.name = sheet->name;
     place.visibility = sheet->visibility;
@@ -243,10 +248,8 @@ void WriteNewPackage(const Document &document, const std::string &path) {
     types.SetOverride(part, type);
     package.Put(part, std::move(data));
   }
-  // Local names follow their sheets to where they are now (each sheet's place found once).
-  std::unordered_map<const SheetEntry *, std::size_t> positions;
-  for (std::size_t i = 0; i < document.sheets.size(); ++i)
-    positions.try_emplace(document.sheets[i].get(), i);
+  if (order.empty()) throw SaveError(path, "工作簿中没有可写入的工作表");
+  // Local names follow their sheets to where they are now.
   std::vector<DefinedName> defined;
   for (const Document::Name &name : document.defined_names) {
     DefinedName out = name.name;

@@ -2,9 +2,13 @@
 // active context of each application, the worksheet functions, axes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/workbook/support/workbook_test_support.h"
+#include "workbook/embedded/chart_state.h"
 #include "workbook/embedded/embedded_application.h"
 #include "workbook/model/errors.h"
+#include "workbook/open/open_workbook.h"
 
 namespace trevallo::workbook {
 namespace {
@@ -264,7 +268,8 @@ TEST(EmbeddedApplication, ALegacyChartSheetIsCopiedEditedAndWritten) {
 }
 
 // A legacy chart sheet that cannot be read counts among the chart sheets and keeps its place,
-// but it is neither copied, nor edited, nor written anew; each refusal names it.
+// but it is neither copied nor edited, each refusal naming it; saved, it is left out and named
+// among what was not carried over.
 TEST(EmbeddedApplication, AnUnreadableLegacyChartSheetCountsButIsNeitherCopiedNorWritten) {
   // Its CHART record made unknown: the chart sheet is there, its chart not.
   core_testing::ScratchFolder folder;
@@ -290,11 +295,60 @@ TEST(EmbeddedApplication, AnUnreadableLegacyChartSheetCountsButIsNeitherCopiedNo
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->path(), damaged);
   EXPECT_THROW(result->Chart("图表1"), std::out_of_range);
-  try {
-    result->SaveAs(folder.Path("legacy.xlsx"));
-    FAIL() << "saved";
-  } catch (const SaveError &e) {
-    EXPECT_NE(e.problem().find("图表1"), std::string::npos) << e.problem();
+  result->SaveAs(folder.Path("legacy.xlsx"));
+  const Document back = OpenWorkbookFile(folder.Path("legacy.xlsx"));
+  EXPECT_EQ(back.ChartCount(), 0u);
+  EXPECT_EQ(back.sheets.size(), 5u) << "the worksheets stay";
+  const auto &lost = result->NotCarriedOver();
+  EXPECT_TRUE(std::any_of(lost.begin(), lost.end(), [](const std::string &line) {
+    return line.find("图表工作表“图表1”") != std::string::npos;
+  })) << "the left-out chart sheet is not named";
+}
+
+// A legacy data workbook holding chart sheets (Spreadsheet::WriteExcel's, one of them made
+// unreadable): saved as .xlsx it keeps the readable chart sheet, its chart written from the chart
+// model (which holds no series references from a legacy file), in its place, and leaves the other
+// out, named once among what was not carried over.
+TEST(EmbeddedApplication, ALegacyDataWorkbooksChartSheetsAreKeptOrNamedWhenSaved) {
+  EmbeddedApplication app;
+  auto legacy = app.OpenWorkbook(Fixture("xls/data_chart_sheets.xls"));
+  EXPECT_EQ(legacy->ChartCount(), 2);
+  const ResultWorkbook result = EmbeddedApplication::ResultOf(*legacy);
+  const auto &lost = result.NotCarriedOver();
+  EXPECT_EQ(
+      std::count_if(lost.begin(), lost.end(),
+                    [](const std::string &line) { return line.find("坏图") != std::string::npos; }),
+      1);
+  EXPECT_EQ(std::count_if(
+                lost.begin(), lost.end(),
+                [](const std::string &line) { return line.find("过程线") != std::string::npos; }),
+            0);
+
+  core_testing::ScratchFolder folder;
+  const std::string saved = folder.Path("saved.xlsx");
+  result.SaveAs(saved);
+  const Document back = OpenWorkbookFile(saved);
+  std::vector<std::string> order;
+  for (const auto &sheet : back.sheets)
+    order.push_back(sheet->name);
+  EXPECT_EQ(order, (std::vector<std::string>{"EX1", "EX2", "过程线"}));
+  const auto kept = back.SheetNamed("过程线");
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(kept->chart_sheet(), nullptr);
+  const ChartState before = result.Chart("过程线");
+  const ChartState after = ChartStateOf(kept->chart_sheet()->chart.Model());
+  EXPECT_EQ(after.title, before.title);
+  EXPECT_EQ(after.title, "EX1 测值");
+  ASSERT_EQ(after.series.size(), 1u);
+  ASSERT_EQ(before.series.size(), 1u);
+  EXPECT_EQ(after.has_legend, before.has_legend);
+  for (const auto &[written, read] : {std::pair{after.category_axis, before.category_axis},
+                                      std::pair{after.value_axis, before.value_axis}}) {
+    EXPECT_EQ(written.present, read.present);
+    EXPECT_EQ(written.date_axis, read.date_axis);
+    EXPECT_EQ(written.minimum, read.minimum);
+    EXPECT_EQ(written.maximum, read.maximum);
+    EXPECT_EQ(written.title, read.title);
   }
 }
 
