@@ -58,10 +58,11 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
     }
     case LegacySheetKind::Chart:
       entry->content = LegacyChartSheet(sheet.chart_records, legacy.chart_globals, path);
-      if (const auto *opaque = std::get_if<OpaqueChartSheet>(&entry->content)) {
-        // Saved as .xlsx it is left out: there is no chart to write.
-        document.not_carried_over.push_back("图表工作表“" + entry->name + "”的图表无法读取（" +
-                                            opaque->problem + "），未能带到结果文件中");
+      // Saved as .xlsx it is left out: there is no chart to write. Why it cannot be read is
+      // the sheet's own problem, shown where the sheet is.
+      if (std::holds_alternative<OpaqueChartSheet>(entry->content)) {
+        document.not_carried_over.push_back("图表工作表“" + entry->name +
+                                            "”的图表无法读取，未能带到结果文件中");
       }
       break;
     case LegacySheetKind::Other: entry->content = OtherSheet{}; break;
