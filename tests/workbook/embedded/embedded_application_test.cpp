@@ -306,9 +306,9 @@ TEST(EmbeddedApplication, AnUnreadableLegacyChartSheetCountsButIsNeitherCopiedNo
 }
 
 // A legacy data workbook holding chart sheets (Spreadsheet::WriteExcel's, one of them made
-// unreadable): saved as .xlsx it keeps the readable chart sheet, its chart written from the chart
-// model (which holds no series references from a legacy file), in its place, and leaves the other
-// out, named once among what was not carried over.
+// unreadable, a worksheet with a print area after them): saved as .xlsx it keeps the readable chart
+// sheet, its chart written from the chart model (which holds no series references from a legacy
+// file), in its place, and leaves the other out, named once among what was not carried over.
 TEST(EmbeddedApplication, ALegacyDataWorkbooksChartSheetsAreKeptOrNamedWhenSaved) {
   EmbeddedApplication app;
   auto legacy = app.OpenWorkbook(Fixture("xls/data_chart_sheets.xls"));
@@ -331,7 +331,11 @@ TEST(EmbeddedApplication, ALegacyDataWorkbooksChartSheetsAreKeptOrNamedWhenSaved
   std::vector<std::string> order;
   for (const auto &sheet : back.sheets)
     order.push_back(sheet->name);
-  EXPECT_EQ(order, (std::vector<std::string>{"EX1", "EX2", "过程线"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"EX1", "过程线", "EX2"}));
+  // EX2's print area follows EX2 (third now) past the sheet left out before it.
+  const auto workbook_xml = core_testing::ReadRawEntry(saved, "xl/workbook.xml");
+  ASSERT_TRUE(workbook_xml.has_value());
+  EXPECT_NE(workbook_xml->data.find("localSheetId=\"2\""), std::string::npos) << workbook_xml->data;
   const auto kept = back.SheetNamed("过程线");
   ASSERT_NE(kept, nullptr);
   ASSERT_NE(kept->chart_sheet(), nullptr);
