@@ -1,11 +1,10 @@
 #include "workbook/model/typed_entry.h"
 
-#include <charconv>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "base/date_serial.h"
+#include "workbook/model/number_text.h"
 
 namespace trevallo::workbook {
 
@@ -20,41 +19,6 @@ std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && blank(text.back()))
     text.remove_suffix(1);
   return text;
-}
-
-// "1", "5.17", "-1.3", "1E-05", "+.5": a sign, digits with one optional ".", an optional exponent.
-std::optional<double> ReadNumber(std::string_view text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const std::size_t mantissa_start = i;
-  std::size_t digits = 0;
-  while (i < text.size() && IsDigit(text[i]))
-    ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && IsDigit(text[i]))
-      ++i, ++digits;
-  }
-  if (digits == 0) return std::nullopt;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t exponent_digits = 0;
-    while (i < text.size() && IsDigit(text[i]))
-      ++i, ++exponent_digits;
-    if (exponent_digits == 0) return std::nullopt;
-  }
-  if (i != text.size()) return std::nullopt;
-  // from_chars takes neither "+" nor a leading "."; rebuild the mantissa for it.
-  std::string plain(text.substr(mantissa_start));
-  if (plain.front() == '.') plain.insert(plain.begin(), '0');
-  double value = 0;
-  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return negative ? -value : value;
 }
 
 // A run of digits of a date text: its value and how many digits it had.
@@ -162,13 +126,14 @@ std::optional<double> DateSerial(int year, int month, int day, DateSystem dates)
 std::optional<double> ReadTypedNumber(std::string_view text) {
   text = TrimBlanks(text);
   if (text.empty()) return std::nullopt;
-  return ReadNumber(text);
+  return ParseNumberText(text);
 }
 
 std::optional<double> ReadTypedEntry(std::string_view text, DateSystem dates) {
   text = TrimBlanks(text);
   if (text.empty()) return std::nullopt;
-  if (auto number = ReadNumber(text)) return number;
+  // "1", "5.17", "-1.3", "1E-05", "+.5": as a cell holds a number
+  if (auto number = ParseNumberText(text)) return number;
   return ReadDate(text, dates);
 }
 
