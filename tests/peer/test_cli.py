@@ -81,6 +81,7 @@ def make_inputs(work):
         "formulas": os.path.join(CLI_FIXTURES, "openpyxl_formulas.xlsx"),
         "text_readings": os.path.join(CLI_FIXTURES, "openpyxl_text_readings.xlsx"),
         "legacy_chart_sheets": os.path.join(XLS_FIXTURES, "data_chart_sheets.xls"),
+        "legacy_sheet_kinds": os.path.join(XLS_FIXTURES, "sheet_kinds.xls"),
     }
     for name in HOSTILE_PACKAGES:
         paths[name] = os.path.join(HOSTILE_FIXTURES, name + ".xlsx")
@@ -522,6 +523,26 @@ def check_legacy_chart_sheets_template(report, cli, paths, work):
     report.equal(names, [n for name in worksheets for n in (name + "图", name)], label, "sheet order")
 
 
+# What sheet_kinds.xls (Spreadsheet::WriteExcel) holds that the result does not take over: the
+# words of each kind's one notice.
+SHEET_KINDS = ["超链接", "数据有效性", "条件格式", "自动筛选", "页面设置", "分级显示"]
+
+
+def check_legacy_sheet_kinds(report, cli, paths, work):
+    """The legacy data workbook with hyperlinks, validation, a conditional format, an autofilter, a
+    page setup and outline levels: the run succeeds and names each kind once, as a notice."""
+    label = "legacy data workbook with kinds not carried over"
+    output = os.path.join(work, "from-legacy-sheet-kinds.xlsx")
+    result = ps.run_cli(cli, paths["template"], paths["legacy_sheet_kinds"], output)
+    stderr = result.stderr.decode("utf-8", "replace")
+    if not report.equal(result.returncode, 0, label, f"exit code (stderr {stderr.strip()[-300:]!r})"):
+        return
+    notices = [line for line in result.stdout.decode("utf-8", "replace").splitlines()
+               if line.startswith("注意：")]
+    for kind in SHEET_KINDS:
+        report.equal(len([line for line in notices if kind in line]), 1, label, f"notices naming {kind}")
+
+
 RUNS_AT_ONCE = 8
 
 
@@ -596,6 +617,7 @@ def main():
         check_progress(report, cli, paths, work)
         check_comma_decimal_locale(report, cli, paths, work)
         check_legacy_chart_sheets_template(report, cli, paths, work)
+        check_legacy_sheet_kinds(report, cli, paths, work)
         check_runs_at_once(report, cli, paths, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -27,7 +27,8 @@ void ReadSheets(XlsStream &stream, XlsGlobals &globals, LegacyWorkbook &book) {
     return entries[a].position < entries[b].position;
   });
   XlsCellBudget budget;
-  const XlsSheetContext context{stream, globals, budget, book.not_read};
+  XlsSheetKinds kinds;
+  const XlsSheetContext context{stream, globals, budget, book.not_read, kinds};
   std::size_t read_up_to = globals.end;
   for (std::size_t i : order) {
     const XlsSheetEntry &entry = entries[i];
@@ -44,6 +45,7 @@ void ReadSheets(XlsStream &stream, XlsGlobals &globals, LegacyWorkbook &book) {
     if (entry.position < read_up_to) stream.Fail(stream.sheet() + "的数据与其他工作表的数据重叠");
     read_up_to = ReadXlsWorksheet(context, entry.position, book.sheets[i]);
   }
+  kinds.Tell(book.not_read);
 }
 
 // The named styles, and every XF's look with its number format and the named style it is based

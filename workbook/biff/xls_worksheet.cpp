@@ -43,7 +43,8 @@ namespace {
 class WorksheetWalker {
 public:
   WorksheetWalker(const XlsSheetContext &context, LegacySheet &sheet)
-      : stream_(context.stream), sheet_(sheet), cells_(context, sheet), looks_(context, sheet) {}
+      : stream_(context.stream), kinds_(context.kinds), sheet_(sheet), cells_(context, sheet),
+        looks_(context, sheet) {}
 
   std::size_t Read(std::size_t position) {
     BiffRecordStream records = stream_.RecordsFrom(position);
@@ -55,8 +56,9 @@ public:
         OnBof(record, ++depth);
       } else if (record.type == biff::kEof) {
         OnEof(records, --depth);
-      } else if (depth == 1 && !cells_.Read(records, record)) {
-        looks_.Read(records, record);
+      } else if (depth == 1) {
+        kinds_.Notice(record, sheet_.name);
+        if (!cells_.Read(records, record)) looks_.Read(records, record);
       }
     }
     cells_.Finish();
@@ -83,6 +85,7 @@ private:
   }
 
   const XlsStream &stream_;
+  XlsSheetKinds &kinds_;
   LegacySheet &sheet_;
   XlsCellRecords cells_;
   XlsSheetLookRecords looks_;

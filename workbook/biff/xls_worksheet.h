@@ -9,6 +9,7 @@
 
 #include "workbook/biff/xls_globals.h"
 #include "workbook/biff/xls_reader.h"
+#include "workbook/biff/xls_sheet_kinds.h"
 #include "workbook/biff/xls_stream.h"
 
 namespace trevallo::workbook {
@@ -42,6 +43,7 @@ struct XlsSheetContext {
   const XlsGlobals &globals;
   XlsCellBudget &budget;
   std::vector<std::string> &not_read; // what is told when the workbook is written again
+  XlsSheetKinds &kinds;               // told in `not_read` once all worksheets are read
 };
 
 // Reads the worksheet whose BOF is at `position` into `sheet`; returns where its substream ends.
