@@ -4,6 +4,7 @@
 // page setup on EX1, outline levels and a conditional format on EX2.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "workbook/biff/xls_reader.h"
@@ -60,6 +61,57 @@ TEST_F(XlsSheetKindsTest, NothingElseIsTold) {
     told += line + "\n";
   EXPECT_EQ(book_->not_read.size(), 6u) << told;
 }
+
+// Writers put a page setup and margins into every worksheet: only what differs from the default
+// is told. Each case edits the first worksheet's records of cells.xls (WriteExcel's defaults).
+struct EditCase {
+  const char *name;
+  std::function<void(std::string &)> edit;
+  const char *kind; // the kind told, "" for none
+};
+
+class XlsSheetKindsEditTest : public ::testing::TestWithParam<EditCase> {};
+
+constexpr std::uint16_t kSetup = 0x00A1;
+
+void SetSetupOptions(std::string &stream, std::uint16_t set, std::uint16_t clear) {
+  const std::size_t at = FindRecord(stream, kSetup).DataOffset() + 10;
+  PutU16(stream, at, static_cast<std::uint16_t>((GetU16(stream, at) | set) & ~clear));
+}
+
+TEST_P(XlsSheetKindsEditTest, OnlyWhatDiffersFromTheDefaultIsTold) {
+  std::string stream = ReadXlsFixture("streams/cells.Workbook.bin");
+  GetParam().edit(stream);
+  const LegacyWorkbook book = ReadXlsWorkbookStream(stream, "cells.xls");
+  std::string told;
+  for (const std::string &line : book.not_read) {
+    if (line.find("页面设置") != std::string::npos) told += line;
+  }
+  EXPECT_EQ(told, *GetParam().kind
+                      ? std::string("工作表“EX1”中的") + GetParam().kind + "未能带到结果文件中"
+                      : std::string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, XlsSheetKindsEditTest,
+    ::testing::Values(
+        EditCase{"AsWritten", [](std::string &) {}, ""},
+        EditCase{"Landscape", [](std::string &s) { SetSetupOptions(s, 0, 0x0002); }, "页面设置"},
+        EditCase{"LandscapeNotFromAPrinter",
+                 [](std::string &s) { SetSetupOptions(s, 0x0004, 0x0002); }, ""},
+        EditCase{"Scaled",
+                 [](std::string &s) { PutU16(s, FindRecord(s, kSetup).DataOffset() + 2, 80); },
+                 "页面设置"},
+        EditCase{"FirstPageNumbered", [](std::string &s) { SetSetupOptions(s, 0x0080, 0); },
+                 "页面设置"},
+        EditCase{"NarrowLeftMargin",
+                 [](std::string &s) {
+                   const std::size_t at = FindRecord(s, 0x0026).DataOffset();
+                   PutU32(s, at, 0);
+                   PutU32(s, at + 4, 0x3FE00000); // 0.5 inch
+                 },
+                 "页面设置"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace trevallo::workbook
