@@ -181,4 +181,27 @@ private:
   std::deque<std::function<void()>> posted_;
 };
 
+// A result of `sheets` whose worksheets hold `cells`; saving records the path, or fails while
+// `fail_saves` lasts.
+class FakeResult : public ResultDocument {
+public:
+  std::string Title() const override { return "扬压力.xlsx"; }
+  std::vector<ResultSheetInfo> Sheets() const override { return sheets; }
+  std::size_t ActiveSheet() const override { return 0; }
+  std::vector<CellText> Cells(std::size_t) const override { return cells; }
+  render::ChartDrawing Chart(std::size_t) const override { return {}; }
+  std::string SaveExtension() const override { return ".xlsx"; }
+  void SaveAs(const std::string &path) const override {
+    if (fail_saves > 0) {
+      --fail_saves;
+      throw std::runtime_error("磁盘已满");
+    }
+    saved_paths.push_back(path);
+  }
+  std::vector<ResultSheetInfo> sheets = {{"EX1图", true}, {"EX1", false}};
+  std::vector<CellText> cells; // in row, then column order
+  mutable int fail_saves = 0;
+  mutable std::vector<std::string> saved_paths;
+};
+
 } // namespace trevallo::ui::testing

@@ -15,31 +15,11 @@
 namespace trevallo::ui::testing {
 namespace {
 
-// One worksheet of `cells`; saving writes nothing and fails while `fail_saves` lasts.
-class FakeResult : public ResultDocument {
-public:
-  std::string Title() const override { return "扬压力.xlsx"; }
-  std::vector<ResultSheetInfo> Sheets() const override { return {{"EX1", false}}; }
-  std::size_t ActiveSheet() const override { return 0; }
-  std::vector<CellText> Cells(std::size_t) const override { return cells; }
-  render::ChartDrawing Chart(std::size_t) const override { return {}; }
-  std::string SaveExtension() const override { return ".xlsx"; }
-  void SaveAs(const std::string &path) const override {
-    if (fail_saves > 0) {
-      --fail_saves;
-      throw std::runtime_error("磁盘已满");
-    }
-    saved_paths.push_back(path);
-  }
-  std::vector<CellText> cells; // in row, then column order
-  mutable int fail_saves = 0;
-  mutable std::vector<std::string> saved_paths;
-};
-
 // The table reaches as far as the last row and column holding a cell, each cell in its place,
 // the columns lettered as in the spreadsheet (Z, then AA).
 TEST(ResultTable, ShowsEachCellWhereTheSheetHasIt) {
   auto result = std::make_shared<FakeResult>();
+  result->sheets = {{"EX1", false}};
   result->cells = {{0, 0, "日期"}, {0, 25, "Z1"}, {0, 26, "AA1"}, {2, 27, "AB3"}};
   FakeSavePrompts prompts;
   FakeMessages messages;
@@ -82,6 +62,7 @@ class ResultCloseTest : public ::testing::TestWithParam<CloseCase> {};
 TEST_P(ResultCloseTest, KeepsTheWindowUntilTheWorkbookIsWrittenOrLetGo) {
   const CloseCase &c = GetParam();
   auto result = std::make_shared<FakeResult>();
+  result->sheets = {{"EX1", false}};
   result->fail_saves = c.failing_saves;
   FakeSavePrompts prompts;
   FakeMessages messages;

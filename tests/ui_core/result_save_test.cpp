@@ -12,26 +12,6 @@
 namespace trevallo::ui::testing {
 namespace {
 
-// A result that writes a line to the path it is saved under, or fails while `fail_saves` lasts.
-class FakeResult : public ResultDocument {
-public:
-  std::string Title() const override { return "扬压力.xlsx"; }
-  std::vector<ResultSheetInfo> Sheets() const override { return {{"EX1图", true}, {"EX1", false}}; }
-  std::size_t ActiveSheet() const override { return 0; }
-  std::vector<CellText> Cells(std::size_t) const override { return {}; }
-  render::ChartDrawing Chart(std::size_t) const override { return {}; }
-  std::string SaveExtension() const override { return ".xlsx"; }
-  void SaveAs(const std::string &path) const override {
-    if (fail_saves > 0) {
-      --fail_saves;
-      throw std::runtime_error("磁盘已满");
-    }
-    saved_paths.push_back(path);
-  }
-  mutable int fail_saves = 0;
-  mutable std::vector<std::string> saved_paths;
-};
-
 using A = SaveChangesAnswer;
 
 struct SaveStepCase {
