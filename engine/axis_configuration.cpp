@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "axis_scale.h"
+#include "log_axis_scale.h"
 #include "scale_text.h"
 
 namespace trevallo {
@@ -42,6 +43,40 @@ void ConfigureCategoryAxis(ApplicationContext &context, const DateAxisSettings &
   axis->SetProperty(AxisProperty::ReversePlotOrder, Value(false));
 }
 
+namespace {
+
+// The application's own scale: for a scale the axis could not hold.
+void LeaveScaleAutomatic(Axis &axis) {
+  axis.SetProperty(AxisProperty::MinimumScaleIsAuto, Value(true));
+  axis.SetProperty(AxisProperty::MaximumScaleIsAuto, Value(true));
+  axis.SetProperty(AxisProperty::MinorUnitIsAuto, Value(true));
+  axis.SetProperty(AxisProperty::MajorUnitIsAuto, Value(true));
+  axis.SetProperty(AxisProperty::Crosses, Int(xlAxisCrossesMinimum));
+}
+
+void SetLinearScale(Axis &axis, const std::string &maximum, const std::string &minimum,
+                    const std::string &major_unit) {
+  axis.SetProperty(AxisProperty::MinimumScale, Value(minimum));
+  axis.SetProperty(AxisProperty::MaximumScale, Value(maximum));
+  axis.SetProperty(AxisProperty::MinorUnitIsAuto, Value(true));
+  axis.SetProperty(AxisProperty::MajorUnit, Value(major_unit));
+  axis.SetProperty(AxisProperty::Crosses, Int(xlAxisCrossesCustom));
+  axis.SetProperty(AxisProperty::CrossesAt, Value(minimum));
+}
+
+// A logarithmic axis steps by its base: its units are the application's.
+void SetLogScale(Axis &axis, const LogAxisBounds &bounds) {
+  const std::string minimum = FormatGeneralNumber(bounds.minimum);
+  axis.SetProperty(AxisProperty::MinimumScale, Value(minimum));
+  axis.SetProperty(AxisProperty::MaximumScale, Value(FormatGeneralNumber(bounds.maximum)));
+  axis.SetProperty(AxisProperty::MinorUnitIsAuto, Value(true));
+  axis.SetProperty(AxisProperty::MajorUnitIsAuto, Value(true));
+  axis.SetProperty(AxisProperty::Crosses, Int(xlAxisCrossesCustom));
+  axis.SetProperty(AxisProperty::CrossesAt, Value(minimum));
+}
+
+} // namespace
+
 void ConfigureValueAxis(ApplicationContext &context, Range &y_range) {
   const double y_maximum = context.GetWorksheetFunction()->Max(y_range);
   const double y_minimum = context.GetWorksheetFunction()->Min(y_range);
@@ -52,25 +87,20 @@ void ConfigureValueAxis(ApplicationContext &context, Range &y_range) {
 
   PrimaryAxis(context, xlValue)->Select();
 
-  const bool automatic = PieceValue(major_unit) == 0 || PieceValue(axis_maximum) < y_maximum;
+  // The template's direction, scale type and display units stay: the run sets the scale only.
   auto axis = PrimaryAxis(context, xlValue);
-  if (automatic) {
-    axis->SetProperty(AxisProperty::MinimumScaleIsAuto, Value(true));
-    axis->SetProperty(AxisProperty::MaximumScaleIsAuto, Value(true));
-    axis->SetProperty(AxisProperty::MinorUnitIsAuto, Value(true));
-    axis->SetProperty(AxisProperty::MajorUnitIsAuto, Value(true));
-    axis->SetProperty(AxisProperty::Crosses, Int(xlAxisCrossesMinimum));
+  if (axis->ScaleType() == xlScaleLogarithmic) {
+    const auto bounds = ComputeLogAxisBounds(y_maximum, y_minimum, axis->LogBase());
+    if (bounds) {
+      SetLogScale(*axis, *bounds);
+    } else {
+      LeaveScaleAutomatic(*axis);
+    }
+  } else if (PieceValue(major_unit) == 0 || PieceValue(axis_maximum) < y_maximum) {
+    LeaveScaleAutomatic(*axis);
   } else {
-    axis->SetProperty(AxisProperty::MinimumScale, Value(axis_minimum));
-    axis->SetProperty(AxisProperty::MaximumScale, Value(axis_maximum));
-    axis->SetProperty(AxisProperty::MinorUnitIsAuto, Value(true));
-    axis->SetProperty(AxisProperty::MajorUnit, Value(major_unit));
-    axis->SetProperty(AxisProperty::Crosses, Int(xlAxisCrossesCustom));
-    axis->SetProperty(AxisProperty::CrossesAt, Value(axis_minimum));
+    SetLinearScale(*axis, axis_maximum, axis_minimum, major_unit);
   }
-  axis->SetProperty(AxisProperty::ReversePlotOrder, Value(false));
-  axis->SetProperty(AxisProperty::ScaleType, Int(xlScaleLinear));
-  axis->SetProperty(AxisProperty::DisplayUnit, Int(xlNone));
 }
 
 } // namespace trevallo

@@ -19,7 +19,9 @@ void ConfigureCategoryAxis(ApplicationContext &context, const DateAxisSettings &
 
 // Asks the application for the largest and smallest Y value, computes the scale and sets it. A
 // scale the application could not hold (a major unit of 0, or a maximum below the data's) is left
-// to the application instead.
+// to the application instead. The axis keeps the template's direction, scale type and display
+// units; a logarithmic axis gets the powers of its base around the data (log_axis_scale.h), or
+// the application's scale when the data hold a value of 0 or below.
 void ConfigureValueAxis(ApplicationContext &context, Range &y_range);
 
 } // namespace trevallo

@@ -52,7 +52,7 @@ enum XlAxisType : std::int32_t { xlCategory = 1, xlValue = 2 };
 enum XlAxisGroup : std::int32_t { xlPrimary = 1 };
 enum XlRowCol : std::int32_t { xlColumns = 2 };
 enum XlAxisCrosses : std::int32_t { xlAxisCrossesCustom = -4114, xlAxisCrossesMinimum = 4 };
-enum XlScaleType : std::int32_t { xlScaleLinear = -4132 };
+enum XlScaleType : std::int32_t { xlScaleLinear = -4132, xlScaleLogarithmic = -4133 };
 enum XlDisplayUnit : std::int32_t { xlNone = -4142 };
 enum XlTimeUnit : std::int32_t { xlDays = 0, xlMonths = 1, xlYears = 2 };
 
@@ -112,6 +112,11 @@ public:
   virtual ~Axis() = default;
   virtual void SetProperty(AxisProperty property, const Value &value) = 0;
   virtual void Select() = 0;
+  // Axis.ScaleType as the application reports it: xlScaleLinear or xlScaleLogarithmic. The
+  // template decides it; the run reads it to choose bounds the axis can show.
+  virtual std::int32_t ScaleType() = 0;
+  // Axis.LogBase: the base of a logarithmic axis.
+  virtual double LogBase() = 0;
 };
 
 class Series {

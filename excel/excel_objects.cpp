@@ -48,6 +48,17 @@ void ExcelAxis::SetProperty(AxisProperty property, const Value &value) {
 
 void ExcelAxis::Select() { object_.Call("Select", {}); }
 
+std::int32_t ExcelAxis::ScaleType() { return object_.GetInt("ScaleType"); }
+
+double ExcelAxis::LogBase() {
+  Variant base = object_.Get("LogBase");
+  Variant number;
+  if (FAILED(VariantChangeType(number.Receive(), base.Get(), 0, VT_R8))) {
+    throw AutomationError(object_.Operation("LogBase"), "LogBase 不是数值");
+  }
+  return number.Ref().dblVal;
+}
+
 void ExcelSeries::SetXValues(Range &range) {
   object_.Put("XValues", DispatchOf(range, object_.Operation("XValues")));
 }

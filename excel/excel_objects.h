@@ -31,6 +31,8 @@ public:
   explicit ExcelAxis(AutomationObject object) : object_(std::move(object)) {}
   void SetProperty(AxisProperty property, const Value &value) override;
   void Select() override;
+  std::int32_t ScaleType() override;
+  double LogBase() override;
 
 private:
   AutomationObject object_;

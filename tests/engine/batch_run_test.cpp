@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/axis_scale.h"
+
 #include "recording_automation.h"
 
 namespace trevallo {
@@ -162,6 +166,7 @@ std::vector<std::string> ExpectedPassStart(int i, const std::string &name, const
       val,
       val + ".Select",
       val,
+      val + ".ScaleType -> -4132",
   };
 }
 
@@ -169,15 +174,9 @@ std::vector<std::string> ExpectedValueAxis(const std::string &amax, const std::s
                                            const std::string &unit) {
   const std::string val = "ActiveChart.Axes(2, 1, 1033)";
   return {
-      val + ".MinimumScale = text:" + amin,
-      val + ".MaximumScale = text:" + amax,
-      val + ".MinorUnitIsAuto = bool:true",
-      val + ".MajorUnit = text:" + unit,
-      val + ".Crosses = i4:-4114",
-      val + ".CrossesAt = text:" + amin,
-      val + ".ReversePlotOrder = bool:false",
-      val + ".ScaleType = i4:-4132",
-      val + ".DisplayUnit = i4:-4142",
+      val + ".MinimumScale = text:" + amin, val + ".MaximumScale = text:" + amax,
+      val + ".MinorUnitIsAuto = bool:true", val + ".MajorUnit = text:" + unit,
+      val + ".Crosses = i4:-4114",          val + ".CrossesAt = text:" + amin,
   };
 }
 
@@ -189,9 +188,6 @@ std::vector<std::string> ExpectedAutomaticValueAxis() {
       val + ".MinorUnitIsAuto = bool:true",
       val + ".MajorUnitIsAuto = bool:true",
       val + ".Crosses = i4:4",
-      val + ".ReversePlotOrder = bool:false",
-      val + ".ScaleType = i4:-4132",
-      val + ".DisplayUnit = i4:-4142",
   };
 }
 
@@ -335,7 +331,7 @@ TEST_F(BatchRunTest, FailureInTheChartLoopLeavesEarlierChartsFinished) {
   }
   auto data = excel.Opened("data");
   const auto &first = *data->sheets[0];
-  EXPECT_EQ(first.settings.at("Axis2.DisplayUnit"), "i4:-4142"); // finished
+  EXPECT_EQ(first.settings.at("Axis2.CrossesAt"), "text:121"); // finished
   EXPECT_TRUE(data->sheets[2]->source.empty());
   EXPECT_TRUE(data->sheets[4]->settings.empty()); // untouched copy
   EXPECT_EQ(data->sheets[4]->name, "EX3图");
@@ -433,7 +429,7 @@ TEST_F(BatchRunTest, EachRunWorksInItsOwnApplication) {
   // six more sheets and the second none.
   EXPECT_THAT(first->Order(), ElementsAre("EX1图", "EX1", "EX2图", "EX2", "EX3图", "EX3"));
   EXPECT_THAT(second->Order(), ElementsAre("EX1图", "EX1", "EX2图", "EX2", "EX3图", "EX3"));
-  EXPECT_EQ(second->sheets[4]->settings.at("Axis2.DisplayUnit"), "i4:-4142");
+  EXPECT_EQ(second->sheets[4]->settings.at("Axis2.Crosses"), "i4:4"); // finished
 }
 
 } // namespace
@@ -456,6 +452,52 @@ TEST_F(BatchRunTest, ValueAxisIsLeftAutomaticOnlyWhenTheScaleCannotHold) {
     EXPECT_EQ(settings.count("Axis2.MaximumScaleIsAuto") == 1, c.automatic) << c.max;
     EXPECT_EQ(settings.count("Axis2.MaximumScale") == 1, !c.automatic) << c.max;
     EXPECT_EQ(settings.at("Axis2.Crosses"), c.automatic ? "i4:4" : "i4:-4114") << c.max;
+  }
+}
+
+// The template's direction, scale type and display units are its own: the run sets no
+// ReversePlotOrder, ScaleType or DisplayUnit on the value axis.
+TEST_F(BatchRunTest, ValueAxisKeepsTheTemplatesDirectionTypeAndUnits) {
+  Run();
+  for (const auto &sheet : excel.Opened("data")->Charts()) {
+    for (const char *kept : {"Axis2.ReversePlotOrder", "Axis2.ScaleType", "Axis2.DisplayUnit"})
+      EXPECT_EQ(sheet->settings.count(kept), 0u) << sheet->name << " " << kept;
+  }
+}
+
+// A logarithmic value axis gets the powers of its base around the data, its units left to the
+// application; data holding 0 or below leave its whole scale to the application.
+TEST_F(BatchRunTest, LogarithmicValueAxisGetsPowersOfItsBase) {
+  struct Case {
+    double base, max, min;
+    const char *minimum, *maximum; // nullptr: the application's scale
+  };
+  const Case cases[] = {
+      {10, 136.5, 121, "100", "1000"},   {10, 1000, 1, "1", "1000"}, {10, 100, 100, "100", "1000"},
+      {10, 5000, 0.02, "0.01", "10000"}, {2, 9, 3, "2", "16"},       {10, 12, 0, nullptr, nullptr},
+      {10, -2, -4.25, nullptr, nullptr}};
+  const std::string val = "ActiveChart.Axes(2, 1, 1033)";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(FormatGeneralNumber(c.max) + " " + FormatGeneralNumber(c.min));
+    excel.log_base = c.base;
+    excel.extremes["EX1"] = {c.max, c.min};
+    excel.log.clear();
+    Run();
+    const auto &settings = excel.Opened("data")->sheets[0]->settings;
+    EXPECT_EQ(settings.count("Axis2.MajorUnit"), 0u);
+    EXPECT_EQ(settings.at("Axis2.MajorUnitIsAuto"), "bool:true");
+    if (c.minimum) {
+      EXPECT_EQ(settings.at("Axis2.MinimumScale"), std::string("text:") + c.minimum);
+      EXPECT_EQ(settings.at("Axis2.MaximumScale"), std::string("text:") + c.maximum);
+      EXPECT_EQ(settings.at("Axis2.CrossesAt"), std::string("text:") + c.minimum);
+    } else {
+      EXPECT_EQ(settings.count("Axis2.MinimumScale"), 0u);
+      EXPECT_EQ(settings.at("Axis2.MinimumScaleIsAuto"), "bool:true");
+      EXPECT_EQ(settings.at("Axis2.Crosses"), "i4:4");
+    }
+    const auto base_read = std::find(excel.log.begin(), excel.log.end(),
+                                     val + ".LogBase -> " + FormatGeneralNumber(c.base));
+    EXPECT_NE(base_read, excel.log.end());
   }
 }
 

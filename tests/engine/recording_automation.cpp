@@ -107,6 +107,16 @@ public:
     state_->Record(path_ + ".Select");
     chart_->settings["Selected"] = "Axis" + std::to_string(type_);
   }
+  std::int32_t ScaleType() override {
+    const std::int32_t type = state_->excel->log_base ? xlScaleLogarithmic : xlScaleLinear;
+    state_->Record(path_ + ".ScaleType -> " + std::to_string(type));
+    return type;
+  }
+  double LogBase() override {
+    const double base = state_->excel->log_base.value_or(10);
+    state_->Record(path_ + ".LogBase -> " + FormatGeneralNumber(base));
+    return base;
+  }
 
 private:
   State state_;

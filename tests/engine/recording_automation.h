@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct FakeExcel {
   // the application while the run goes on.
   std::string add_worksheet_at;
   std::string added_worksheet = "新增";
+  // The base of the template chart's logarithmic value axis; nullopt: a linear one.
+  std::optional<double> log_base;
 
   std::vector<std::string> log;
   int applications_started = 0;

@@ -155,4 +155,13 @@ void SetAxisProperty(ChartPart &part, XlAxisType type, XlAxisGroup group, AxisPr
   chart.date1904 = dates == DateSystem::Date1904;
 }
 
+std::optional<double> AxisLogBase(const ChartPart &part, XlAxisType type, XlAxisGroup group) {
+  const chart::Axis *axis = AxisOf(const_cast<chart::ChartModel &>(part.Model()), type, group);
+  if (!IsShown(axis)) {
+    throw AutomationError("Axis.ScaleType", "图表没有该坐标轴（类型 " + std::to_string(type) +
+                                                "，坐标轴组 " + std::to_string(group) + "）");
+  }
+  return axis->log_base;
+}
+
 } // namespace trevallo::workbook::chart_automation

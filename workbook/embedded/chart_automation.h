@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "engine/spreadsheet_automation.h"
@@ -32,5 +33,7 @@ bool HasAxis(const ChartPart &part, XlAxisType type, XlAxisGroup group);
 // axis.
 void SetAxisProperty(ChartPart &part, XlAxisType type, XlAxisGroup group, AxisProperty property,
                      const Value &value, DateSystem dates);
+// The base of a logarithmic axis, nullopt for a linear one (Axis.ScaleType, Axis.LogBase).
+std::optional<double> AxisLogBase(const ChartPart &part, XlAxisType type, XlAxisGroup group);
 
 } // namespace trevallo::workbook::chart_automation

@@ -91,8 +91,14 @@ public:
                                       value, chart_.document->dates);
   }
   void Select() override {} // the selection has no effect on the saved file
+  std::int32_t ScaleType() override { return Base() ? xlScaleLogarithmic : xlScaleLinear; }
+  // Excel keeps a base of 10 on a linear axis, for when it is made logarithmic.
+  double LogBase() override { return Base().value_or(10); }
 
 private:
+  std::optional<double> Base() {
+    return chart_automation::AxisLogBase(chart_.sheet->chart_sheet()->chart, type_, group_);
+  }
   SheetHandle chart_;
   XlAxisType type_;
   XlAxisGroup group_;

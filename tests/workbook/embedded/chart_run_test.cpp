@@ -31,6 +31,13 @@ public:
     chart_automation::SetAxisProperty(part_, type_, xlPrimary, property, value, dates_);
   }
   void Select() override {}
+  std::int32_t ScaleType() override {
+    return chart_automation::AxisLogBase(part_, type_, xlPrimary) ? xlScaleLogarithmic
+                                                                  : xlScaleLinear;
+  }
+  double LogBase() override {
+    return chart_automation::AxisLogBase(part_, type_, xlPrimary).value_or(10);
+  }
 
 private:
   ChartPart &part_;
@@ -125,6 +132,7 @@ class ChartRunTest : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(ChartRunTest, GivesTheChartEverySettingOfTheRun) {
   ChartPart part = LoadChartFixture(GetParam());
+  const AxisState templ = ChartStateOf(part.Model()).value_axis;
   RunChartPass(part, {});
   const ChartState state = ChartStateOf(part.Model());
   EXPECT_EQ(state.title, "图6-5   EX1测点过程线");
@@ -151,21 +159,24 @@ TEST_P(ChartRunTest, GivesTheChartEverySettingOfTheRun) {
   EXPECT_FALSE(x.reverse_order);
   EXPECT_EQ(x.title, "日期");
 
+  // The template's direction, scale type and display units stay; a logarithmic axis (of
+  // category_axis_line.xml) runs between the powers of ten around 121 to 136.5.
   const AxisState &y = state.value_axis;
-  EXPECT_EQ(y.minimum, 121);
-  EXPECT_EQ(y.maximum, 136.51);
-  EXPECT_EQ(y.major_unit, 5.17);
+  const double bottom = templ.log_scale ? 100 : 121;
+  EXPECT_EQ(y.minimum, bottom);
+  EXPECT_EQ(y.maximum, templ.log_scale ? 1000 : 136.51);
+  EXPECT_EQ(y.major_unit, templ.log_scale ? std::nullopt : std::optional<double>(5.17));
   EXPECT_EQ(y.minor_unit, std::nullopt);
-  EXPECT_EQ(y.crosses_at, 121); // the category axis crosses at the axis minimum
-  EXPECT_FALSE(y.reverse_order);
-  EXPECT_FALSE(y.log_scale);
-  EXPECT_EQ(y.display_unit, "");
+  EXPECT_EQ(y.crosses_at, bottom); // the category axis crosses at the axis minimum
+  EXPECT_EQ(y.reverse_order, templ.reverse_order);
+  EXPECT_EQ(y.log_scale, templ.log_scale);
+  EXPECT_EQ(y.display_unit, templ.display_unit);
   EXPECT_EQ(y.title, "测值(mm)");
 
   const auto xml = ParseXml(part);
   EXPECT_EQ(SchemaOrderFault(xml), "");
   // Crossing lands on the element of the axis that does the crossing.
-  EXPECT_EQ(ValAt(xml, "//c:dateAx/c:crossesAt"), "121");
+  EXPECT_EQ(ValAt(xml, "//c:dateAx/c:crossesAt"), templ.log_scale ? "100" : "121");
   EXPECT_EQ(ValAt(xml, "//c:valAx[c:axId/@val='50010002']/c:crossesAt"), "36526");
 }
 
@@ -194,8 +205,15 @@ TEST_P(ChartRunTest, ReadsBackTheSameAfterWriting) {
 
 TEST_P(ChartRunTest, AFlatSeriesLeavesTheScaleToTheApplication) {
   ChartPart part = LoadChartFixture(GetParam());
+  const bool log_scale = ChartStateOf(part.Model()).value_axis.log_scale;
   RunChartPass(part, {"EX1", 5, 5});
   const AxisState y = ChartStateOf(part.Model()).value_axis;
+  if (log_scale) { // a logarithmic axis holds one: the powers of ten around 5
+    EXPECT_EQ(y.minimum, 1);
+    EXPECT_EQ(y.maximum, 10);
+    EXPECT_EQ(y.crosses_at, 1);
+    return;
+  }
   EXPECT_EQ(y.minimum, std::nullopt);
   EXPECT_EQ(y.maximum, std::nullopt);
   EXPECT_EQ(y.major_unit, std::nullopt);
