@@ -51,15 +51,50 @@ TEST_F(ExcelRunCases, UnknownUnitGoesAsEmptyAndAFlatSeriesLeavesTheScaleToExcel)
                                         "Axis(P1图,xlCategory).AxisBetweenCategories put BOOL:true",
                                         "Axis(P1图,xlCategory).ReversePlotOrder put BOOL:false",
                                         "Axis(P1图,xlValue).Select call",
+                                        "Axis(P1图,xlValue).ScaleType get",
                                         "Axis(P1图,xlValue).MinimumScaleIsAuto put BOOL:true",
                                         "Axis(P1图,xlValue).MaximumScaleIsAuto put BOOL:true",
                                         "Axis(P1图,xlValue).MinorUnitIsAuto put BOOL:true",
                                         "Axis(P1图,xlValue).MajorUnitIsAuto put BOOL:true",
                                         "Axis(P1图,xlValue).Crosses put I4:4",
-                                        "Axis(P1图,xlValue).ReversePlotOrder put BOOL:false",
-                                        "Axis(P1图,xlValue).ScaleType put I4:-4132",
-                                        "Axis(P1图,xlValue).DisplayUnit put I4:-4142",
                                     });
+}
+
+// A template whose value axis is logarithmic: Excel is asked for its scale type and base, and
+// given the powers of the base around the data, its units left to it; it is never told to make
+// the axis linear, and data of 0 or below leave the scale to it.
+TEST_F(ExcelRunCases, LogarithmicValueAxisGetsPowersOfItsBase) {
+  const std::string templ = "C:\\模板\\对数模板.xlt";
+  const std::string path = "C:\\监测数据\\渗流量.xls";
+  server_->DefineWorkbook(templ, "W:说明|C:过程线:log10");
+  server_->DefineWorkbook(path, "W:P1:3.5,240|W:P2:0,12");
+  FixedChartRunFields fields(ExampleSettings());
+  EXPECT_EQ(RunBatch(SourcePaths{templ, path}, fields, StartExcel), kClosingLine);
+
+  const auto calls = ParseTraffic(server_->Log());
+  ExpectWellFormedCalls(calls);
+  std::vector<std::string> value_axis;
+  for (const std::string &call : AxisCalls(calls))
+    if (call.find(",xlValue)") != std::string::npos) value_axis.push_back(call);
+  ExpectSameCalls(value_axis, {
+                                  "Axis(P1图,xlValue).Select call",
+                                  "Axis(P1图,xlValue).ScaleType get",
+                                  "Axis(P1图,xlValue).LogBase get",
+                                  "Axis(P1图,xlValue).MinimumScale put BSTR:1",
+                                  "Axis(P1图,xlValue).MaximumScale put BSTR:1000",
+                                  "Axis(P1图,xlValue).MinorUnitIsAuto put BOOL:true",
+                                  "Axis(P1图,xlValue).MajorUnitIsAuto put BOOL:true",
+                                  "Axis(P1图,xlValue).Crosses put I4:-4114",
+                                  "Axis(P1图,xlValue).CrossesAt put BSTR:1",
+                                  "Axis(P2图,xlValue).Select call",
+                                  "Axis(P2图,xlValue).ScaleType get",
+                                  "Axis(P2图,xlValue).LogBase get",
+                                  "Axis(P2图,xlValue).MinimumScaleIsAuto put BOOL:true",
+                                  "Axis(P2图,xlValue).MaximumScaleIsAuto put BOOL:true",
+                                  "Axis(P2图,xlValue).MinorUnitIsAuto put BOOL:true",
+                                  "Axis(P2图,xlValue).MajorUnitIsAuto put BOOL:true",
+                                  "Axis(P2图,xlValue).Crosses put I4:4",
+                              });
 }
 
 TEST_F(ExcelRunCases, EachRunStartsItsOwnExcelAndItsContextFollowsIt) {

@@ -108,15 +108,13 @@ void AppendChart(std::vector<std::string> &e, const ExampleChart &c) {
       value + ".Select call",
       "Application.ActiveChart get",
       chart + ".Axes get I4:2, I4:1",
+      value + ".ScaleType get",
       value + ".MinimumScale put BSTR:" + c.axis_minimum,
       value + ".MaximumScale put BSTR:" + c.axis_maximum,
       value + ".MinorUnitIsAuto put BOOL:true",
       value + ".MajorUnit put BSTR:" + c.major_unit,
       value + ".Crosses put I4:-4114",
       value + ".CrossesAt put BSTR:" + c.axis_minimum,
-      value + ".ReversePlotOrder put BOOL:false",
-      value + ".ScaleType put I4:-4132",
-      value + ".DisplayUnit put I4:-4142",
   };
   e.insert(e.end(), block.begin(), block.end());
 }

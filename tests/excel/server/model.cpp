@@ -162,15 +162,13 @@ protected:
   }
 };
 
-const wchar_t *const kAxisProperties[] = {L"MinimumScale",       L"MaximumScale",
-                                          L"MinimumScaleIsAuto", L"MaximumScaleIsAuto",
-                                          L"BaseUnitIsAuto",     L"MajorUnit",
-                                          L"MajorUnitIsAuto",    L"MajorUnitScale",
-                                          L"MinorUnit",          L"MinorUnitIsAuto",
-                                          L"MinorUnitScale",     L"Crosses",
-                                          L"CrossesAt",          L"AxisBetweenCategories",
-                                          L"ReversePlotOrder",   L"ScaleType",
-                                          L"DisplayUnit"};
+const wchar_t *const kAxisProperties[] = {
+    L"MinimumScale",       L"MaximumScale",          L"MinimumScaleIsAuto",
+    L"MaximumScaleIsAuto", L"BaseUnitIsAuto",        L"MajorUnit",
+    L"MajorUnitIsAuto",    L"MajorUnitScale",        L"MinorUnit",
+    L"MinorUnitIsAuto",    L"MinorUnitScale",        L"Crosses",
+    L"CrossesAt",          L"AxisBetweenCategories", L"ReversePlotOrder",
+    L"ScaleType",          L"DisplayUnit",           L"LogBase"};
 
 class AxisNode : public Node {
 public:
@@ -180,6 +178,9 @@ public:
   ChartNode *chart;
   int type;
   std::map<std::wstring, std::string> settings;
+
+private:
+  double LogBase() const; // of the chart's logarithmic value axis; 0: linear
 
 protected:
   const std::vector<Member> &Members() const override {
@@ -202,6 +203,11 @@ protected:
       settings[member.name] = DescribeVariant(*call.PutValue());
       return S_OK;
     }
+    // The scale type is the template chart's until the run sets one.
+    if (member.name == L"ScaleType" && !settings.count(member.name)) {
+      return call.ReturnInt(LogBase() > 0 ? -4133 : -4132); // xlScaleLogarithmic, xlScaleLinear
+    }
+    if (member.name == L"LogBase") return call.ReturnDouble(LogBase() > 0 ? LogBase() : 10);
     return call.ReturnText(settings[member.name]);
   }
 };
@@ -213,6 +219,7 @@ public:
         series_collection(world.Make<SeriesCollectionNode>(this)) {}
   SeriesCollectionNode *series_collection;
   std::map<int, AxisNode *> axes;
+  double log_base = 0; // "C:name:log10": the value axis is logarithmic of base 10
   std::string source;
   int plot_by = 0;
   std::map<std::wstring, std::string> wizard;
@@ -274,6 +281,7 @@ HRESULT ChartNode::Handle(const Member &member, WORD flags, const Call &call) {
     for (int n = 2; target->FindSheet(copy_name); ++n)
       copy_name = name + " (" + std::to_string(n) + ")";
     auto *copy = world().Make<ChartNode>(target, copy_name);
+    copy->log_base = log_base;
     target->sheets.insert(std::find(target->sheets.begin(), target->sheets.end(), before), copy);
     Activate(copy);
     return S_OK;
@@ -346,6 +354,8 @@ protected:
   }
 };
 
+double AxisNode::LogBase() const { return type == 2 ? chart->log_base : 0; }
+
 std::string SheetNode::Describe() const { return kind() + "(" + workbook->name + "!" + name + ")"; }
 
 WorkbookNode::WorkbookNode(World &world, std::string path_, const std::string &definition)
@@ -357,7 +367,10 @@ WorkbookNode::WorkbookNode(World &world, std::string path_, const std::string &d
     if (entry.empty()) continue;
     const auto fields = Split(entry, ':');
     if (fields[0] == "C" && fields.size() >= 2) {
-      sheets.push_back(world.Make<ChartNode>(this, fields[1]));
+      auto *chart = world.Make<ChartNode>(this, fields[1]);
+      if (fields.size() >= 3 && fields[2].rfind("log", 0) == 0)
+        chart->log_base = std::stod(fields[2].substr(3));
+      sheets.push_back(chart);
     } else if (fields[0] == "W" && fields.size() >= 2) {
       std::vector<double> values;
       if (fields.size() >= 3 && !fields[2].empty()) {

@@ -25,6 +25,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -393,6 +394,23 @@ void RunAndSave(const std::string &templ, const std::string &out) {
   EmbeddedApplication::ResultOf(*handed_back).SaveAs(out);
 }
 
+// A logarithmic axis' bounds, where the run set them, are powers of its base above 0.
+void ExpectBoundsALogAxisCanShow(const std::string &name, const pugi::xml_node &chart_space) {
+  const pugi::xml_node plot_area = Child(Child(chart_space, "chart"), "plotArea");
+  for (pugi::xml_node axis : Elements(plot_area)) {
+    const pugi::xml_node scaling = Child(axis, "scaling");
+    if (Local(axis) != "valAx" || !Child(scaling, "logBase")) continue;
+    const double base = std::stod(Attribute(Child(scaling, "logBase"), "val"));
+    for (const char *bound : {"min", "max"}) {
+      if (!Child(scaling, bound)) continue;
+      const double value = std::stod(Attribute(Child(scaling, bound), "val"));
+      const double exponent = std::log(value) / std::log(base);
+      EXPECT_TRUE(value > 0 && std::fabs(exponent - std::round(exponent)) < 1e-9)
+          << name << ": c:" << bound << " " << value << " on an axis of log base " << base;
+    }
+  }
+}
+
 class ChartGallery : public ::testing::TestWithParam<std::string> {};
 class LegacyChartGallery : public ::testing::TestWithParam<std::string> {};
 
@@ -413,6 +431,7 @@ TEST_P(ChartGallery, ResultChartIsTheTemplatesButForWhatTheRunSets) {
   comparison.ChartSpace(expected.document_element(), result.document_element());
   for (const std::string &fault : comparison.faults)
     ADD_FAILURE() << name << ": " << fault;
+  ExpectBoundsALogAxisCanShow(name, result.document_element());
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, ChartGallery, ::testing::ValuesIn(GalleryTemplates(false)),
