@@ -27,6 +27,9 @@ set_tests_properties(peer_libreoffice PROPERTIES SKIP_RETURN_CODE 77)
 # Chart templates as users have them (an Excel 97-2003 .xlt chart sheet, charts embedded in a
 # worksheet by LibreOffice): openpyxl always, LibreOffice when installed.
 trevallo_peer_test(peer_chart_templates check_chart_templates.py peer)
+# The chart gallery's reversed, logarithmic, combination and secondary-axis templates: their
+# value axes as openpyxl and LibreOffice read the results.
+trevallo_peer_test(peer_chart_gallery check_chart_gallery.py peer)
 # The charts we draw ourselves: the report's text and table, the pictures (needs poppler-utils).
 trevallo_peer_test(render_end_to_end test_render.py cli)
 set_tests_properties(render_end_to_end PROPERTIES SKIP_RETURN_CODE 77)
