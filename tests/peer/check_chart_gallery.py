@@ -9,6 +9,10 @@ when it is installed) opens the same results and reads each chart's value axis a
 its direction and whether its scale is logarithmic; the line + column combination and the
 secondary-axis templates must open as line charts too.
 
+Whatever the drawing makes of a chart, the run does not depend on it: every gallery template
+gives the same result workbook with pictures asked for (--images) as without, and a picture it
+cannot draw fully is said on stderr, never a failed run.
+
 usage: check_chart_gallery.py TREVALLO_BATCH
 """
 
@@ -16,6 +20,7 @@ import math
 import os
 import sys
 import tempfile
+import zipfile
 
 import openpyxl
 
@@ -117,6 +122,37 @@ def check_office(report, office, outputs):
                          "value axis logarithmic")
 
 
+def package_entries(path):
+    """Every part of a package but its document properties, which carry the time of writing."""
+    with zipfile.ZipFile(path) as archive:
+        return {name: archive.read(name) for name in archive.namelist()
+                if not name.startswith("docProps/")}
+
+
+def check_drawing_independent(report, cli, work):
+    templates = sorted(name for name in os.listdir(GALLERY) if name != "README.md")
+    for template in templates:
+        plain = os.path.join(work, "plain.xlsx")
+        drawn = os.path.join(work, "drawn.xlsx")
+        pictures = os.path.join(work, "pictures")
+        os.makedirs(pictures, exist_ok=True)
+        first = ps.run_cli(cli, os.path.join(GALLERY, template), DATA, plain)
+        second = ps.run_cli(cli, os.path.join(GALLERY, template), DATA, drawn, extra=["--images", pictures])
+        stderr = second.stderr.decode("utf-8", "replace").strip()
+        if second.returncode == 2:
+            print("note: this trevallo-batch draws no pictures; the drawing's independence not checked")
+            return
+        where = f"{template} with pictures"
+        if not (report.equal(first.returncode, 0, template, "exit code") and
+                report.equal(second.returncode, 0, where, f"exit code (stderr: {stderr!r})")):
+            continue
+        report.check(package_entries(plain) == package_entries(drawn), where,
+                     "the result workbook differs from the one made without pictures")
+        report.equal(len(os.listdir(pictures)), 3, where, "pictures")
+        for name in os.listdir(pictures):
+            os.remove(os.path.join(pictures, name))
+
+
 def main():
     if len(sys.argv) != 2:
         ps.fail_usage(sys.argv[0], "TREVALLO_BATCH")
@@ -132,6 +168,7 @@ def main():
                 continue
             check_openpyxl(report, template, output)
             outputs.append((template, output))
+        check_drawing_independent(report, cli, work)
         try:
             import office_session
         except ImportError as error:
