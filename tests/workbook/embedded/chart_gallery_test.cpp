@@ -281,7 +281,34 @@ private:
     if (Text(t) != Text(r)) Fault(path, "text “" + Text(t) + "” became “" + Text(r) + "”");
     if (Local(t) == "plotArea") return PlotArea(t, r, path);
     if (IsGroup(Local(t))) return Group(t, r, path);
+    if (Local(t) == "title") TitleLook(t, r, path);
     Children(t, r, path, role);
+  }
+
+  // A title's text is the run's, its look the template's: the text body's properties and the
+  // first paragraph's defaults and first run's properties (the font the new text is shown in).
+  void TitleLook(const pugi::xml_node &t, const pugi::xml_node &r, const std::string &path) {
+    const pugi::xml_node tr = Child(Child(t, "tx"), "rich"), rr = Child(Child(r, "tx"), "rich");
+    if (!tr) return; // a title taken from a cell, or the application's own text
+    if (!rr) return Fault(path + "/tx/rich", "the title's text body is gone");
+    const std::string rich = path + "/tx/rich";
+    for (const char *part : {"bodyPr", "lstStyle"}) {
+      if (Child(tr, part) && !Child(rr, part)) Fault(rich + "/" + part, "dropped by the run");
+      if (Child(tr, part) && Child(rr, part))
+        Element(Child(tr, part), Child(rr, part), rich + "/" + part);
+    }
+    const pugi::xml_node tp = Child(tr, "p"), rp = Child(rr, "p");
+    const std::pair<pugi::xml_node, pugi::xml_node> looks[] = {
+        {Child(tp, "pPr"), Child(rp, "pPr")},
+        {Child(Child(tp, "r"), "rPr"), Child(Child(rp, "r"), "rPr")}};
+    for (const auto &[tl, rl] : looks) {
+      if (!tl) continue;
+      const std::string where = rich + "/p/" + (Local(tl) == "pPr" ? "pPr" : "r/rPr");
+      if (!rl)
+        Fault(where, "dropped by the run");
+      else
+        Element(tl, rl, where);
+    }
   }
 
   void Children(const pugi::xml_node &t, const pugi::xml_node &r, const std::string &path,
