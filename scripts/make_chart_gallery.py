@@ -127,7 +127,7 @@ def make_xlsxwriter():
     xlsxwriter_book("data_labels.xlsx", "data labels showing the value above each point in their own format",
                     lambda b: line(b, first={"data_labels": {"value": True, "position": "above", "num_format": "0.0",
                                                              "font": {"size": 8, "color": "#7F7F7F"}}}))
-    xlsxwriter_book("trendline.xlsx", "a linear trendline with its equation and R², and a moving average",
+    xlsxwriter_book("trendline.xlsx", "a linear trendline in red long dashes with its equation and R²",
                     lambda b: line(b, first={"trendline": {"type": "linear", "display_equation": True,
                                                            "display_r_squared": True,
                                                            "line": {"color": "#FF0000", "dash_type": "long_dash"}}}))
