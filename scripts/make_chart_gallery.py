@@ -41,6 +41,19 @@ def note(name, description, writer):
     GALLERY[name] = (description, writer)
 
 
+def fixed_times(path):
+    """The package again with every member dated 1980-01-01, so that writing it again gives the
+    same bytes (openpyxl dates the members by the clock)."""
+    with zipfile.ZipFile(path) as archive:
+        members = [(item, archive.read(item.filename)) for item in archive.infolist()]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for item, data in members:
+            fixed = zipfile.ZipInfo(item.filename, date_time=(1980, 1, 1, 0, 0, 0))
+            fixed.compress_type = zipfile.ZIP_DEFLATED
+            fixed.external_attr = item.external_attr
+            archive.writestr(fixed, data)
+
+
 # --- XlsxWriter ------------------------------------------------------------------------------
 
 
@@ -225,6 +238,7 @@ def openpyxl_book(name, description, configure, template=False):
     book.properties.modified = CREATED
     book.template = template
     book.save(os.path.join(OUT, name))
+    fixed_times(os.path.join(OUT, name))
     note(name, description, "openpyxl")
 
 
