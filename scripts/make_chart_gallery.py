@@ -386,6 +386,29 @@ def make_by_hand(work):
          hand_chart(hand_series(), "<c:logBase val=\"2\"/><c:orientation val=\"minMax\"/><c:max val=\"64\"/><c:min val=\"1\"/>",
                     "", extension)),
     ]
+    # The same chart in the chart namespace by default (no prefix), a text category axis, a point
+    # of its own look, high-low lines and a data table under the plot.
+    default_namespace = hand_chart(
+        hand_series("<c:dPt><c:idx val=\"5\"/><c:marker><c:symbol val=\"square\"/><c:size val=\"12\"/></c:marker>"
+                    "<c:bubble3D val=\"0\"/></c:dPt>"),
+        "<c:orientation val=\"minMax\"/>", "",
+        "")
+    default_namespace = (default_namespace
+                         .replace("<c:dateAx>", "<c:catAx>").replace("</c:dateAx>", "</c:catAx>")
+                         .replace("<c:auto val=\"0\"/><c:lblOffset val=\"100\"/><c:baseTimeUnit val=\"days\"/>"
+                                  "<c:majorUnit val=\"2\"/><c:majorTimeUnit val=\"months\"/>",
+                                  "<c:auto val=\"1\"/><c:lblAlgn val=\"ctr\"/><c:lblOffset val=\"100\"/>"
+                                  "<c:tickLblSkip val=\"2\"/><c:noMultiLvlLbl val=\"0\"/>")
+                         .replace("<c:marker val=\"1\"/><c:axId",
+                                  "<c:hiLowLines/><c:marker val=\"1\"/><c:axId")
+                         .replace("</c:valAx>",
+                                  "</c:valAx><c:dTable><c:showHorzBorder val=\"1\"/><c:showVertBorder val=\"1\"/>"
+                                  "<c:showOutline val=\"1\"/><c:showKeys val=\"0\"/></c:dTable>")
+                         .replace("xmlns:c=", "xmlns=").replace("<c:", "<").replace("</c:", "</"))
+    cases.append(("hand_default_namespace.xlsx",
+                  "by hand: the chart namespace unprefixed, a text category axis with skipped labels, "
+                  "a point of its own marker, high-low lines, a data table",
+                  default_namespace))
     for name, description, xml in cases:
         replace_chart_part(base, os.path.join(OUT, name), xml)
         note(name, description, "by hand (chart part), XlsxWriter (package)")

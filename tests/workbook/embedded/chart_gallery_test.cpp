@@ -13,7 +13,7 @@
 // - the primary axes' scale (the axis steps): c:min, c:max, c:majorUnit, c:minorUnit, the time
 //   units, c:crosses/c:crossesAt, c:crossBetween, the category axis' orientation
 //   (ReversePlotOrder) and its becoming a date axis (c:dateAx, c:auto, and what a c:catAx has
-//   that a c:dateAx cannot: c:lblAlgn, c:noMultiLvlLbl);
+//   that a c:dateAx cannot hold: c:lblAlgn, c:tickLblSkip, c:tickMarkSkip, c:noMultiLvlLbl);
 // - c:date1904, the date system of the data workbook the chart now sits in.
 // The value axis' orientation, log base and display units are the template's: the run sets its
 // bounds and major unit only.
@@ -241,9 +241,8 @@ private:
     if (local == "title") return {"tx"};
     if (local == "ser") return {"idx", "order", "tx", "cat", "val", "xVal", "yVal"};
     if (IsAxis(local) && role != Role::Untouched) {
-      return {"crosses",   "crossesAt",    "crossBetween",  "majorUnit",
-              "minorUnit", "baseTimeUnit", "majorTimeUnit", "minorTimeUnit",
-              "auto",      "lblAlgn",      "noMultiLvlLbl"};
+      return {"crosses",      "crossesAt",     "crossBetween",  "majorUnit", "minorUnit",
+              "baseTimeUnit", "majorTimeUnit", "minorTimeUnit", "auto"};
     }
     if (local == "scaling" && role == Role::Category) return {"min", "max", "orientation"};
     if (local == "scaling" && role == Role::Value) return {"min", "max"};
@@ -282,6 +281,11 @@ private:
     if (Local(t) == "plotArea") return PlotArea(t, r, path);
     if (IsGroup(Local(t))) return Group(t, r, path);
     if (Local(t) == "title") TitleLook(t, r, path);
+    // What a text category axis has that a date axis cannot hold goes with the change.
+    if (date_made) {
+      return Children(t, r, path, role,
+                      {"lblAlgn", "noMultiLvlLbl", "tickLblSkip", "tickMarkSkip"});
+    }
     Children(t, r, path, role);
   }
 
