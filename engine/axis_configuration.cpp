@@ -26,25 +26,6 @@ double PieceValue(const std::string &piece) {
   return value;
 }
 
-} // namespace
-
-void ConfigureCategoryAxis(ApplicationContext &context, const DateAxisSettings &s) {
-  auto axis = PrimaryAxis(context, xlCategory);
-  axis->SetProperty(AxisProperty::MinimumScale, Value(s.start_date));
-  axis->SetProperty(AxisProperty::MaximumScale, Value(s.end_date));
-  axis->SetProperty(AxisProperty::BaseUnitIsAuto, Value(true));
-  axis->SetProperty(AxisProperty::MajorUnit, Value(s.interval));
-  axis->SetProperty(AxisProperty::MajorUnitScale, s.unit_code);
-  axis->SetProperty(AxisProperty::MinorUnit, Value(s.interval));
-  axis->SetProperty(AxisProperty::MinorUnitScale, s.unit_code);
-  axis->SetProperty(AxisProperty::Crosses, Int(xlAxisCrossesCustom));
-  axis->SetProperty(AxisProperty::CrossesAt, Value(s.start_date));
-  axis->SetProperty(AxisProperty::AxisBetweenCategories, Value(true));
-  axis->SetProperty(AxisProperty::ReversePlotOrder, Value(false));
-}
-
-namespace {
-
 // The application's own scale: for a scale the axis could not hold.
 void LeaveScaleAutomatic(Axis &axis) {
   axis.SetProperty(AxisProperty::MinimumScaleIsAuto, Value(true));
@@ -76,6 +57,21 @@ void SetLogScale(Axis &axis, const LogAxisBounds &bounds) {
 }
 
 } // namespace
+
+void ConfigureCategoryAxis(ApplicationContext &context, const DateAxisSettings &s) {
+  auto axis = PrimaryAxis(context, xlCategory);
+  axis->SetProperty(AxisProperty::MinimumScale, Value(s.start_date));
+  axis->SetProperty(AxisProperty::MaximumScale, Value(s.end_date));
+  axis->SetProperty(AxisProperty::BaseUnitIsAuto, Value(true));
+  axis->SetProperty(AxisProperty::MajorUnit, Value(s.interval));
+  axis->SetProperty(AxisProperty::MajorUnitScale, s.unit_code);
+  axis->SetProperty(AxisProperty::MinorUnit, Value(s.interval));
+  axis->SetProperty(AxisProperty::MinorUnitScale, s.unit_code);
+  axis->SetProperty(AxisProperty::Crosses, Int(xlAxisCrossesCustom));
+  axis->SetProperty(AxisProperty::CrossesAt, Value(s.start_date));
+  axis->SetProperty(AxisProperty::AxisBetweenCategories, Value(true));
+  axis->SetProperty(AxisProperty::ReversePlotOrder, Value(false));
+}
 
 void ConfigureValueAxis(ApplicationContext &context, Range &y_range) {
   const double y_maximum = context.GetWorksheetFunction()->Max(y_range);
