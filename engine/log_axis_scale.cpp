@@ -1,10 +1,23 @@
 #include "log_axis_scale.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
+
+#include "axis_scale.h"
 
 namespace trevallo {
 
 namespace {
+
+// base^k as the number its text names: the texts are what the application is given, and a
+// pow() that is not correctly rounded (MinGW's) would put 10^-3 beside 0.001 instead of on it.
+double Power(double base, int k) {
+  const std::string text = FormatGeneralNumber(std::pow(base, k));
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : std::pow(base, k);
+}
 
 // Beyond any exponent of a finite double's power of a base of 2 or more.
 constexpr double kExponentLimit = 1100;
@@ -16,9 +29,9 @@ std::optional<int> FloorExponent(double value, double base) {
   const double estimate = std::floor(std::log(value) / std::log(base));
   if (!(std::fabs(estimate) < kExponentLimit)) return std::nullopt;
   int k = static_cast<int>(estimate);
-  while (k > -kExponentLimit && std::pow(base, k) > value)
+  while (k > -kExponentLimit && Power(base, k) > value)
     --k;
-  while (k < kExponentLimit && std::pow(base, k + 1) <= value)
+  while (k < kExponentLimit && Power(base, k + 1) <= value)
     ++k;
   return k;
 }
@@ -33,8 +46,8 @@ std::optional<LogAxisBounds> ComputeLogAxisBounds(double maximum, double minimum
   const auto low = FloorExponent(minimum, base);
   auto high = FloorExponent(maximum, base);
   if (!low || !high) return std::nullopt;
-  if (std::pow(base, *high) < maximum || *high == *low) ++*high;
-  const LogAxisBounds bounds{std::pow(base, *low), std::pow(base, *high)};
+  if (Power(base, *high) < maximum || *high == *low) ++*high;
+  const LogAxisBounds bounds{Power(base, *low), Power(base, *high)};
   if (!(bounds.minimum > 0) || !std::isfinite(bounds.maximum)) return std::nullopt;
   return bounds;
 }
