@@ -73,6 +73,7 @@ private:
   void OnTick(std::string_view data);
   void OnIfmt(std::string_view data);
   void OnAxisLineFormat(std::string_view data);
+  void OnValueRange(std::string_view data);
   void OnFontX(std::string_view data);
   void OnText(std::string_view data);
   void OnSeriesText(std::string_view data);
@@ -282,6 +283,7 @@ void ChartReader::OnRecord(const BiffRecord &record) {
   case kAxis: OnAxis(data); break;
   case kCatSerRange: OnCatSerRange(data); break;
   case kAxcExt: OnAxcExt(data); break;
+  case kValueRange: OnValueRange(data); break;
   case kTick: OnTick(data); break;
   case kIfmt: OnIfmt(data); break;
   case kAxisLineFormat: OnAxisLineFormat(data); break;
@@ -451,6 +453,14 @@ void ChartReader::OnCatSerRange(std::string_view data) {
 void ChartReader::OnAxcExt(std::string_view data) {
   legacy::Axis *axis = OpenAxis();
   if (auto ext = DecodeAxcExt(data); ext && axis) axis->date_axis = ext->date_axis;
+}
+
+void ChartReader::OnValueRange(std::string_view data) {
+  legacy::Axis *axis = OpenAxis();
+  if (auto range = DecodeValueRange(data); range && axis) {
+    axis->logarithmic = range->logarithmic;
+    axis->reversed = range->reversed;
+  }
 }
 
 legacy::TickMark TickMarkOf(std::uint8_t value) {

@@ -171,6 +171,12 @@ std::optional<CatSerRangeRecord> DecodeCatSerRange(std::string_view data) {
   return CatSerRangeRecord{Bit(BiffU16(data, 6), 0)};
 }
 
+std::optional<ValueRangeRecord> DecodeValueRange(std::string_view data) {
+  if (data.size() < 42) return std::nullopt; // five 8-byte numbers, then the flags
+  const std::uint16_t flags = BiffU16(data, 40);
+  return ValueRangeRecord{Bit(flags, 5), Bit(flags, 6)};
+}
+
 std::optional<AxcExtRecord> DecodeAxcExt(std::string_view data) {
   if (data.size() < 18) return std::nullopt;
   return AxcExtRecord{Bit(BiffU16(data, 16), 4)};

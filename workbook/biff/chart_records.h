@@ -175,6 +175,13 @@ struct CatSerRangeRecord {
 };
 std::optional<CatSerRangeRecord> DecodeCatSerRange(std::string_view data);
 
+// VALUERANGE's flags; its bounds and units are the run's to set.
+struct ValueRangeRecord {
+  bool logarithmic = false; // fLog: a base-10 scale
+  bool reversed = false;    // fReversed: plotted from the maximum down
+};
+std::optional<ValueRangeRecord> DecodeValueRange(std::string_view data);
+
 struct AxcExtRecord {
   bool date_axis = false;
 };

@@ -77,6 +77,8 @@ struct Axis {
   bool present = false;
   bool date_axis = false; // AXCEXT says the categories are dates
   bool between_categories = true;
+  bool logarithmic = false; // a value axis on a base-10 scale
+  bool reversed = false;    // a value axis plotted from its maximum down
   TickMark major_tick = TickMark::Outside;
   TickMark minor_tick = TickMark::None;
   TickLabelPosition labels = TickLabelPosition::NextTo;

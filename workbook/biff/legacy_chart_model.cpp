@@ -216,6 +216,10 @@ chart::Axis AxisOf(const legacy::Axis &legacy, chart::AxisKind kind, std::uint32
   axis.cross_axis_id = cross_id;
   axis.deleted = !legacy.present;
   if (kind != chart::AxisKind::Value) axis.automatic_kind = true;
+  if (kind == chart::AxisKind::Value) {
+    if (legacy.logarithmic) axis.log_base = 10;
+    axis.reversed = legacy.reversed;
+  }
   if (!legacy.number_format.empty()) {
     axis.number_format = chart::NumberFormat{legacy.number_format, false};
   }

@@ -151,6 +151,36 @@ TEST(BiffChartReader, ChartEmbeddedByLibreOfficeKeepsTheLook) {
   }
 }
 
+// The value range's flags as LibreOffice writes them: a reversed axis and a base-10 one, read into
+// the legacy chart and carried into the model; a template without them stays linear and upright.
+struct ValueAxisDirectionCase {
+  const char *name;
+  bool logarithmic;
+  bool reversed;
+};
+
+class BiffValueAxisDirection : public ::testing::TestWithParam<ValueAxisDirectionCase> {};
+
+TEST_P(BiffValueAxisDirection, FlagsOfTheValueRangeAreKept) {
+  const ValueAxisDirectionCase &c = GetParam();
+  const TemplateChart found = ChartOf(c.name);
+  const legacy::Chart chart = DecodeBiffChart(found.records, found.book.chart_globals, c.name);
+  EXPECT_EQ(chart.value_axis.logarithmic, c.logarithmic);
+  EXPECT_EQ(chart.value_axis.reversed, c.reversed);
+  const BiffChart read = ReadBiffChart(found.records, found.book.chart_globals, c.name);
+  const chart::ConstAxisPair axes = chart::AxesOf(read.model, chart::AxisGroup::Primary);
+  ASSERT_TRUE(axes.value);
+  EXPECT_EQ(axes.value->log_base, c.logarithmic ? std::optional<double>(10) : std::nullopt);
+  EXPECT_EQ(axes.value->reversed, c.reversed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BiffValueAxisDirection,
+    ::testing::Values(ValueAxisDirectionCase{"../chart_gallery/lo_reversed_value_axis.xlt", false,
+                                             true},
+                      ValueAxisDirectionCase{"../chart_gallery/lo_log_value_axis.xls", true, false},
+                      ValueAxisDirectionCase{"lo_embedded.xlt", false, false}));
+
 Rgb ModelHex(std::uint32_t hex) {
   return Rgb{static_cast<std::uint8_t>(hex >> 16), static_cast<std::uint8_t>(hex >> 8),
              static_cast<std::uint8_t>(hex)};
