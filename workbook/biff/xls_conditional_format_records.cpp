@@ -135,7 +135,7 @@ std::optional<ConditionalRule> ReadCfRecord(const XlsStream &stream, const BiffR
     return std::nullopt;
   }
   const CellArea &corner = format.areas.front();
-  const FormulaBase base{corner.first_row, static_cast<std::uint16_t>(corner.first_column)};
+  const FormulaBase base{corner.first_row, static_cast<std::uint16_t>(corner.first_column), true};
   for (const std::string_view tokens : {first, second}) {
     if (tokens.empty()) continue;
     TurnedFormula turned = FormulaText(tokens, names, base);

@@ -90,10 +90,13 @@ std::optional<Hyperlink> ReadHyperlinkRecord(const XlsStream &stream, const Biff
   return link;
 }
 
-std::string ReadHyperlinkTooltip(const XlsStream &stream, const BiffRecord &record) {
+HyperlinkTooltip ReadHyperlinkTooltip(const XlsStream &stream, const BiffRecord &record) {
   BiffRecordFields fields(stream, record);
-  fields.Skip(12); // the record's own header and the cell range again
-  return UpToNul(fields.Characters(fields.Left() / 2, true));
+  fields.Skip(4); // the record's own type and flags again
+  HyperlinkTooltip tooltip;
+  tooltip.area = ReadSheetArea(fields);
+  tooltip.text = UpToNul(fields.Characters(fields.Left() / 2, true));
+  return tooltip;
 }
 
 } // namespace trevallo::workbook

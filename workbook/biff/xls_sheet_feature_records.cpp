@@ -31,11 +31,8 @@ XlsSheetKinds::Kind KindOf(std::uint16_t type) {
 } // namespace
 
 bool XlsSheetFeatureRecords::Read(const BiffRecord &record) {
-  const bool after_link = link_open_;
-  link_open_ = false;
   if (record.type != biff::kCf) EndFormat();
   try {
-    if (record.type == biff::kHlinkTooltip && !after_link) return true; // a tooltip of nothing
     return ReadOne(record);
   } catch (const FileFormatError &) {
     // A damaged record of these leaves its own part out, never the cells.
@@ -75,11 +72,20 @@ void XlsSheetFeatureRecords::ReadHyperlink(const BiffRecord &record) {
   std::optional<Hyperlink> link = ReadHyperlinkRecord(stream_, record);
   if (!link) return NotCarried(XlsSheetKinds::Hyperlinks);
   sheet_.look.hyperlinks.push_back(std::move(*link));
-  link_open_ = true;
 }
 
+// A tooltip belongs to the link of its range read last; one of no link is nothing to carry.
 void XlsSheetFeatureRecords::ReadTooltip(const BiffRecord &record) {
-  sheet_.look.hyperlinks.back().tooltip = ReadHyperlinkTooltip(stream_, record);
+  HyperlinkTooltip tooltip = ReadHyperlinkTooltip(stream_, record);
+  std::vector<Hyperlink> &links = sheet_.look.hyperlinks;
+  const auto same = [&](const Hyperlink &link) {
+    return link.area.first_row == tooltip.area.first_row &&
+           link.area.last_row == tooltip.area.last_row &&
+           link.area.first_column == tooltip.area.first_column &&
+           link.area.last_column == tooltip.area.last_column;
+  };
+  const auto link = std::find_if(links.rbegin(), links.rend(), same);
+  if (link != links.rend()) link->tooltip = std::move(tooltip.text);
 }
 
 void XlsSheetFeatureRecords::ReadValidation(const BiffRecord &record) {

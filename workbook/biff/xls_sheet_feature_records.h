@@ -57,7 +57,6 @@ private:
   const XlsSheetContext &context_;
   const XlsStream &stream_;
   LegacySheet &sheet_;
-  bool link_open_ = false;                  // the last record was an HLINK taken
   std::optional<ConditionalFormat> format_; // the CONDFMT whose CF records come next
   std::size_t rules_left_ = 0;
   bool filtered_ = false; // AUTOFILTERINFO seen

@@ -72,7 +72,7 @@ std::optional<DataValidation> ReadValidationRecord(const XlsStream &stream,
   rule.areas = ReadSheetAreas(fields);
   if (rule.areas.empty()) fields.Fail("的单元格区域为空");
   const FormulaBase base{rule.areas.front().first_row,
-                         static_cast<std::uint16_t>(rule.areas.front().first_column)};
+                         static_cast<std::uint16_t>(rule.areas.front().first_column), true};
   auto formula1 = Turn(first, typed_list, names, base, untaken);
   auto formula2 = Turn(second, false, names, base, untaken);
   if (!formula1 || !formula2) return std::nullopt;

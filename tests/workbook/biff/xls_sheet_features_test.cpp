@@ -162,6 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FeatureCase{"WebPage", Nth("EX1", &SheetLook::hyperlinks, 0, Link),
                     "A9:A9 http://example.com/ "},
+        FeatureCase{"Tooltip",
+                    Nth("EX1", &SheetLook::hyperlinks, 0, [](const Hyperlink &l) { return l.tooltip; }),
+                    "打开示例网站"},
         FeatureCase{"PlaceInTheWorkbook", Nth("EX1", &SheetLook::hyperlinks, 1, Link),
                     "A10:A10  EX2!A1"},
         FeatureCase{"File", Nth("EX1", &SheetLook::hyperlinks, 2, Link),
@@ -226,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "portrait paper 0 scale 80 first - fit no 0x0 margins 0.75 0.75 1 1 0.5 0.5 "
                     "[] [] grid"},
         FeatureCase{"RowLevels", [](const LegacyWorkbook &b) { return Rows(Look(b, "EX2")); },
-                    "2:1 3:2 4:1 5:0c "},
+                    "1:0c 2:1 3:2 4:1 "},
         FeatureCase{"ColumnLevels",
                     [](const LegacyWorkbook &b) { return Columns(Look(b, "EX2")); }, "B:1 "},
         FeatureCase{"Outline",
