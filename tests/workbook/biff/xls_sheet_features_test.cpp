@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -128,6 +129,7 @@ struct FeatureCase {
   const char *name;
   std::function<std::string(const LegacyWorkbook &)> read;
   std::string expected;
+  friend void PrintTo(const FeatureCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class XlsSheetFeaturesTest : public ::testing::TestWithParam<FeatureCase> {
@@ -246,6 +248,7 @@ struct EditCase {
   const char *name;
   std::function<void(std::string &)> edit;
   std::string expected;
+  friend void PrintTo(const EditCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class XlsPageSetupEditTest : public ::testing::TestWithParam<EditCase> {};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct EditCase {
   const char *name;
   std::function<void(std::string &)> edit;
   std::vector<std::string> told;
+  friend void PrintTo(const EditCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class XlsSheetKindsEditTest : public ::testing::TestWithParam<EditCase> {};
