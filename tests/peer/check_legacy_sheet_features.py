@@ -19,7 +19,8 @@ import peer_support as ps
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "fixtures", "xls", "sheet_kinds.xls")
 TEMPLATE = os.path.join(HERE, "..", "..", "samples", "template.xltx")
-NOT_CARRIED = ["注意：工作表“EX3”中的数据有效性未能带到结果文件中"]
+NOT_CARRIED = ["注意：工作表“EX3”中的超链接未能带到结果文件中", "注意：工作表“EX3”中的数据有效性未能带到结果文件中",
+               "注意：工作表“EX3”中的页面设置未能带到结果文件中"]
 
 # cell -> (target, location, tooltip) of EX1's hyperlinks.
 LINKS = {

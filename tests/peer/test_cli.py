@@ -524,9 +524,11 @@ def check_legacy_chart_sheets_template(report, cli, paths, work):
 
 
 # What sheet_kinds.xls (Spreadsheet::WriteExcel) holds beyond its cells: each kind is carried
-# over but for EX3's validation rule whose formula is an array; the words of each kind's notice.
+# over but for what EX3 holds that a package cannot (a rule whose formula is an array, texts longer
+# than Excel takes); the words of each kind's notice.
 SHEET_KINDS = ["超链接", "数据有效性", "条件格式", "自动筛选", "页面设置", "分级显示"]
-SHEET_KINDS_NOT_CARRIED = {"数据有效性": "注意：工作表“EX3”中的数据有效性未能带到结果文件中"}
+SHEET_KINDS_NOT_CARRIED = {kind: f"注意：工作表“EX3”中的{kind}未能带到结果文件中"
+                           for kind in ("超链接", "数据有效性", "页面设置")}
 
 
 def check_legacy_sheet_kinds(report, cli, paths, work):

@@ -13,6 +13,8 @@ constexpr std::string_view
 constexpr std::string_view
     kFileMoniker("\x03\x03\x00\x00\x00\x00\x00\x00\xC0\x00\x00\x00\x00\x00\x00\x46", 16);
 
+constexpr std::size_t kMaxTargetBytes = 2079;
+
 enum : std::uint32_t {
   kHasMoniker = 0x01,
   kHasLocation = 0x08,
@@ -86,6 +88,8 @@ std::optional<Hyperlink> ReadHyperlinkRecord(const XlsStream &stream, const Biff
     }
   }
   if (flags & kHasLocation) link.location = LinkString(fields);
+  // Excel repairs a file whose link address is longer than this.
+  if (link.target.size() > kMaxTargetBytes) return std::nullopt;
   if (link.target.empty() && link.location.empty()) return std::nullopt;
   return link;
 }

@@ -15,6 +15,15 @@ double Margin(BiffRecordFields &fields, double fallback) {
 
 bool Flag(BiffRecordFields &fields) { return fields.U16() != 0; }
 
+// Excel takes no header or footer longer than this, and repairs a file that holds one.
+constexpr std::size_t kMaxHeaderCharacters = 255;
+
+std::string HeaderText(const BiffRecord &record, BiffRecordFields &fields) {
+  if (record.data.empty()) return "";
+  if (BiffU16(record.data, 0) > kMaxHeaderCharacters) fields.Fail("的页眉页脚超过 255 个字符");
+  return fields.UnicodeString();
+}
+
 // The paper, scale and orientation come from a printer's setting; without one (fNoPls) they
 // mean nothing.
 void ReadSetup(BiffRecordFields &fields, PageSetup &setup) {
@@ -32,7 +41,7 @@ void ReadSetup(BiffRecordFields &fields, PageSetup &setup) {
     setup.scale = scale >= 10 && scale <= 400 ? scale : 0;
     if (!(options & 0x0040)) setup.orientation = (options & 0x0002) ? "portrait" : "landscape";
   }
-  if (options & 0x0080) setup.first_page_number = first_page;
+  if ((options & 0x0080) && first_page >= 0) setup.first_page_number = first_page;
 }
 
 } // namespace
@@ -47,8 +56,8 @@ bool ReadPageSetupRecord(const XlsStream &stream, const BiffRecord &record, Page
   case biff::kBottomMargin:
     setup.margins.bottom = Margin(fields, setup.margins.bottom);
     return true;
-  case biff::kHeader: setup.header = record.data.empty() ? "" : fields.UnicodeString(); return true;
-  case biff::kFooter: setup.footer = record.data.empty() ? "" : fields.UnicodeString(); return true;
+  case biff::kHeader: setup.header = HeaderText(record, fields); return true;
+  case biff::kFooter: setup.footer = HeaderText(record, fields); return true;
   case biff::kHCenter: setup.center_horizontally = Flag(fields); return true;
   case biff::kVCenter: setup.center_vertically = Flag(fields); return true;
   case biff::kPrintGridlines: setup.gridlines = Flag(fields); return true;

@@ -167,9 +167,15 @@ void XlsSheetFeatureRecords::Finish() {
   Autofilter filter;
   filter.area = *area;
   filter.filtering = filtering_;
+  // A column filters once; another record of it, or of a column outside the range, is not kept.
   const std::uint32_t width = area->last_column - area->first_column + 1;
   for (FilterColumn &column : filter_columns_) {
-    if (column.column < width) filter.columns.push_back(std::move(column));
+    const auto same = [&](const FilterColumn &kept) { return kept.column == column.column; };
+    if (column.column >= width || std::any_of(filter.columns.begin(), filter.columns.end(), same)) {
+      NotCarried(XlsSheetKinds::Autofilter);
+      continue;
+    }
+    filter.columns.push_back(std::move(column));
   }
   sheet_.look.autofilter = std::move(filter);
 }

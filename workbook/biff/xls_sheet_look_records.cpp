@@ -132,7 +132,7 @@ void XlsSheetLookRecords::ReadObject(const BiffRecord &record) {
   if (record.data.size() < 8 || BiffU16(record.data, 0) != 0x15) return;
   const std::uint16_t kind = BiffU16(record.data, 4);
   // An autofilter's or a validation list's drop-down button (a combo box marked fUIObj) is part
-  // of that kind, told as such, not a control of the user's.
+  // of that kind, which brings its own, not a control of the user's.
   if (kind == 0x14 && record.data.size() >= 10 && (BiffU16(record.data, 8) & 0x0100)) return;
   if (kind == 0x19) {
     comment_object_ = BiffU16(record.data, 6);

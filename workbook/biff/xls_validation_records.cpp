@@ -16,10 +16,16 @@ constexpr std::array<const char *, 8> kOperators = {
     "lessThan", "greaterThanOrEqual", "lessThanOrEqual"};
 constexpr std::array<const char *, 3> kErrorStyles = {"stop", "warning", "information"};
 
-// Writers store an empty text of a DV as the one character NUL.
-std::string DvText(BiffRecordFields &fields) {
+// Writers store an empty text of a DV as the one character NUL. Excel takes titles of up to 32
+// characters and messages of up to 255, and repairs a file that holds longer ones.
+std::string DvText(BiffRecordFields &fields, std::size_t most) {
   std::string text = fields.UnicodeString();
-  return text == std::string(1, '\0') ? std::string() : text;
+  if (text == std::string(1, '\0')) return std::string();
+  std::size_t characters = 0;
+  for (const char c : text)
+    characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  if (characters > most) fields.Fail("的提示文字超过 " + std::to_string(most) + " 个字符");
+  return text;
 }
 
 std::string_view FormulaTokens(BiffRecordFields &fields) {
@@ -63,10 +69,10 @@ std::optional<DataValidation> ReadValidationRecord(const XlsStream &stream,
   rule.show_input = (flags & 0x40000) != 0;
   rule.show_error = (flags & 0x80000) != 0;
   rule.op = kOperators[std::min<std::size_t>((flags >> 20) & 0x0F, kOperators.size() - 1)];
-  rule.prompt_title = DvText(fields);
-  rule.error_title = DvText(fields);
-  rule.prompt = DvText(fields);
-  rule.error = DvText(fields);
+  rule.prompt_title = DvText(fields, 32);
+  rule.error_title = DvText(fields, 32);
+  rule.prompt = DvText(fields, 255);
+  rule.error = DvText(fields, 255);
   const std::string_view first = FormulaTokens(fields);
   const std::string_view second = FormulaTokens(fields);
   rule.areas = ReadSheetAreas(fields);

@@ -187,11 +187,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "textLength lessThanOrEqual 10  stop blank /// F2:F7"},
         FeatureCase{"ListOfARange", Nth("EX1", &SheetLook::validations, 5, Rule),
                     "list between $A$2:$A$7  stop blank /// G2:G7"},
-        FeatureCase{"ArrayRuleLeftOut",
+        FeatureCase{"RulesExcelCannotTakeLeftOut",
                     [](const LegacyWorkbook &b) {
                       return std::to_string(Look(b, "EX3").validations.size());
                     },
                     "0"},
+        FeatureCase{"LinkTooLongLeftOut",
+                    [](const LegacyWorkbook &b) {
+                      return std::to_string(Look(b, "EX3").hyperlinks.size());
+                    },
+                    "0"},
+        FeatureCase{"HeaderTooLongLeftOut",
+                    [](const LegacyWorkbook &b) {
+                      const auto &setup = Look(b, "EX3").page_setup;
+                      return setup ? "[" + setup->header + "]" : "none";
+                    },
+                    "[]"},
         FeatureCase{"CellValueRule",
                     Nth("EX2", &SheetLook::conditional_formats, 0,
                         [](const ConditionalFormat &f) { return Format(f, 0); }),

@@ -2,8 +2,9 @@
 // the worksheets it is on; what is carried over is not told. sheet_kinds.xls was written by
 // Spreadsheet::WriteExcel (see tests/fixtures/xls/make_perl_fixtures.pl): hyperlinks, validation,
 // an autofilter and a page setup on EX1, outline levels and conditional formats on EX2, all
-// carried over, and on EX3 a validation rule whose formula is an array, which is not. Each edit
-// of its Workbook stream spoils one record of a kind.
+// carried over, and on EX3 a validation rule whose formula is an array, a validation rule, a
+// header and a link whose texts are longer than Excel takes, which are not. Each edit of its
+// Workbook stream spoils one record of a kind.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,7 +20,10 @@ namespace {
 
 using namespace xls_testing;
 
-constexpr const char *kArrayRule = "工作表“EX3”中的数据有效性未能带到结果文件中";
+// EX3's link, rule and header the result cannot hold, in the log's order of kinds.
+constexpr const char *kLink = "工作表“EX3”中的超链接未能带到结果文件中";
+constexpr const char *kRule = "工作表“EX3”中的数据有效性未能带到结果文件中";
+constexpr const char *kHeader = "工作表“EX3”中的页面设置未能带到结果文件中";
 
 std::vector<std::string> KindLines(const LegacyWorkbook &book) {
   std::vector<std::string> lines;
@@ -31,7 +35,7 @@ std::vector<std::string> KindLines(const LegacyWorkbook &book) {
 
 TEST(XlsSheetKindsTest, OnlyWhatIsNotCarriedIsTold) {
   const LegacyWorkbook book = ReadXlsBytes(ReadXlsFixture("sheet_kinds.xls"), "sheet_kinds.xls");
-  EXPECT_EQ(book.not_read, std::vector<std::string>{kArrayRule});
+  EXPECT_EQ(book.not_read, (std::vector<std::string>{kLink, kRule, kHeader}));
 }
 
 struct EditCase {
@@ -70,41 +74,35 @@ void ForgetFilterDatabase(std::string &stream) {
   ADD_FAILURE() << "no _FilterDatabase name";
 }
 
-std::vector<std::string> With(const char *line) {
-  std::vector<std::string> lines{line};
-  lines.emplace_back(kArrayRule);
-  return lines;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Edits, XlsSheetKindsEditTest,
     ::testing::Values(
-        EditCase{"AsWritten", [](std::string &) {}, {kArrayRule}},
+        EditCase{"AsWritten", [](std::string &) {}, {kLink, kRule, kHeader}},
         EditCase{"HyperlinkOfAnotherMoniker",
                  [](std::string &s) { PutU8(s, FindRecord(s, kHlink).DataOffset() + 32, 0x01); },
-                 With("工作表“EX1”中的超链接未能带到结果文件中")},
+                 {"工作表“EX1”、“EX3”中的超链接未能带到结果文件中", kRule, kHeader}},
         EditCase{
             "HyperlinkAddressPastItsRecord",
             [](std::string &s) { PutU32(s, FindRecord(s, kHlink).DataOffset() + 48, 0xFFFFFFF0u); },
-            With("工作表“EX1”中的超链接未能带到结果文件中")},
+            {"工作表“EX1”、“EX3”中的超链接未能带到结果文件中", kRule, kHeader}},
         EditCase{"ValidationTextPastItsRecord",
                  [](std::string &s) { PutU16(s, FindRecord(s, kDv).DataOffset() + 4, 0xFFFF); },
-                 {"工作表“EX1”、“EX3”中的数据有效性未能带到结果文件中"}},
+                 {kLink, "工作表“EX1”、“EX3”中的数据有效性未能带到结果文件中", kHeader}},
         EditCase{"ConditionOfAnUnknownKind",
                  [](std::string &s) { PutU8(s, FindRecord(s, kCf).DataOffset(), 3); },
-                 {kArrayRule, "工作表“EX2”中的条件格式未能带到结果文件中"}},
+                 {kLink, kRule, "工作表“EX2”中的条件格式未能带到结果文件中", kHeader}},
         EditCase{"ConditionalFormatShortOfARule",
                  [](std::string &s) { PutU16(s, FindRecord(s, kCondFmt).DataOffset(), 3); },
-                 {kArrayRule, "工作表“EX2”中的条件格式未能带到结果文件中"}},
+                 {kLink, kRule, "工作表“EX2”中的条件格式未能带到结果文件中", kHeader}},
         EditCase{"ConditionalFormatRangesPastItsRecord",
                  [](std::string &s) { PutU16(s, FindRecord(s, kCondFmt).DataOffset() + 12, 100); },
-                 {kArrayRule, "工作表“EX2”中的条件格式未能带到结果文件中"}},
+                 {kLink, kRule, "工作表“EX2”中的条件格式未能带到结果文件中", kHeader}},
         EditCase{"FilterOnAnErrorValue",
                  [](std::string &s) { PutU8(s, FindRecord(s, kAutofilter).DataOffset() + 4, 8); },
-                 {kArrayRule, "工作表“EX1”中的自动筛选未能带到结果文件中"}},
+                 {kLink, kRule, "工作表“EX1”中的自动筛选未能带到结果文件中", kHeader}},
         EditCase{"AutofilterWithoutItsRange",
                  ForgetFilterDatabase,
-                 {kArrayRule, "工作表“EX1”中的自动筛选未能带到结果文件中"}}),
+                 {kLink, kRule, "工作表“EX1”中的自动筛选未能带到结果文件中", kHeader}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
