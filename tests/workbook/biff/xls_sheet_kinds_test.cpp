@@ -58,6 +58,7 @@ constexpr std::uint16_t kName = 0x0018;
 constexpr std::uint16_t kAutofilter = 0x009E;
 constexpr std::uint16_t kCondFmt = 0x01B0;
 constexpr std::uint16_t kCf = 0x01B1;
+constexpr std::uint16_t kDval = 0x01B2;
 constexpr std::uint16_t kHlink = 0x01B8;
 constexpr std::uint16_t kDv = 0x01BE;
 
@@ -100,6 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"FilterOnAnErrorValue",
                  [](std::string &s) { PutU8(s, FindRecord(s, kAutofilter).DataOffset() + 4, 8); },
                  {kLink, kRule, "工作表“EX1”中的自动筛选未能带到结果文件中", kHeader}},
+        // EX3's DVAL (the second) given the type of an Excel 2007 record that is not read.
+        EditCase{"Excel2007Filter",
+                 [](std::string &s) { PutU16(s, FindRecord(s, kDval, 1).offset, 0x087E); },
+                 {kLink, kRule, "工作表“EX3”中的自动筛选未能带到结果文件中", kHeader}},
+        EditCase{"Excel2007ConditionalFormat",
+                 [](std::string &s) { PutU16(s, FindRecord(s, kDval, 1).offset, 0x087A); },
+                 {kLink, kRule, "工作表“EX3”中的条件格式未能带到结果文件中", kHeader}},
         EditCase{"AutofilterWithoutItsRange",
                  ForgetFilterDatabase,
                  {kLink, kRule, "工作表“EX1”中的自动筛选未能带到结果文件中", kHeader}}),
