@@ -179,7 +179,8 @@ void AppendSheetFormat(std::string &out, const SheetLook &look) {
   const SheetOutline &outline = look.outline;
   if (look.default_row_points <= 0 && !outline.row_levels && !outline.column_levels) return;
   // The default height is required; 15 points is that of the default font.
-  AppendNumberAttribute(out += "<sheetFormatPr", "defaultRowHeight",
+  out += "<sheetFormatPr";
+  AppendNumberAttribute(out, "defaultRowHeight",
                         look.default_row_points > 0 ? look.default_row_points : 15);
   if (outline.row_levels) out += " outlineLevelRow=\"" + std::to_string(outline.row_levels) + "\"";
   if (outline.column_levels) {
