@@ -523,15 +523,19 @@ def check_legacy_chart_sheets_template(report, cli, paths, work):
     report.equal(names, [n for name in worksheets for n in (name + "图", name)], label, "sheet order")
 
 
-# What sheet_kinds.xls (Spreadsheet::WriteExcel) holds that the result does not take over: the
-# words of each kind's one notice.
+# What sheet_kinds.xls (Spreadsheet::WriteExcel) holds beyond its cells: each kind is carried
+# over but for what EX3 holds that a package cannot (a rule whose formula is an array, texts longer
+# than Excel takes); the words of each kind's notice.
 SHEET_KINDS = ["超链接", "数据有效性", "条件格式", "自动筛选", "页面设置", "分级显示"]
+SHEET_KINDS_NOT_CARRIED = {kind: f"注意：工作表“EX3”中的{kind}未能带到结果文件中"
+                           for kind in ("超链接", "数据有效性", "页面设置")}
 
 
 def check_legacy_sheet_kinds(report, cli, paths, work):
-    """The legacy data workbook with hyperlinks, validation, a conditional format, an autofilter, a
-    page setup and outline levels: the run succeeds and names each kind once, as a notice."""
-    label = "legacy data workbook with kinds not carried over"
+    """The legacy data workbook with hyperlinks, validation, conditional formats, an autofilter, a
+    page setup and outline levels: the run succeeds and names only the kind it cannot carry over,
+    once, as a notice."""
+    label = "legacy data workbook with kinds beyond its cells"
     output = os.path.join(work, "from-legacy-sheet-kinds.xlsx")
     result = ps.run_cli(cli, paths["template"], paths["legacy_sheet_kinds"], output)
     stderr = result.stderr.decode("utf-8", "replace")
@@ -540,7 +544,9 @@ def check_legacy_sheet_kinds(report, cli, paths, work):
     notices = [line for line in result.stdout.decode("utf-8", "replace").splitlines()
                if line.startswith("注意：")]
     for kind in SHEET_KINDS:
-        report.equal(len([line for line in notices if kind in line]), 1, label, f"notices naming {kind}")
+        told = [line for line in notices if kind in line]
+        expected = [SHEET_KINDS_NOT_CARRIED[kind]] if kind in SHEET_KINDS_NOT_CARRIED else []
+        report.equal(told, expected, label, f"notices naming {kind}")
 
 
 RUNS_AT_ONCE = 8

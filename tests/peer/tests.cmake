@@ -22,6 +22,9 @@ trevallo_peer_test(peer_openpyxl check_openpyxl.py peer)
 trevallo_peer_test(peer_libreoffice check_libreoffice.py peer)
 trevallo_peer_test(cli_end_to_end test_cli.py cli)
 trevallo_peer_test(peer_legacy_look check_legacy_look.py peer)
+# A legacy data workbook's hyperlinks, validation, conditional formats, autofilter, page setup and
+# outline in the result: openpyxl always, LibreOffice (beside its reading of the .xls) when installed.
+trevallo_peer_test(peer_legacy_sheet_features check_legacy_sheet_features.py peer)
 # LibreOffice is installed by scripts/setup.sh --peer; without it the check says so and skips.
 set_tests_properties(peer_libreoffice PROPERTIES SKIP_RETURN_CODE 77)
 # Chart templates as users have them (an Excel 97-2003 .xlt chart sheet, charts embedded in a

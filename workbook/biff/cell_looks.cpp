@@ -5,9 +5,8 @@
 #include "workbook/biff/record_stream.h"
 
 namespace trevallo::workbook {
-namespace {
 
-const char *Pattern(unsigned fls) {
+const char *BiffFillPattern(unsigned fls) {
   static const char *const kPatterns[] = {"",
                                           "solid",
                                           "mediumGray",
@@ -30,7 +29,7 @@ const char *Pattern(unsigned fls) {
   return fls < std::size(kPatterns) ? kPatterns[fls] : "";
 }
 
-const char *BorderStyle(unsigned dg) {
+const char *BiffBorderStyle(unsigned dg) {
   static const char *const kStyles[] = {"",
                                         "thin",
                                         "medium",
@@ -47,6 +46,8 @@ const char *BorderStyle(unsigned dg) {
                                         "slantDashDot"};
   return dg < std::size(kStyles) ? kStyles[dg] : "";
 }
+
+namespace {
 
 const char *Horizontal(unsigned alc) {
   static const char *const kValues[] = {"",     "left",    "center",           "right",
@@ -145,7 +146,7 @@ CellLook BiffCellLooks::LookOf(std::uint16_t xf) const {
   const std::uint16_t fill_colours = BiffU16(data, 18);
   auto side = [&](unsigned style, unsigned colour) {
     BorderSide out;
-    out.style = BorderStyle(style);
+    out.style = BiffBorderStyle(style);
     if (!out.style.empty()) out.color = Color(static_cast<std::uint16_t>(colour));
     return out;
   };
@@ -153,7 +154,7 @@ CellLook BiffCellLooks::LookOf(std::uint16_t xf) const {
   look.border.right = side((lines >> 4) & 0x0F, (lines >> 23) & 0x7F);
   look.border.top = side((lines >> 8) & 0x0F, more & 0x7F);
   look.border.bottom = side((lines >> 12) & 0x0F, (more >> 7) & 0x7F);
-  look.fill.pattern = Pattern((more >> 26) & 0x3F);
+  look.fill.pattern = BiffFillPattern((more >> 26) & 0x3F);
   if (look.fill.pattern == "solid") {
     // A solid fill shows its foreground alone; the automatic one is the window's white.
     look.fill.foreground = Color(fill_colours & 0x7F);

@@ -15,6 +15,10 @@
 
 namespace trevallo::workbook {
 
+// The OOXML name of a BIFF8 fill pattern (fls) and border style (dg); "" for none or unknown.
+const char *BiffFillPattern(unsigned fls);
+const char *BiffBorderStyle(unsigned dg);
+
 class BiffCellLooks {
 public:
   // The next font of the table; a damaged FONT (nullopt) keeps its place with the default font,
@@ -29,14 +33,14 @@ public:
   CellLook LookOf(std::uint16_t xf) const;
   // Of a cell XF: the style XF it is based on (none for a style XF or an unknown index).
   std::optional<std::uint16_t> ParentOf(std::uint16_t xf) const;
+  // "RRGGBB" of a colour index of the palette; "" for the automatic colours.
+  std::string Color(std::uint16_t index) const;
 
 private:
   struct Font {
     FontLook look;
     std::uint16_t color = 0x7FFF;
   };
-  std::string Color(std::uint16_t index) const;
-
   biff::Palette palette_;
   std::vector<Font> fonts_;
   std::vector<std::string> xfs_;

@@ -303,14 +303,15 @@ private:
     case 0x2C: {
       if (!Has(4)) return Short();
       const std::uint16_t row = U16();
-      stack_.push_back(Reference(row, U16(), base == 0x2C));
+      stack_.push_back(Reference(row, U16(), base == 0x2C || base_.references_from_base));
       return true;
     }
     case 0x25:
     case 0x2D: {
       if (!Has(8)) return Short();
       const std::uint16_t r1 = U16(), r2 = U16(), c1 = U16(), c2 = U16();
-      stack_.push_back(Reference(r1, c1, base == 0x2D) + ":" + Reference(r2, c2, base == 0x2D));
+      const bool offsets = base == 0x2D || base_.references_from_base;
+      stack_.push_back(Reference(r1, c1, offsets) + ":" + Reference(r2, c2, offsets));
       return true;
     }
     case 0x26: // the subexpression that follows computes the area itself

@@ -30,6 +30,9 @@ struct FormulaNames {
 struct FormulaBase {
   std::uint32_t row = 0;
   std::uint16_t column = 0;
+  // Of a conditional format's or a validation rule's formula: the relative parts of every cell
+  // and area reference are offsets from the base, as those of a shared formula.
+  bool references_from_base = false;
 };
 
 struct TurnedFormula {

@@ -57,7 +57,10 @@ void XlsSheetLookRecords::ReadColumn(const BiffRecord &record) {
   column.last = static_cast<std::uint16_t>(last);
   column.width = BiffU16(record.data, 4) / 256.0;
   column.style = BiffU16(record.data, 6);
-  column.hidden = (BiffU16(record.data, 8) & 0x0001) != 0;
+  const std::uint16_t options = BiffU16(record.data, 8);
+  column.hidden = (options & 0x0001) != 0;
+  column.outline_level = static_cast<std::uint8_t>((options >> 8) & 0x07);
+  column.collapsed = (options & 0x1000) != 0;
   std::vector<ColumnLook> &columns = sheet_.look.columns;
   if (!columns.empty() && columns.back().last >= column.first) return;
   columns.push_back(column);
@@ -70,8 +73,10 @@ void XlsSheetLookRecords::ReadRow(const BiffRecord &record) {
   RowLook row;
   row.row = BiffU16(record.data, 0);
   row.hidden = (flags & 0x0020) != 0;
+  row.outline_level = static_cast<std::uint8_t>(flags & 0x07);
+  row.collapsed = (flags & 0x0010) != 0;
   if ((flags & 0x0040) != 0 && (height & 0x8000) == 0) row.points = (height & 0x7FFF) / 20.0;
-  if (!row.hidden && row.points == 0) return;
+  if (!row.hidden && row.points == 0 && row.outline_level == 0 && !row.collapsed) return;
   std::vector<RowLook> &rows = sheet_.look.rows;
   if (!rows.empty() && rows.back().row >= row.row) return;
   rows.push_back(row);
@@ -127,7 +132,7 @@ void XlsSheetLookRecords::ReadObject(const BiffRecord &record) {
   if (record.data.size() < 8 || BiffU16(record.data, 0) != 0x15) return;
   const std::uint16_t kind = BiffU16(record.data, 4);
   // An autofilter's or a validation list's drop-down button (a combo box marked fUIObj) is part
-  // of that kind, told as such, not a control of the user's.
+  // of that kind, which brings its own, not a control of the user's.
   if (kind == 0x14 && record.data.size() >= 10 && (BiffU16(record.data, 8) & 0x0100)) return;
   if (kind == 0x19) {
     comment_object_ = BiffU16(record.data, 6);

@@ -1,8 +1,8 @@
-// The look records of a legacy worksheet: column widths (COLINFO), row heights (ROW,
-// DEFAULTROWHEIGHT), merged cells, the frozen pane and the active cell (WINDOW2, PANE,
-// SELECTION), and its drawing objects (OBJ), of which comments are read (NOTE and the text of
-// their TXO) and the rest counted as not read, but for the drop-down buttons of an autofilter
-// or a validation list (told with their kinds, xls_sheet_kinds.h).
+// The look records of a legacy worksheet: column widths and outline levels (COLINFO), row
+// heights and outline levels (ROW, DEFAULTROWHEIGHT), merged cells, the frozen pane and the active
+// cell (WINDOW2, PANE, SELECTION), and its drawing objects (OBJ), of which comments are read (NOTE
+// and the text of their TXO) and the rest counted as not read, but for the drop-down buttons of an
+// autofilter or a validation list (which come with those, xls_sheet_feature_records.h).
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "workbook/biff/chart_records.h"
+#include "workbook/biff/xls_page_setup_records.h"
+#include "workbook/biff/xls_sheet_feature_records.h"
 #include "workbook/model/errors.h"
 
 namespace trevallo::workbook {
@@ -41,6 +43,15 @@ std::string RecordName(std::uint16_t type) {
   case biff::kRow: return "ROW";
   case biff::kWindow2: return "WINDOW2";
   case biff::kSharedFormula: return "SHRFMLA";
+  case biff::kHlink: return "HLINK";
+  case biff::kHlinkTooltip: return "HLINKTOOLTIP";
+  case biff::kDv: return "DV";
+  case biff::kCondFmt: return "CONDFMT";
+  case biff::kCf: return "CF";
+  case biff::kAutofilter: return "AUTOFILTER";
+  case biff::kSetup: return "SETUP";
+  case biff::kHeader: return "HEADER";
+  case biff::kFooter: return "FOOTER";
   default: {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%04X", type);

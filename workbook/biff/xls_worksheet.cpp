@@ -1,6 +1,7 @@
 #include "workbook/biff/xls_worksheet.h"
 
 #include "workbook/biff/xls_cell_records.h"
+#include "workbook/biff/xls_sheet_feature_records.h"
 #include "workbook/biff/xls_sheet_look_records.h"
 
 namespace trevallo::workbook {
@@ -44,7 +45,7 @@ class WorksheetWalker {
 public:
   WorksheetWalker(const XlsSheetContext &context, LegacySheet &sheet)
       : stream_(context.stream), kinds_(context.kinds), sheet_(sheet), cells_(context, sheet),
-        looks_(context, sheet) {}
+        looks_(context, sheet), features_(context, sheet) {}
 
   std::size_t Read(std::size_t position) {
     BiffRecordStream records = stream_.RecordsFrom(position);
@@ -58,11 +59,14 @@ public:
         OnEof(records, --depth);
       } else if (depth == 1) {
         kinds_.Notice(record, sheet_.name);
-        if (!cells_.Read(records, record)) looks_.Read(records, record);
+        if (!cells_.Read(records, record) && !looks_.Read(records, record)) {
+          features_.Read(record);
+        }
       }
     }
     cells_.Finish();
     looks_.Finish();
+    features_.Finish();
     return records.position();
   }
 
@@ -89,6 +93,7 @@ private:
   LegacySheet &sheet_;
   XlsCellRecords cells_;
   XlsSheetLookRecords looks_;
+  XlsSheetFeatureRecords features_;
   std::size_t chart_start_ = kNone; // the first embedded chart's BOF
 };
 

@@ -1,6 +1,7 @@
 // What a worksheet of a legacy workbook shows beyond its cell values: column widths and row
-// heights, hidden rows and columns, merged cells, frozen panes and the active cell, formulas,
-// comments; and the workbook's defined names. Positions are 0-based; formulas are A1 texts
+// heights, hidden rows and columns, outline levels, merged cells, frozen panes and the active
+// cell, formulas, comments, hyperlinks, data validation, conditional formats, the autofilter and
+// the page setup; and the workbook's defined names. Positions are 0-based; formulas are A1 texts
 // without the leading "=".
 #pragma once
 
@@ -9,7 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "workbook/model/autofilter.h"
 #include "workbook/model/cell_reference.h"
+#include "workbook/model/conditional_format.h"
+#include "workbook/model/data_validation.h"
+#include "workbook/model/hyperlink.h"
+#include "workbook/model/page_setup.h"
+#include "workbook/model/sheet_outline.h"
 
 namespace trevallo::workbook {
 
@@ -18,12 +25,16 @@ struct ColumnLook {
   double width = 0; // in characters of the default font, as OOXML's <col width>
   bool hidden = false;
   std::uint32_t style = 0; // a cell look index of the workbook, 0 for the default
+  std::uint8_t outline_level = 0;
+  bool collapsed = false;
 };
 
 struct RowLook {
   std::uint32_t row = 0;
   double points = 0; // 0: the default height
   bool hidden = false;
+  std::uint8_t outline_level = 0;
+  bool collapsed = false;
 };
 
 struct FrozenPane {
@@ -55,6 +66,12 @@ struct SheetLook {
   std::vector<CellFormula> formulas;                                  // by row, then column
   std::vector<CellComment> comments;
   double default_row_points = 0; // 0: the program's default
+  std::vector<Hyperlink> hyperlinks;
+  std::vector<DataValidation> validations;
+  std::vector<ConditionalFormat> conditional_formats;
+  std::optional<Autofilter> autofilter;
+  std::optional<PageSetup> page_setup; // nullopt: the program's default
+  SheetOutline outline;
 };
 
 // A defined name: "_xlnm.Print_Area" and the like for the built-in ones.

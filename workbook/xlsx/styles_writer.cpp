@@ -81,6 +81,30 @@ void AppendAlignment(std::string &out, const AlignmentLook &alignment) {
   out += "/>";
 }
 
+// A differential format: only what the look sets, in the schema's order (font, fill, border).
+void AppendDifferential(std::string &out, const DifferentialLook &look) {
+  out += "<dxf>";
+  if (look.bold || look.italic || look.strike || !look.font_color.empty()) {
+    out += "<font>";
+    if (look.bold) out += *look.bold ? "<b/>" : "<b val=\"0\"/>";
+    if (look.italic) out += *look.italic ? "<i/>" : "<i val=\"0\"/>";
+    if (look.strike) out += *look.strike ? "<strike/>" : "<strike val=\"0\"/>";
+    AppendColor(out, "color", look.font_color);
+    out += "</font>";
+  }
+  if (look.has_fill) {
+    out += "<fill><patternFill";
+    if (!look.fill.pattern.empty()) out += Attribute("patternType", look.fill.pattern);
+    out += ">";
+    AppendColor(out, "fgColor", look.fill.foreground);
+    AppendColor(out, "bgColor", look.fill.background);
+    out += "</patternFill></fill>";
+  }
+  const BorderLook &border = look.border;
+  if (!(border == BorderLook{})) AppendBorder(out, border);
+  out += "</dxf>";
+}
+
 } // namespace
 
 NumberFormatStyles::NumberFormatStyles() {
@@ -137,6 +161,11 @@ unsigned NumberFormatStyles::StyleFor(const CellLook &look) {
   Xf xf = XfOf(look);
   xf.style = look.style <= named_.size() ? look.style : 0;
   return static_cast<unsigned>(IndexIn(xfs_, xf_index_, xf));
+}
+
+unsigned NumberFormatStyles::DifferentialFor(const DifferentialLook &look) {
+  differentials_.push_back(look);
+  return static_cast<unsigned>(differentials_.size() - 1);
 }
 
 void NumberFormatStyles::AddNamedStyle(const NamedCellStyle &style) {
@@ -205,6 +234,12 @@ std::string NumberFormatStyles::ToXml() const {
     out += "/>";
   }
   out += "</cellStyles>";
+  if (!differentials_.empty()) {
+    out += "<dxfs count=\"" + std::to_string(differentials_.size()) + "\">";
+    for (const DifferentialLook &look : differentials_)
+      AppendDifferential(out, look);
+    out += "</dxfs>";
+  }
   out += "</styleSheet>";
   return out;
 }

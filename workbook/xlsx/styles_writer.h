@@ -1,6 +1,6 @@
 // A styles part (xl/styles.xml) for a workbook the engine writes anew: one cell format per cell
 // look its cells use (number format, font, fill, borders, alignment), each font, fill and border
-// written once.
+// written once; and the differential formats its conditional formats give.
 #pragma once
 
 #include <map>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "workbook/model/cell_look.h"
+#include "workbook/model/conditional_format.h"
 
 namespace trevallo::workbook {
 
@@ -27,6 +28,8 @@ public:
   unsigned StyleFor(const CellLook &look);
   // Adds a named cell style after Normal and those added before.
   void AddNamedStyle(const NamedCellStyle &style);
+  // The differential format index (a rule's dxfId) of a conditional format's look.
+  unsigned DifferentialFor(const DifferentialLook &look);
   std::string ToXml() const;
 
 private:
@@ -54,6 +57,7 @@ private:
   std::vector<NamedCellStyle> named_;
   std::vector<Xf> xfs_;
   std::map<Xf, std::size_t> xf_index_;
+  std::vector<DifferentialLook> differentials_;
 };
 
 } // namespace trevallo::workbook

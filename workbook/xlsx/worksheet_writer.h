@@ -23,13 +23,22 @@ private:
   std::size_t references_ = 0;
 };
 
+// The relationships of a worksheet part that it names: the comments' drawing ("" for none) and
+// one per hyperlink of the sheet's look (parallel to them; "" for a link to a place in the
+// workbook, which needs none).
+struct WorksheetLinks {
+  std::string comments_drawing;
+  std::vector<std::string> hyperlinks;
+};
+
 // The worksheet's cells as a worksheet part; dates keep their number formats through `styles`
 // (a date cell without a format code gets the short date format). A sheet read from a legacy
 // file keeps its look: each cell's look from `looks` (the workbook's, which its `looks` index),
-// formulas with their results, column widths, rows, merged cells and the frozen pane.
-// `comments_drawing` is the relationship id of the comments' drawing, "" for none.
+// formulas with their results, column widths, rows and their outline, merged cells, the frozen
+// pane, the autofilter, conditional formats (their looks among `styles`' differential formats),
+// data validation, hyperlinks and the page setup.
 std::string WorksheetXml(const Worksheet &sheet, const std::vector<CellLook> &looks,
                          SharedStringTable &strings, NumberFormatStyles &styles,
-                         const std::string &comments_drawing = "");
+                         const WorksheetLinks &links = {});
 
 } // namespace trevallo::workbook

@@ -27,6 +27,8 @@ namespace {
 
 inline constexpr const char *kRelVbaProject =
     "http://schemas.microsoft.com/office/2006/relationships/vbaProject";
+inline constexpr const char *kRelHyperlink =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
 
 // The type of the workbook part follows the file's extension: Excel refuses to open an .xlsm
 // whose workbook part is not macro-enabled, with or without macros in it.
@@ -59,6 +61,28 @@ std::string AddChartSheet(const ChartSheet &chart, const std::string &workbook_p
     package.Put(part.name, std::move(part.data));
   }
   return rel.id;
+}
+
+// A worksheet part's relationship ids count from rId1 in the order they are added.
+std::string SheetRelId(const std::vector<Relationship> &rels) {
+  return "rId" + std::to_string(rels.size() + 1);
+}
+
+// One external relationship per hyperlink with a target outside the workbook; the ids,
+// parallel to `links` ("" for a link to a place in the workbook).
+std::vector<std::string> HyperlinkRelationships(const std::vector<Hyperlink> &links,
+                                                std::vector<Relationship> &rels) {
+  std::vector<std::string> ids;
+  ids.reserve(links.size());
+  for (const Hyperlink &link : links) {
+    if (link.target.empty()) {
+      ids.emplace_back();
+      continue;
+    }
+    ids.push_back(SheetRelId(rels));
+    rels.push_back(Relationship{ids.back(), kRelHyperlink, link.target, "", true});
+  }
+  return ids;
 }
 
 std::vector<std::string> NamesOf(const Document &document, SheetKind kind) {
@@ -209,26 +233,27 @@ void WriteNewPackage(const Document &document, const std::string &path) {
       rel.target = RelativeTarget(workbook_part, part);
       workbook_rels.push_back(rel);
       types.SetOverride(part, kTypeWorksheet);
-      std::string drawing_rel;
+      std::vector<Relationship> sheet_rels;
+      WorksheetLinks links;
       if (!worksheet->look.comments.empty()) {
         // The comments and the drawing that shows them, linked from the worksheet.
         const unsigned number = ++drawings;
         const std::string comments = names.Allocate("xl/comments1.xml");
         const std::string drawing = names.Allocate("xl/drawings/vmlDrawing1.vml");
-        std::vector<Relationship> sheet_rels;
-        sheet_rels.push_back(
-            Relationship{"rId1", kRelComments, RelativeTarget(part, comments), "", false});
-        sheet_rels.push_back(
-            Relationship{"rId2", kRelVmlDrawing, RelativeTarget(part, drawing), "", false});
-        drawing_rel = "rId2";
+        sheet_rels.push_back(Relationship{SheetRelId(sheet_rels), kRelComments,
+                                          RelativeTarget(part, comments), "", false});
+        links.comments_drawing = SheetRelId(sheet_rels);
+        sheet_rels.push_back(Relationship{links.comments_drawing, kRelVmlDrawing,
+                                          RelativeTarget(part, drawing), "", false});
         types.SetOverride(comments, kTypeComments);
         types.SetDefault("vml", kTypeVmlDrawing);
         package.Put(comments, CommentsXml(worksheet->look.comments));
         package.Put(drawing, CommentsVml(worksheet->look.comments, number));
-        package.Put(RelationshipsPartName(part), RelationshipsXml(sheet_rels));
       }
-      package.Put(part,
-                  WorksheetXml(*worksheet, document.cell_looks, strings, styles, drawing_rel));
+      links.hyperlinks = HyperlinkRelationships(worksheet->look.hyperlinks, sheet_rels);
+      if (!sheet_rels.empty())
+        package.Put(RelationshipsPartName(part), RelationshipsXml(sheet_rels));
+      package.Put(part, WorksheetXml(*worksheet, document.cell_looks, strings, styles, links));
       place.rel_id = rel.id;
     } else {
       place.rel_id = AddChartSheet(*sheet->chart_sheet(), workbook_part, names, workbook_rels, ids,
