@@ -1,5 +1,6 @@
 #include "chart_outputs.h"
 
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -45,14 +46,25 @@ std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &resul
                                                            options.images_folder + "：" +
                                                            SystemReason(error));
     }
+    // The files are staged in order and drawn side by side; the error thrown is the one a loop
+    // staging and drawing each in turn would have met first.
+    std::vector<render::ImageJob> jobs;
+    std::exception_ptr staging_failure;
     for (const render::ReportChart &chart : charts) {
       const std::string path = (std::filesystem::path(options.images_folder) /
                                 ImageFileName(chart.sheet_name, options.image_format))
                                    .string();
-      const std::string temporary = staged.Stage(path);
-      note(chart.sheet_name, render::WriteChartImage(chart.chart, temporary, options.image_format,
-                                                     options.image_size));
+      try {
+        jobs.push_back({&chart.chart, staged.Stage(path)});
+      } catch (const render::OutputError &) {
+        staging_failure = std::current_exception();
+        break;
+      }
     }
+    const auto missing = render::WriteChartImages(jobs, options.image_format, options.image_size);
+    if (staging_failure) std::rethrow_exception(staging_failure);
+    for (std::size_t i = 0; i < missing.size(); ++i)
+      note(charts[i].sheet_name, missing[i]);
   }
   if (!options.report.empty()) {
     std::vector<render::CharacteristicValues> points;
