@@ -188,8 +188,9 @@ std::string DrawPart(const std::vector<ReportChart> &charts,
   return bytes.toStdString();
 }
 
-// The report in parts drawn side by side, each by its own writer, joined; empty when they could
-// not be joined (the report is then drawn whole).
+// The report in parts drawn side by side, each by its own writer (Qt's PDF engine, like its
+// raster one, paints from any thread onto a device of its own), joined; empty when a part could
+// not be drawn in memory or the parts not joined (the report is then drawn whole).
 std::string DrawInParts(const std::vector<ReportChart> &charts,
                         const std::vector<CharacteristicValues> &points,
                         std::vector<std::vector<std::string>> &missing) {
@@ -215,10 +216,10 @@ std::string DrawInParts(const std::vector<ReportChart> &charts,
       pool.emplace_back(draw, part);
     draw(0);
   }
-  for (const std::exception_ptr &failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
   try {
+    for (const std::exception_ptr &failure : failures) {
+      if (failure) std::rethrow_exception(failure); // the first in the pages' order
+    }
     return JoinPdfDocuments(documents);
   } catch (const PdfJoinError &) {
     return {};
