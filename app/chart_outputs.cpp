@@ -1,8 +1,14 @@
 #include "chart_outputs.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <system_error>
+#include <thread>
 
 #include "base/system_reason.h"
 #include "render/chart_painter.h"
@@ -10,6 +16,37 @@
 #include "render/result/chart_drawing_from_result.h"
 
 namespace trevallo::app {
+
+namespace {
+
+// Calls `job(i)` for every i below `count`, several at a time on all cores; then throws what the
+// smallest i that failed threw, as a loop in order would have.
+void OnAllCores(std::size_t count, const std::function<void(std::size_t)> &job) {
+  std::vector<std::exception_ptr> failures(count);
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < count; i = next++) {
+      try {
+        job(i);
+      } catch (...) {
+        failures[i] = std::current_exception();
+      }
+    }
+  };
+  const std::size_t threads =
+      std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+  {
+    std::vector<std::jthread> pool;
+    for (std::size_t t = 1; t < threads; ++t)
+      pool.emplace_back(work);
+    work();
+  } // joined
+  for (const std::exception_ptr &failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+} // namespace
 
 std::string ImageFileName(const std::string &sheet_name, render::ImageFormat format) {
   std::string name = sheet_name;
@@ -33,9 +70,11 @@ std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &resul
     order.push_back(sheet);
   };
   const std::vector<std::string> sheets = render::ChartSheetNames(result);
-  std::vector<render::ReportChart> charts;
-  for (const std::string &sheet : sheets)
-    charts.push_back({sheet, render::ChartDrawingFromResult(result, sheet)});
+  // The result is only read here: its charts are described side by side.
+  std::vector<render::ReportChart> charts(sheets.size());
+  OnAllCores(sheets.size(), [&](std::size_t i) {
+    charts[i] = {sheets[i], render::ChartDrawingFromResult(result, sheets[i])};
+  });
 
   if (!options.images_folder.empty()) {
     std::error_code error;
@@ -45,21 +84,36 @@ std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &resul
                                                            options.images_folder + "：" +
                                                            SystemReason(error));
     }
+    // The files are staged in order and drawn side by side; the error thrown is the one a loop
+    // staging and drawing each in turn would have met first.
+    std::vector<render::ImageJob> jobs;
+    std::exception_ptr staging_failure;
     for (const render::ReportChart &chart : charts) {
       const std::string path = (std::filesystem::path(options.images_folder) /
                                 ImageFileName(chart.sheet_name, options.image_format))
                                    .string();
-      const std::string temporary = staged.Stage(path);
-      note(chart.sheet_name, render::WriteChartImage(chart.chart, temporary, options.image_format,
-                                                     options.image_size));
+      try {
+        jobs.push_back({&chart.chart, staged.Stage(path)});
+      } catch (const render::OutputError &) {
+        staging_failure = std::current_exception();
+        break;
+      }
     }
+    const auto missing = render::WriteChartImages(jobs, options.image_format, options.image_size);
+    if (staging_failure) std::rethrow_exception(staging_failure);
+    for (std::size_t i = 0; i < missing.size(); ++i)
+      note(charts[i].sheet_name, missing[i]);
   }
   if (!options.report.empty()) {
+    std::vector<std::optional<render::CharacteristicValues>> computed(sheets.size());
+    OnAllCores(sheets.size(), [&](std::size_t i) {
+      const render::PointReadings readings = render::PointReadingsFromResult(result, sheets[i]);
+      if (!readings.point.empty())
+        computed[i] = render::ComputeCharacteristicValues(readings.point, readings.readings);
+    });
     std::vector<render::CharacteristicValues> points;
-    for (const std::string &sheet : sheets) {
-      const render::PointReadings readings = render::PointReadingsFromResult(result, sheet);
-      if (readings.point.empty()) continue;
-      points.push_back(render::ComputeCharacteristicValues(readings.point, readings.readings));
+    for (auto &values : computed) {
+      if (values) points.push_back(std::move(*values));
     }
     const std::string temporary = staged.Stage(options.report);
     for (const auto &missing : render::WriteChartReport(charts, points, temporary))

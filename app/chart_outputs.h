@@ -11,9 +11,10 @@
 
 namespace trevallo::app {
 
-// Draws every chart sheet of `result` as `options` asks, into temporary files of `staged`.
-// Returns the warnings: one line per chart with something not drawn. Throws
-// render::OutputError when a file cannot be written.
+// Draws every chart sheet of `result` as `options` asks, on all cores, into temporary files of
+// `staged` (staged in the sheets' order). Returns the warnings: one line per chart with something
+// not drawn. Throws render::OutputError when a file cannot be written: the error a loop over the
+// sheets, one after another, would have met first.
 std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &result,
                                            const RenderOptions &options,
                                            render::StagedFiles &staged);

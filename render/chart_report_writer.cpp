@@ -1,5 +1,11 @@
 #include "chart_report_writer.h"
 
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <thread>
+
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -9,6 +15,7 @@
 
 #include "base/printf_number.h"
 #include "chart_painter.h"
+#include "pdf_join.h"
 #include "staged_files.h"
 
 namespace trevallo::render {
@@ -65,28 +72,37 @@ std::vector<std::string> CharacteristicValueRow(const CharacteristicValues &valu
           date(values.last)};
 }
 
-std::vector<ChartNotDrawn> WriteChartReport(const std::vector<ReportChart> &charts,
-                                            const std::vector<CharacteristicValues> &points,
-                                            const std::string &path) {
-  QPdfWriter writer(QString::fromStdString(path));
+namespace {
+
+// A writer set up as every part of the report is: A4 landscape, the margins, the document's title.
+void SetUp(QPdfWriter &writer) {
   writer.setResolution(kResolution);
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                    QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                    QPageLayout::Millimeter));
   writer.setTitle("过程线与测点特征值");
   writer.setCreator("Trevallo");
-  QPainter painter;
-  if (!painter.begin(&writer)) throw OutputError(path, "无法写入文件 " + path);
-  const QRectF page(0, 0, writer.width(), writer.height()); // inside the margins, device units
-  std::vector<ChartNotDrawn> not_drawn;
-  bool first_page = true;
-  for (const ReportChart &chart : charts) {
+}
+
+QRectF PageRect(const QPdfWriter &writer) { // inside the margins, device units
+  return QRectF(0, 0, writer.width(), writer.height());
+}
+
+// Pages of charts[first, last), one chart a page; what was not drawn of each, by chart.
+void DrawChartPages(QPdfWriter &writer, QPainter &painter, const std::vector<ReportChart> &charts,
+                    std::size_t first, std::size_t last,
+                    std::vector<std::vector<std::string>> &missing, bool &first_page) {
+  const QRectF page = PageRect(writer);
+  for (std::size_t i = first; i < last; ++i) {
     if (!first_page) writer.newPage();
     first_page = false;
-    std::vector<std::string> missing = PaintChart(painter, page, chart.chart);
-    if (!missing.empty()) not_drawn.push_back({chart.sheet_name, std::move(missing)});
+    missing[i] = PaintChart(painter, page, charts[i].chart);
   }
+}
 
+void DrawTable(QPdfWriter &writer, QPainter &painter,
+               const std::vector<CharacteristicValues> &points, bool first_page) {
+  const QRectF page = PageRect(writer);
   // The table: a title, a head row repeated on every page, one row per point.
   const double dpi = kResolution;
   const double pt = dpi / 72.0; // device units per point
@@ -136,7 +152,99 @@ std::vector<ChartNotDrawn> WriteChartReport(const std::vector<ReportChart> &char
       ++next;
     }
   } while (next < points.size());
+}
+
+// The report as one writer draws it, page after page.
+void WriteWhole(const std::vector<ReportChart> &charts,
+                const std::vector<CharacteristicValues> &points, const std::string &path,
+                std::vector<std::vector<std::string>> &missing) {
+  QPdfWriter writer(QString::fromStdString(path));
+  SetUp(writer);
+  QPainter painter;
+  if (!painter.begin(&writer)) throw OutputError(path, "无法写入文件 " + path);
+  bool first_page = true;
+  DrawChartPages(writer, painter, charts, 0, charts.size(), missing, first_page);
+  DrawTable(writer, painter, points, first_page);
   if (!painter.end()) throw OutputError(path, "无法写入文件 " + path);
+}
+
+// A part of the report drawn in memory: charts[first, last), then the table when asked.
+std::string DrawPart(const std::vector<ReportChart> &charts,
+                     const std::vector<CharacteristicValues> *points, std::size_t first,
+                     std::size_t last, std::vector<std::vector<std::string>> &missing) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    SetUp(writer);
+    QPainter painter;
+    if (!painter.begin(&writer)) throw PdfJoinError("no painter");
+    bool first_page = true;
+    DrawChartPages(writer, painter, charts, first, last, missing, first_page);
+    if (points) DrawTable(writer, painter, *points, first_page);
+    if (!painter.end()) throw PdfJoinError("not ended");
+  }
+  return bytes.toStdString();
+}
+
+// The report in parts drawn side by side, each by its own writer (Qt's PDF engine, like its
+// raster one, paints from any thread onto a device of its own), joined; empty when a part could
+// not be drawn in memory or the parts not joined (the report is then drawn whole).
+std::string DrawInParts(const std::vector<ReportChart> &charts,
+                        const std::vector<CharacteristicValues> &points,
+                        std::vector<std::vector<std::string>> &missing) {
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t parts = std::min(cores, charts.size());
+  std::vector<std::string> documents(parts + 1);
+  std::vector<std::exception_ptr> failures(parts + 1);
+  auto draw = [&](std::size_t part) {
+    try {
+      if (part == parts) {
+        documents[part] = DrawPart(charts, &points, 0, 0, missing);
+      } else {
+        documents[part] = DrawPart(charts, nullptr, charts.size() * part / parts,
+                                   charts.size() * (part + 1) / parts, missing);
+      }
+    } catch (...) {
+      failures[part] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> pool;
+    for (std::size_t part = 1; part <= parts; ++part)
+      pool.emplace_back(draw, part);
+    draw(0);
+  }
+  try {
+    for (const std::exception_ptr &failure : failures) {
+      if (failure) std::rethrow_exception(failure); // the first in the pages' order
+    }
+    return JoinPdfDocuments(documents);
+  } catch (const PdfJoinError &) {
+    return {};
+  }
+}
+
+} // namespace
+
+std::vector<ChartNotDrawn> WriteChartReport(const std::vector<ReportChart> &charts,
+                                            const std::vector<CharacteristicValues> &points,
+                                            const std::string &path) {
+  std::vector<std::vector<std::string>> missing(charts.size());
+  const std::string joined = charts.size() > 1 ? DrawInParts(charts, points, missing) : "";
+  if (joined.empty()) {
+    WriteWhole(charts, points, path, missing);
+  } else {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(joined.data(), static_cast<std::streamsize>(joined.size()));
+    file.close();
+    if (!file) throw OutputError(path, "无法写入文件 " + path);
+  }
+  std::vector<ChartNotDrawn> not_drawn;
+  for (std::size_t i = 0; i < charts.size(); ++i) {
+    if (!missing[i].empty()) not_drawn.push_back({charts[i].sheet_name, std::move(missing[i])});
+  }
   return not_drawn;
 }
 

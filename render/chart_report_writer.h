@@ -27,9 +27,9 @@ const std::vector<std::string> &CharacteristicValueHeads();
 // One row of the table as it is printed: "—" for a value a point without readings lacks.
 std::vector<std::string> CharacteristicValueRow(const CharacteristicValues &values);
 
-// Writes the report to `path` (a new or temporary file the caller owns) and returns, for each
-// chart with something not drawn, what that is. Throws OutputError when the file cannot be
-// written.
+// Writes the report to `path` (a new or temporary file the caller owns; its chart pages drawn on
+// all cores) and returns, for each chart with something not drawn, what that is. Throws
+// OutputError when the file cannot be written.
 std::vector<ChartNotDrawn> WriteChartReport(const std::vector<ReportChart> &charts,
                                             const std::vector<CharacteristicValues> &points,
                                             const std::string &path);

@@ -1,8 +1,11 @@
 // A chart written as a PNG comes out at the size asked, its points scaled by the resolution asked:
-// a line of 6 points is 8 pixels at 96 dpi and 16 at 192.
+// a line of 6 points is 8 pixels at 96 dpi and 16 at 192. Many charts written side by side come
+// out as each written alone, and a failure among them is the first in their order.
 #include "render/chart_image_writer.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -62,6 +65,75 @@ TEST(ChartImageWriter, APictureHasTheSizeAskedAndItsPointsAtTheResolutionAsked) 
 TEST(ChartImageWriter, AFolderThatCannotBeWrittenIsAnOutputError) {
   EXPECT_THROW(WriteChartImage(LevelLine(1), "/nonexistent-folder/chart.png", ImageFormat::Png, {}),
                OutputError);
+}
+
+TEST(ChartImageWriter, APngIsOpaqueRgbWithTheResolutionAsked) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string path = folder.filePath("chart.png").toStdString();
+  WriteChartImage(LevelLine(1), path, ImageFormat::Png, {300, 200, 192});
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_GT(bytes.size(), 26u);
+  EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+  EXPECT_EQ(static_cast<int>(bytes[25]), 2); // colour type 2: RGB, no alpha channel
+  const QImage image(QString::fromStdString(path));
+  EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 192, 0.5);
+  EXPECT_NEAR(image.dotsPerMeterY() * 0.0254, 192, 0.5);
+}
+
+std::vector<QImage> Pictures(const std::vector<ImageJob> &jobs) {
+  std::vector<QImage> pictures;
+  for (const ImageJob &job : jobs)
+    pictures.emplace_back(QString::fromStdString(job.path));
+  return pictures;
+}
+
+TEST(ChartImageWriter, ChartsWrittenSideBySideComeOutAsEachWrittenAlone) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  std::vector<ChartDrawing> charts;
+  for (int i = 0; i < 24; ++i) {
+    charts.push_back(LevelLine(1 + i % 5));
+    charts.back().title.text = "图表 " + std::to_string(i);
+    charts.back().not_drawn = {"第 " + std::to_string(i) + " 张"};
+  }
+  std::vector<ImageJob> alone, together;
+  for (std::size_t i = 0; i < charts.size(); ++i) {
+    const std::string name = std::to_string(i) + ".png";
+    alone.push_back(
+        {&charts[i], folder.filePath("alone-" + QString::fromStdString(name)).toStdString()});
+    together.push_back({&charts[i], folder.filePath(QString::fromStdString(name)).toStdString()});
+    EXPECT_EQ(WriteChartImage(charts[i], alone.back().path, ImageFormat::Png, {400, 300, 96}),
+              charts[i].not_drawn);
+  }
+  const auto not_drawn = WriteChartImages(together, ImageFormat::Png, {400, 300, 96});
+  ASSERT_EQ(not_drawn.size(), charts.size());
+  const std::vector<QImage> expected = Pictures(alone), drawn = Pictures(together);
+  for (std::size_t i = 0; i < charts.size(); ++i) {
+    EXPECT_EQ(not_drawn[i], charts[i].not_drawn) << i;
+    EXPECT_FALSE(drawn[i].isNull()) << i;
+    EXPECT_TRUE(drawn[i] == expected[i]) << i;
+  }
+}
+
+TEST(ChartImageWriter, AmongChartsWrittenSideBySideTheFirstFailureInOrderIsThrown) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const ChartDrawing chart = LevelLine(1);
+  std::vector<ImageJob> jobs;
+  for (int i = 0; i < 16; ++i)
+    jobs.push_back({&chart, folder.filePath(QString::number(i) + ".png").toStdString()});
+  jobs[5].path = "/nonexistent-folder/5.png";
+  jobs[11].path = "/nonexistent-folder/11.png";
+  try {
+    WriteChartImages(jobs, ImageFormat::Png, {200, 100, 96});
+    FAIL() << "no OutputError";
+  } catch (const OutputError &e) {
+    EXPECT_EQ(e.path(), jobs[5].path);
+  }
+  for (int i : {0, 4, 6, 15}) // the others are written all the same
+    EXPECT_FALSE(QImage(QString::fromStdString(jobs[i].path)).isNull()) << i;
 }
 
 } // namespace
