@@ -1,17 +1,24 @@
 #include "form_widgets.h"
 
 #include <QComboBox>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QDir>
+#include <QUrl>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
 #include "browser_panel.h"
 #include "qt_text.h"
+#include "ui/button_keys.h"
 
 static void InitTrevalloResources() { Q_INIT_RESOURCE(trevallo_resources); }
 
@@ -43,6 +50,71 @@ void Colourise(QWidget *widget, const ControlDescription &control, QPalette::Col
   colours.setColor(text, ToQColor(control.foreground, colours, text));
   widget->setPalette(colours);
 }
+
+Key KeyOf(const QKeyEvent &event) {
+  switch (event.key()) {
+  case Qt::Key_Space: return Key::Space;
+  case Qt::Key_Return: return Key::Return;
+  case Qt::Key_Enter: return Key::KeypadEnter;
+  default: return Key::Other;
+  }
+}
+
+// A button outside a dialog leaves Enter alone; the keys of ui/ press it. Space stays Qt's own
+// (pressed on the key's press, clicked on its release).
+class ButtonKeys : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto &key = static_cast<const QKeyEvent &>(*event);
+    if (key.modifiers() & ~Qt::KeypadModifier) return false;
+    const Key which = KeyOf(key);
+    if (which == Key::Space || !PressesFocusedButton(which)) return false;
+    static_cast<QPushButton *>(watched)->animateClick();
+    return true;
+  }
+};
+
+// The local files a drag carries; empty when it carries anything else as well.
+std::vector<std::string> LocalFiles(const QMimeData *data) {
+  std::vector<std::string> files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl &url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    files.push_back(FromQt(QDir::toNativeSeparators(url.toLocalFile())));
+  }
+  return files;
+}
+
+class FileDrops : public QObject {
+public:
+  FileDrops(QObject *parent, std::function<void(std::vector<std::string>)> take)
+      : QObject(parent), take_(std::move(take)) {}
+  bool eventFilter(QObject *, QEvent *event) override {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto *drag = static_cast<QDragMoveEvent *>(event);
+      if (LocalFiles(drag->mimeData()).empty()) return false; // text is the field's own
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto *drop = static_cast<QDropEvent *>(event);
+      std::vector<std::string> files = LocalFiles(drop->mimeData());
+      if (files.empty()) return false;
+      drop->acceptProposedAction();
+      take_(std::move(files));
+      return true;
+    }
+    default: return false;
+    }
+  }
+
+private:
+  std::function<void(std::vector<std::string>)> take_;
+};
 
 QWidget *Create(const FormDescription &form, const ControlDescription &control, QWidget *parent,
                 bool web_page, BrowserPanel **browser) {
@@ -91,6 +163,7 @@ QWidget *Create(const FormDescription &form, const ControlDescription &control, 
     auto *button = new QPushButton(ToQt(control.text), parent);
     button->setAutoDefault(false);
     button->setDefault(false);
+    button->installEventFilter(new ButtonKeys(button));
     Colourise(button, control, QPalette::Button, QPalette::ButtonText);
     return button;
   }
@@ -118,6 +191,17 @@ void ClientArea::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.fillRect(rect(), background_);
   painter.drawPixmap(0, 0, picture_);
+}
+
+void TakeFileDrops(QWidget *window, std::function<void(std::vector<std::string>)> take) {
+  window->setAcceptDrops(true);
+  auto *drops = new FileDrops(window, std::move(take));
+  window->installEventFilter(drops);
+  // The fields take drops themselves (a file's URL would land in them as text): files go to the
+  // window first, anything else stays theirs.
+  for (QWidget *child : window->findChildren<QWidget *>()) {
+    if (child->acceptDrops()) child->installEventFilter(drops);
+  }
 }
 
 QPixmap FormPicture(const FormDescription &form, Picture picture) {

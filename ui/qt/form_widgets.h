@@ -8,6 +8,9 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "ui/form_description.h"
 #include "ui/window_ports.h"
@@ -37,6 +40,10 @@ struct FormWidgets {
 QPixmap FormPicture(const FormDescription &form, Picture picture);
 
 QIcon FormIcon(const FormDescription &form);
+
+// Files dropped anywhere on `window`, its fields included, go to `take` as native paths (UTF-8);
+// a drag of anything but local files is left to the field under it.
+void TakeFileDrops(QWidget *window, std::function<void(std::vector<std::string>)> take);
 
 // Builds every control of `form` under `client`. `web_page` chooses the browser panel's kind.
 FormWidgets BuildForm(const FormDescription &form, ClientArea *client, bool web_page);
