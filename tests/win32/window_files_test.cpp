@@ -103,6 +103,7 @@ TEST_F(WindowFilesTest, EnterOnTheFocusedButtonPressesIt) {
   EXPECT_EQ(dialog_.shown_filters, std::vector<std::string>({kTemplateFilter}));
   // Enter in a field presses nothing: no button is the window's default.
   dialog_.shown_filters.clear();
+  messages_.shown.clear(); // the cancelled dialog's notice
   SetFocus(Control("Text2"));
   PostMessageW(Control("Text2"), WM_KEYDOWN, VK_RETURN, 0);
   Serve([] { return false; }, std::chrono::milliseconds(100));
