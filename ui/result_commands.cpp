@@ -104,7 +104,8 @@ std::string ResultCommands::InputNamed(const std::string &path) const {
     return !input.empty() && std::filesystem::equivalent(FromUtf8(path), FromUtf8(input), ignored);
   };
   if (same(sources_.data_workbook_path)) {
-    return "“" + path + "”是数据文件本身，不能用来保存绘图结果：请给结果另起一个文件名，数据文件保持不变";
+    return "“" + path +
+           "”是数据文件本身，不能用来保存绘图结果：请给结果另起一个文件名，数据文件保持不变";
   }
   if (same(sources_.template_path)) {
     return "“" + path + "”是图表模版本身，不能用来保存绘图结果：请给结果另起一个文件名";

@@ -214,6 +214,9 @@ struct ExtensionCase {
   const char *typed;
   const char *extension;
   const char *saved;
+  friend void PrintTo(const ExtensionCase &c, std::ostream *out) {
+    *out << c.typed << " " << c.extension;
+  }
 };
 
 class SaveExtensionTest : public ResultTest, public ::testing::WithParamInterface<ExtensionCase> {};
@@ -332,9 +335,9 @@ TEST(TemporaryCopyAtExit, IsGoneWhenTheProgramEnds) {
     FakeShell shell;
     ResultCommands commands(std::make_shared<FakeResult>(), prompts, messages, shell);
     commands.OpenInDefaultProgram();
-    const std::string folder =
-        Utf8(FromUtf8(commands.temporary_copy()).parent_path()) + "\n";
-    const bool made = std::filesystem::is_directory(FromUtf8(commands.temporary_copy()).parent_path());
+    const std::string folder = Utf8(FromUtf8(commands.temporary_copy()).parent_path()) + "\n";
+    const bool made =
+        std::filesystem::is_directory(FromUtf8(commands.temporary_copy()).parent_path());
     if (::write(pipe_ends[1], folder.data(), folder.size()) < 0) ::_exit(3);
     ::close(pipe_ends[1]);
     std::exit(made ? 0 : 2); // the end of a program: its statics go
@@ -378,8 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"FullHd", {1920, 1040}, {900, 600}},
         // 1280 × 900 at 144 DPI: 853 × 600 device-independent pixels, less a 40-pixel taskbar.
         SizeCase{"Laptop144Dpi", {853, 560}, {837, 512}},
-        SizeCase{"Laptop96Dpi", {1280, 860}, {900, 600}},
-        SizeCase{"Small", {800, 600}, {784, 552}},
+        SizeCase{"Laptop96Dpi", {1280, 860}, {900, 600}}, SizeCase{"Small", {800, 600}, {784, 552}},
         SizeCase{"Tiny", {10, 10}, {1, 1}}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -47,8 +47,8 @@ TEST_F(DropTest, BothDroppedTogetherAreTakenTemplateFirst) {
   const std::string template_path = MakeFile("模版.xlt");
   commands->OnDropFiles({data, template_path});
   EXPECT_EQ(commands->sources().State(), SourceState::BothChosen);
-  EXPECT_EQ(window_.log, std::vector<std::string>(
-                             {kTemplateLogLabel + template_path, kDataLogLabel + data}));
+  EXPECT_EQ(window_.log,
+            std::vector<std::string>({kTemplateLogLabel + template_path, kDataLogLabel + data}));
   EXPECT_TRUE(messages_.shown.empty());
 }
 
@@ -67,9 +67,8 @@ TEST_F(DropTest, AFileOfNeitherKindIsNamedAndRefused) {
   auto commands = Make();
   const std::string notes = MakeFile("说明.txt");
   commands->OnDropFiles({notes});
-  EXPECT_EQ(messages_.lines(),
-            std::vector<std::string>({std::string("!") + kDroppedFileTitle + "|" +
-                                      UnknownDroppedFileText(notes)}));
+  EXPECT_EQ(messages_.lines(), std::vector<std::string>({std::string("!") + kDroppedFileTitle +
+                                                         "|" + UnknownDroppedFileText(notes)}));
   EXPECT_NE(UnknownDroppedFileText(notes).find(notes), std::string::npos);
   EXPECT_EQ(commands->sources().State(), SourceState::NothingChosen);
 }
@@ -170,15 +169,14 @@ TEST_P(ChosenFileProbeTest, AFileThatHoldsNoWorkbookIsRefusedWhenChosen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, ChosenFileProbeTest,
-    ::testing::Values(ProbeCase{"Empty", "", "文件是空的"},
-                      ProbeCase{"Text", "日期,测值\n2000-1-1,3.2\n", "不是 Excel 工作簿"},
-                      ProbeCase{"ThreeBytes", "PK\x03", "文件过短"},
-                      ProbeCase{"ZipSignatureOnly", std::string("PK\x03\x04", 4), ""},
-                      ProbeCase{"Package", std::string("PK\x03\x04\x14\x00\x06\x00", 8), ""},
-                      ProbeCase{"CompoundFile",
-                                std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00", 10), ""},
-                      ProbeCase{"CompoundFileCut", std::string("\xD0\xCF\x11\xE0\xA1", 5),
-                                "不是 Excel 工作簿"}),
+    ::testing::Values(
+        ProbeCase{"Empty", "", "文件是空的"},
+        ProbeCase{"Text", "日期,测值\n2000-1-1,3.2\n", "不是 Excel 工作簿"},
+        ProbeCase{"ThreeBytes", "PK\x03", "文件过短"},
+        ProbeCase{"ZipSignatureOnly", std::string("PK\x03\x04", 4), ""},
+        ProbeCase{"Package", std::string("PK\x03\x04\x14\x00\x06\x00", 8), ""},
+        ProbeCase{"CompoundFile", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00", 10), ""},
+        ProbeCase{"CompoundFileCut", std::string("\xD0\xCF\x11\xE0\xA1", 5), "不是 Excel 工作簿"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A typed name of a file that does not exist: said in Chinese, naming the file.
@@ -204,8 +202,8 @@ TEST_F(WindowCommandsTest, AFileHeldOpenByAnotherProgramIsSaidToBeInUse) {
   commands->Click(kChooseTemplateButton);
   CloseHandle(held);
   ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0].text, "无法打开文件“" + path +
-                                         "”：文件正被其他程序使用：请先在那个程序中关闭它，再重试");
+  EXPECT_EQ(messages_.shown[0].text,
+            "无法打开文件“" + path + "”：文件正被其他程序使用：请先在那个程序中关闭它，再重试");
   EXPECT_EQ(commands->sources().State(), SourceState::NothingChosen);
 }
 #endif

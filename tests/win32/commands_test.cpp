@@ -166,8 +166,9 @@ TEST_P(LinkTest, ShellResultDecidesTheBrowserError) {
                                                                      : Command::LinkHome;
   EXPECT_EQ(shell_.addresses, std::vector<std::string>({LinkAddress(command)}));
   if (GetParam().error_shown) {
-    EXPECT_EQ(messages_.lines(), std::vector<std::string>({"!错误：|调用浏览器错误！无法打开网页：\n" +
-                                                           LinkAddress(command)}));
+    EXPECT_EQ(messages_.lines(),
+              std::vector<std::string>(
+                  {"!错误：|调用浏览器错误！无法打开网页：\n" + LinkAddress(command)}));
   } else {
     EXPECT_TRUE(messages_.lines().empty());
   }

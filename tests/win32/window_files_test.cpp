@@ -15,6 +15,7 @@
 
 #include "ui/message_box_width.h"
 #include "ui/source_selection.h"
+#include "ui/win32/desktop_shell.h"
 #include "ui/win32/system_dialogs.h"
 #include "ui/win32/wide_text.h"
 #include "window_fixture.h"
@@ -137,8 +138,9 @@ TEST_P(ChosenDataTest, IsRefusedWhenChosen) {
 INSTANTIATE_TEST_SUITE_P(
     Contents, ChosenDataTest,
     ::testing::Values(ChosenCase{"Empty", "", "文件是空的（0 字节），不是 Excel 工作簿"},
-                      ChosenCase{"Text", "日期,测值\r\n",
-                                 "不是 Excel 工作簿（既不是 .xlsx 类的 zip 包，也不是 .xls 复合文档）"}),
+                      ChosenCase{
+                          "Text", "日期,测值\r\n",
+                          "不是 Excel 工作簿（既不是 .xlsx 类的 zip 包，也不是 .xls 复合文档）"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WindowFilesTest, ATypedNameOfAMissingFileIsNamedInChinese) {
@@ -204,9 +206,41 @@ TEST(MessageBoxTitle, IsShownWhole) {
   MessageBoxes boxes;
   boxes.Error(Utf8(title), "短");
   helper.join();
-  const int needed = CaptionTextWidth(title) + GetSystemMetrics(SM_CXSMICON) +
-                     GetSystemMetrics(SM_CXSIZE);
+  const int needed =
+      CaptionTextWidth(title) + GetSystemMetrics(SM_CXSMICON) + GetSystemMetrics(SM_CXSIZE);
   EXPECT_GE(width.load(), needed) << "the box is narrower than its title and buttons";
+}
+
+} // namespace
+} // namespace trevallo::ui::win32::testing
+
+namespace trevallo::ui::win32::testing {
+namespace {
+
+// A URL scheme whose handler ends with `exit_code`, removed at the end.
+class SchemeHandler {
+public:
+  SchemeHandler(const std::wstring &scheme, int exit_code) : key_(scheme) {
+    const std::wstring command = L"cmd.exe /c exit " + std::to_wstring(exit_code);
+    RegSetKeyValueW(HKEY_CLASSES_ROOT, key_.c_str(), L"URL Protocol", REG_SZ, L"", sizeof(wchar_t));
+    RegSetKeyValueW(HKEY_CLASSES_ROOT, (key_ + L"\\shell\\open\\command").c_str(), nullptr, REG_SZ,
+                    command.c_str(), static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  }
+  ~SchemeHandler() { RegDeleteTreeW(HKEY_CLASSES_ROOT, key_.c_str()); }
+
+private:
+  std::wstring key_;
+};
+
+// The shell hands the address to a program that says it failed (as winebrowser does without a
+// browser): a failure, so the link's message shows; one that succeeds is a page opened.
+TEST(DesktopShellTest, AProgramThatFailsWithTheAddressIsAFailure) {
+  const SchemeHandler fails(L"trevallo-test-fails", 3);
+  const SchemeHandler opens(L"trevallo-test-opens", 0);
+  DesktopShell shell;
+  EXPECT_LE(shell.OpenAddress("trevallo-test-fails:page"), 32);
+  EXPECT_GT(shell.OpenAddress("trevallo-test-opens:page"), 32);
+  EXPECT_LE(shell.OpenAddress("trevallo-test-unknown:page"), 32) << "no program for it";
 }
 
 } // namespace

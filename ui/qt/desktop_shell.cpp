@@ -10,7 +10,7 @@ namespace {
 
 // How long the opener is given to say it failed. One that is still working then has found a
 // program and waits on it (a browser started by the generic opener).
-constexpr int kVerdictMilliseconds = 3000;
+constexpr int kVerdictMilliseconds = 1500;
 
 } // namespace
 

@@ -1,16 +1,16 @@
 #include "form_widgets.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
-#include <QKeyEvent>
-#include <QMimeData>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QDir>
 #include <QUrl>
 #include <functional>
 #include <limits>

@@ -2,13 +2,13 @@
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
-#include <QGuiApplication>
 #include <QScreen>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
