@@ -30,7 +30,7 @@ OPENFILENAMEW DialogFields(HWND owner, const std::wstring &filter, std::vector<w
   return dialog;
 }
 
-// The box being opened on this thread, caught as it is activated to be widened for its title.
+// The box being opened on this thread, caught as it is created to be widened for its title.
 thread_local HHOOK box_hook = nullptr;
 
 int TitleTextWidth(HWND box, const std::wstring &title) {
@@ -82,12 +82,35 @@ void FitTitle(HWND box) {
   EnumChildWindows(box, ShiftButton, grow / 2);
 }
 
+// The box's own procedure, while it is being shown.
+thread_local WNDPROC box_procedure = nullptr;
+
+// The system lays a box out on WM_INITDIALOG, which comes before it is shown on Windows and after
+// it is activated under Wine: it is widened right after, either way.
+LRESULT CALLBACK FitAfterLayout(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+  const WNDPROC own = box_procedure;
+  const LRESULT result = CallWindowProcW(own, box, message, wparam, lparam);
+  if (message == WM_INITDIALOG) FitTitle(box);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+    box_procedure = nullptr;
+  }
+  return result;
+}
+
+// The first dialog window created on this thread while the hook is set is the box.
 LRESULT CALLBACK CatchBox(int code, WPARAM wparam, LPARAM lparam) {
   const LRESULT next = CallNextHookEx(box_hook, code, wparam, lparam);
-  if (code == HCBT_ACTIVATE && box_hook) {
-    UnhookWindowsHookEx(box_hook);
-    box_hook = nullptr;
-    FitTitle(reinterpret_cast<HWND>(wparam));
+  if (code == HCBT_CREATEWND && box_hook) {
+    const auto *create = reinterpret_cast<const CBT_CREATEWNDW *>(lparam);
+    const auto dialog_class = reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(32770));
+    if (create->lpcs->lpszClass == dialog_class) {
+      UnhookWindowsHookEx(box_hook);
+      box_hook = nullptr;
+      HWND box = reinterpret_cast<HWND>(wparam);
+      box_procedure = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FitAfterLayout)));
+    }
   }
   return next;
 }
