@@ -4,6 +4,7 @@
 // 144 DPI (run so by ui_result_charts_at_144_dpi).
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -152,6 +153,29 @@ TEST(ResultWindowTest, FitsTheScreenItOpensOn) {
       << window.y() << "; screen area " << area.width() << "x" << area.height();
   EXPECT_LE(window.width(), 900);
   EXPECT_GE(window.width(), std::min(900, area.width() - kWindowFrameAllowance.width));
+}
+
+} // namespace
+} // namespace trevallo::ui::testing
+
+namespace trevallo::ui::testing {
+namespace {
+
+// The platform's Save dialog starts in the folder of the path proposed (the data workbook's), and
+// a name typed with its extension comes back as typed.
+TEST(SaveDialogTest, StartsBesideTheDataAndKeepsATypedExtension) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  qt::QtResultPrompts prompts;
+  QString shown_folder;
+  AnswerNextFileDialog([&](QFileDialog *dialog) {
+    shown_folder = dialog->directory().absolutePath();
+    AcceptPath(dialog, "结果.xlsx");
+  });
+  const std::string chosen =
+      prompts.AskSavePath(Utf8(folder.filePath("扬压力-图表.xlsx")), "Excel 工作簿|*.xlsx");
+  EXPECT_EQ(shown_folder, QDir(folder.path()).absolutePath());
+  EXPECT_EQ(chosen, Utf8(folder.filePath("结果.xlsx")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // workbook or does not exist is refused when chosen, and a message box shows its whole title.
 #include <windows.h>
 
+#include <commdlg.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -241,6 +242,46 @@ TEST(DesktopShellTest, AProgramThatFailsWithTheAddressIsAFailure) {
   EXPECT_LE(shell.OpenAddress("trevallo-test-fails:page"), 32);
   EXPECT_GT(shell.OpenAddress("trevallo-test-opens:page"), 32);
   EXPECT_LE(shell.OpenAddress("trevallo-test-unknown:page"), 32) << "no program for it";
+}
+
+} // namespace
+} // namespace trevallo::ui::win32::testing
+
+namespace trevallo::ui::win32::testing {
+namespace {
+
+// The real Save dialog, answered by a helper thread: it starts in the folder of the path proposed
+// (the data workbook's), and a name typed with its extension comes back as typed.
+TEST(SaveDialog, StartsBesideTheDataAndKeepsATypedExtension) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      (L"保存 位置 " + std::to_wstring(GetCurrentProcessId()));
+  std::filesystem::create_directories(folder);
+  const std::wstring typed = (folder / L"结果.xlsx").wstring();
+  std::wstring seen_folder;
+  std::thread helper([&] {
+    for (int i = 0; i < 2000; ++i) {
+      HWND dialog = FindWindowW(L"#32770", nullptr);
+      if (dialog && IsWindowVisible(dialog)) {
+        Sleep(100);
+        wchar_t current[MAX_PATH] = {};
+        SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(current));
+        seen_folder = current;
+        SendMessageW(dialog, CDM_SETCONTROLTEXT, 0x47C /*cmb13*/,
+                     reinterpret_cast<LPARAM>(L"结果.xlsx"));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        return;
+      }
+      Sleep(10);
+    }
+  });
+  SavePrompts prompts;
+  const std::string chosen =
+      prompts.AskSavePath(Utf8((folder / L"扬压力-图表.xlsx").wstring()), "Excel 工作簿|*.xlsx");
+  helper.join();
+  EXPECT_EQ(std::filesystem::path(seen_folder), folder);
+  EXPECT_EQ(chosen, Utf8(typed));
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 } // namespace
