@@ -112,6 +112,22 @@ TEST_F(WindowFilesTest, EnterOnTheFocusedButtonPressesItAsSpaceDoes) {
   EXPECT_TRUE(dialog_.shown_filters.empty());
 }
 
+// The result window's buttons answer Enter alike.
+TEST(ResultWindowTest, EnterOnAFocusedButtonPressesIt) {
+  auto result = std::make_shared<FakeResult>();
+  result->sheets = {{"EX1", false}};
+  FakeSavePrompts prompts;
+  FakeMessages messages;
+  FakeShell shell;
+  qt::ResultWindow window(result, prompts, messages, shell);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.save_button()->setFocus();
+  QTest::keyClick(window.save_button(), Qt::Key_Return);
+  QTest::qWait(200); // an animated click releases the button a moment later
+  EXPECT_EQ(prompts.suggested_names.size(), 1u) << "the Save dialog was asked for";
+}
+
 // A short text under a long title: the box, as shown, is as wide as the title needs.
 TEST(MessageBoxTitleTest, TheBoxIsWideEnoughForItsWholeTitle) {
   QWidget owner;

@@ -163,7 +163,7 @@ QWidget *Create(const FormDescription &form, const ControlDescription &control, 
     auto *button = new QPushButton(ToQt(control.text), parent);
     button->setAutoDefault(false);
     button->setDefault(false);
-    button->installEventFilter(new ButtonKeys(button));
+    PressOnEnter(button);
     Colourise(button, control, QPalette::Button, QPalette::ButtonText);
     return button;
   }
@@ -192,6 +192,8 @@ void ClientArea::paintEvent(QPaintEvent *) {
   painter.fillRect(rect(), background_);
   painter.drawPixmap(0, 0, picture_);
 }
+
+void PressOnEnter(QPushButton *button) { button->installEventFilter(new ButtonKeys(button)); }
 
 void TakeFileDrops(QWidget *window, std::function<void(std::vector<std::string>)> take) {
   window->setAcceptDrops(true);

@@ -15,6 +15,8 @@
 #include "ui/form_description.h"
 #include "ui/window_ports.h"
 
+class QPushButton;
+
 namespace trevallo::ui::qt {
 
 // The window's client area: the background colour with the window picture drawn unscaled from
@@ -40,6 +42,10 @@ struct FormWidgets {
 QPixmap FormPicture(const FormDescription &form, Picture picture);
 
 QIcon FormIcon(const FormDescription &form);
+
+// Enter (and the keypad's) presses `button` while it has the focus, as Space does; a button
+// outside a dialog would drop it.
+void PressOnEnter(QPushButton *button);
 
 // Files dropped anywhere on `window`, its fields included, go to `take` as native paths (UTF-8);
 // a drag of anything but local files is left to the field under it.

@@ -83,6 +83,8 @@ ResultWindow::ResultWindow(std::shared_ptr<ResultDocument> document, ResultPromp
   open_ = new QPushButton(kOpenInDefaultProgramCaption, this);
   buttons->addWidget(save_);
   buttons->addWidget(open_);
+  PressOnEnter(save_);
+  PressOnEnter(open_);
   buttons->addStretch();
   layout->addLayout(buttons);
   tabs_ = new QTabWidget(this);
