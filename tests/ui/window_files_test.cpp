@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -14,6 +15,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#ifdef TREVALLO_WEB_PANEL
+#include <QSignalSpy>
+#include <QWebEngineView>
+#endif
 
 #include "ui/qt/qt_dialogs.h"
 #include "ui/qt/result_window.h"
@@ -79,6 +85,42 @@ TEST_F(WindowFilesTest, ADataWorkbookDroppedFirstAsksForTheTemplate) {
   EXPECT_EQ(messages_.shown[0].text, "请先打开模版！");
   EXPECT_TRUE(Paths().data_workbook_path.empty());
 }
+
+#ifdef TREVALLO_WEB_PANEL
+// The web page view would open a dropped file as its page; the window takes it instead, also on
+// the view's own widget, which it makes only when the page loads.
+TEST(WebPanelDropTest, AFileDroppedOnThePageIsChosen) {
+  FakeOpenDialog dialog;
+  FakeMessages messages;
+  FakeShell shell;
+  FakeSavePrompts prompts;
+  qt::WindowServices services;
+  services.open_dialog = &dialog;
+  services.messages = &messages;
+  services.shell = &shell;
+  services.result_prompts = &prompts;
+  services.web_page = true;
+  qt::MainWindow window(services);
+  window.Start();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto *view = qobject_cast<QWebEngineView *>(window.Control(kBrowserPanelControl));
+  ASSERT_NE(view, nullptr);
+  QSignalSpy finished(view, &QWebEngineView::loadFinished);
+  ASSERT_TRUE(finished.wait(30000) || !finished.isEmpty());
+  QTemporaryDir folder;
+  const QString path = folder.filePath("模版.xltx");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(kWorkbookHead.data(), static_cast<qint64>(kWorkbookHead.size()));
+  file.close();
+  QWidget *page = view->focusProxy() ? view->focusProxy() : view;
+  ASSERT_TRUE(DropOn(page, {QUrl::fromLocalFile(path)}));
+  EXPECT_EQ(window.commands().sources().paths.template_path, Utf8(path));
+  EXPECT_EQ(view->url().toString().toStdString(),
+            std::string(TREVALLO_PUBLISHER_SITE) + "/uploads/wy.htm")
+      << "the page stays";
+}
+#endif
 
 // Dragged text is still the field's own.
 TEST_F(WindowFilesTest, DraggedTextIsLeftToTheField) {

@@ -1,5 +1,6 @@
 #include "form_widgets.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -87,32 +88,29 @@ std::vector<std::string> LocalFiles(const QMimeData *data) {
   return files;
 }
 
+// Sees the drags of the whole application and takes those over `window` and its widgets, also
+// the ones made later (the web page view makes its own when it loads).
 class FileDrops : public QObject {
 public:
-  FileDrops(QObject *parent, std::function<void(std::vector<std::string>)> take)
-      : QObject(parent), take_(std::move(take)) {}
-  bool eventFilter(QObject *, QEvent *event) override {
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-      auto *drag = static_cast<QDragMoveEvent *>(event);
-      if (LocalFiles(drag->mimeData()).empty()) return false; // text is the field's own
-      drag->acceptProposedAction();
-      return true;
+  FileDrops(QWidget *window, std::function<void(std::vector<std::string>)> take)
+      : QObject(window), window_(window), take_(std::move(take)) {}
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+      return false;
     }
-    case QEvent::Drop: {
-      auto *drop = static_cast<QDropEvent *>(event);
-      std::vector<std::string> files = LocalFiles(drop->mimeData());
-      if (files.empty()) return false;
-      drop->acceptProposedAction();
-      take_(std::move(files));
-      return true;
-    }
-    default: return false;
-    }
+    auto *over = qobject_cast<QWidget *>(watched);
+    if (!over || (over != window_ && !window_->isAncestorOf(over))) return false;
+    auto *drop = static_cast<QDropEvent *>(event);
+    std::vector<std::string> files = LocalFiles(drop->mimeData());
+    if (files.empty()) return false; // text is the field's own
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop) take_(std::move(files));
+    return true;
   }
 
 private:
+  QWidget *window_;
   std::function<void(std::vector<std::string>)> take_;
 };
 
@@ -197,13 +195,7 @@ void PressOnEnter(QPushButton *button) { button->installEventFilter(new ButtonKe
 
 void TakeFileDrops(QWidget *window, std::function<void(std::vector<std::string>)> take) {
   window->setAcceptDrops(true);
-  auto *drops = new FileDrops(window, std::move(take));
-  window->installEventFilter(drops);
-  // The fields take drops themselves (a file's URL would land in them as text): files go to the
-  // window first, anything else stays theirs.
-  for (QWidget *child : window->findChildren<QWidget *>()) {
-    if (child->acceptDrops()) child->installEventFilter(drops);
-  }
+  qApp->installEventFilter(new FileDrops(window, std::move(take)));
 }
 
 QPixmap FormPicture(const FormDescription &form, Picture picture) {
