@@ -33,8 +33,11 @@ int OpenDescriptor(const std::string &path) {
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     throw InputFileError(Kind::kFolder, path, SystemReason(EISDIR));
   }
+  _doserrno = 0;
   const int fd = ::_wopen(name.c_str(), _O_RDONLY | _O_BINARY);
-  if (fd < 0) throw InputFileError(Kind::kCannotOpen, path, SystemReason(errno));
+  if (fd < 0) {
+    throw InputFileError(Kind::kCannotOpen, path, RuntimeFileReason(errno, _doserrno));
+  }
   // A device (CON, NUL, COM1) or a pipe opens like a file; only a disk file is one.
   if (::GetFileType(reinterpret_cast<HANDLE>(::_get_osfhandle(fd))) != FILE_TYPE_DISK) {
     ::_close(fd);

@@ -10,6 +10,10 @@ namespace trevallo {
 
 namespace {
 
+// A file that another program holds open (on Windows, open in Excel) cannot be opened or replaced
+// until that program lets it go; the user can do that, so the reason says how.
+const char *const kInUse = "文件正被其他程序使用：请先在那个程序中关闭它，再重试";
+
 const char *KnownReason(int error) {
   switch (error) {
   case ENOENT: return "文件或文件夹不存在";
@@ -27,9 +31,9 @@ const char *KnownReason(int error) {
   case EMFILE:
   case ENFILE: return "打开的文件过多";
   case EEXIST: return "文件已存在";
-  case EBUSY: return "文件正被其他程序使用";
+  case EBUSY: return kInUse;
 #ifdef ETXTBSY
-  case ETXTBSY: return "文件正被其他程序使用";
+  case ETXTBSY: return kInUse;
 #endif
   case EXDEV: return "不能跨磁盘改名";
   case EIO: return "磁盘读写出错";
@@ -83,7 +87,7 @@ std::string WindowsReason(unsigned long error) {
   case ERROR_ALREADY_EXISTS:
   case ERROR_FILE_EXISTS: return SystemReason(EEXIST);
   case ERROR_SHARING_VIOLATION:
-  case ERROR_LOCK_VIOLATION: return SystemReason(EBUSY);
+  case ERROR_LOCK_VIOLATION: return kInUse;
   case ERROR_NOT_SAME_DEVICE: return SystemReason(EXDEV);
   case ERROR_INVALID_NAME:
   case ERROR_BAD_PATHNAME: return SystemReason(EINVAL);
@@ -93,6 +97,14 @@ std::string WindowsReason(unsigned long error) {
   case ERROR_OUTOFMEMORY: return SystemReason(ENOMEM);
   default: return Numbered(static_cast<long long>(error));
   }
+}
+
+std::string RuntimeFileReason(int error, unsigned long system_error) {
+  // The runtime turns a sharing violation into EACCES, which would blame the permissions.
+  if (system_error == ERROR_SHARING_VIOLATION || system_error == ERROR_LOCK_VIOLATION) {
+    return kInUse;
+  }
+  return SystemReason(error);
 }
 #endif
 

@@ -20,6 +20,10 @@ std::string SystemReason(const std::error_code &code);
 #ifdef _WIN32
 // The reason for a GetLastError value.
 std::string WindowsReason(unsigned long error);
+// The reason for a failed file call of the C runtime (_wopen…): its errno `error`, unless the
+// system's own `system_error` (_doserrno) tells more: a file another program holds open is
+// EACCES to the runtime.
+std::string RuntimeFileReason(int error, unsigned long system_error);
 #endif
 
 } // namespace trevallo

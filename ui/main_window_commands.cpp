@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "file_probe.h"
 #include "publisher_links.h"
 
 namespace trevallo::ui {
@@ -54,31 +53,18 @@ void MainWindowCommands::OnLoad() {
   ports_.browser.Navigate(PanelPageAddress());
 }
 
-// The file chosen in the dialog and probed; empty, with the user told why, when none was chosen
-// or it cannot be read.
+// The file chosen in the dialog; empty, with the user told, when none was chosen.
 std::string MainWindowCommands::ChooseFile(const std::string &filter) {
   ports_.open_dialog.SetFilter(filter);
   ports_.open_dialog.ShowOpen();
   const std::string name = ports_.open_dialog.FileName();
-  if (name.empty()) {
-    ports_.messages.Information(kNoFileChosenNotice);
-    return "";
-  }
-  try {
-    ProbeFile(name);
-  } catch (const ProbeError &e) {
-    ports_.messages.Error(kProbeErrorTitle, e.what());
-    return "";
-  }
+  if (name.empty()) ports_.messages.Information(kNoFileChosenNotice);
   return name;
 }
 
-// The probe's file is closed inside ProbeFile on every path.
 void MainWindowCommands::OnChooseTemplate() {
   const std::string name = ChooseFile(kTemplateFilter);
-  if (name.empty()) return;
-  sources_.paths.template_path = name;
-  ports_.log.Append(kTemplateLogLabel + sources_.paths.template_path);
+  if (!name.empty()) sources_.Take(SourceKind::Template, name, ports_.log, ports_.messages);
 }
 
 void MainWindowCommands::OnOpenDataWorkbook() {
@@ -87,9 +73,12 @@ void MainWindowCommands::OnOpenDataWorkbook() {
     return;
   }
   const std::string name = ChooseFile(kDataFilter);
-  if (name.empty()) return;
-  sources_.paths.data_workbook_path = name;
-  ports_.log.Append(kDataLogLabel + sources_.paths.data_workbook_path);
+  if (!name.empty()) sources_.Take(SourceKind::DataWorkbook, name, ports_.log, ports_.messages);
+}
+
+void MainWindowCommands::OnDropFiles(const std::vector<std::string> &names) {
+  if (running_) return;
+  sources_.TakeDropped(names, ports_.log, ports_.messages);
 }
 
 trevallo::ChartRunSettings MainWindowCommands::ReadSettings() {
@@ -185,7 +174,7 @@ void MainWindowCommands::FinishRun(const RunOutcome &outcome) {
 
 void MainWindowCommands::OnLink(Command link) {
   const std::int32_t result = ports_.shell.OpenAddress(LinkAddress(link));
-  if (result <= 32) ports_.messages.Error(kBrowserErrorTitle, kBrowserErrorText);
+  if (result <= 32) ports_.messages.Error(kBrowserErrorTitle, BrowserErrorText(LinkAddress(link)));
 }
 
 void MainWindowCommands::OnExit() { ports_.view.CloseWindow(); }

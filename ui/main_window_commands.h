@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "form_description.h"
 #include "source_selection.h"
@@ -48,6 +49,8 @@ public:
   void OnLoad();
   void OnChooseTemplate();
   void OnOpenDataWorkbook();
+  // Files dropped on the window, taken as if picked in their dialogs; refused while a run works.
+  void OnDropFiles(const std::vector<std::string> &names);
   void OnStartPlotting();
   void OnExit();
   void OnLink(Command link);

@@ -12,6 +12,10 @@ std::string PublisherSite() { return TREVALLO_PUBLISHER_SITE; }
 
 std::string PanelPageAddress() { return PublisherSite() + "/uploads/wy.htm"; }
 
+std::string BrowserErrorText(const std::string &address) {
+  return std::string(kBrowserErrorText) + "无法打开网页：\n" + address;
+}
+
 std::string LinkAddress(Command link) {
   switch (link) {
   case Command::LinkTutorial: return PublisherSite() + "/bbs/read.php?tid=666";

@@ -17,5 +17,8 @@ std::string LinkAddress(Command link);
 
 inline constexpr const char *kBrowserErrorTitle = "错误：";
 inline constexpr const char *kBrowserErrorText = "调用浏览器错误！";
+// The browser error's text for `address`: the page that could not be opened, for the user to open
+// it by hand.
+std::string BrowserErrorText(const std::string &address);
 
 } // namespace trevallo::ui

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,10 @@
 #include "ui/window_ports.h"
 
 namespace trevallo::ui::testing {
+
+// The first bytes of a workbook package (a zip), all the probe of a chosen file reads: a file
+// holding them is taken when chosen. The tests that run on it never read further.
+inline constexpr std::string_view kWorkbookHead("PK\x03\x04 workbook", 13);
 
 class FakeOpenDialog : public FileOpenDialog {
 public:
@@ -118,6 +123,7 @@ public:
   std::deque<SaveChangesAnswer> answers; // one per question; then `otherwise`
   SaveChangesAnswer otherwise = SaveChangesAnswer::Discard;
   bool open_answer = true;
+  // suggested_names: the name proposed at each Save dialog, a full path where it starts in a folder
   std::vector<std::string> suggested_names, filters, questions, offered;
 };
 

@@ -3,9 +3,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListView>
+#include <QTest>
 
 #include "ui/dialog_filter.h"
 #include "ui/qt/qt_dialogs.h"
+#include "ui/source_selection.h"
 #include "window_fixture.h"
 
 namespace trevallo::ui::testing {
@@ -37,6 +40,7 @@ protected:
     for (const char *name : {"one/a.xlt", "two/b.xls", "two/no-dot"}) {
       QFile file(folder_.filePath(name));
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(kWorkbookHead.data(), static_cast<qint64>(kWorkbookHead.size()));
     }
   }
   QTemporaryDir folder_;
@@ -58,6 +62,43 @@ TEST_F(RealDialogTest, FilterListShowsTheDescriptions) {
   open_dialog.ShowOpen();
   EXPECT_EQ(shown, QStringList({"EXCEL模版文件", "所有文件 (*.*)"}));
   EXPECT_EQ(open_dialog.FileName(), "");
+}
+
+// The program's own filters list every kind of workbook it reads under their first entry, in the
+// platform's dialog: a folder of one file of each kind shows them all and nothing else.
+TEST_F(RealDialogTest, TheFirstEntryListsEveryKindTheProgramReads) {
+  const QStringList kinds = {"a.xltx", "b.xltm", "c.xlt", "d.xlsx", "e.xlsm", "f.xls", "G.XLSX"};
+  QDir(folder_.path()).mkdir("kinds");
+  for (const QString &name : kinds + QStringList{"notes.txt", "data.csv"}) {
+    QFile file(folder_.filePath("kinds/" + name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  for (const char *filter : {kTemplateFilter, kDataFilter}) {
+    SCOPED_TRACE(filter);
+    qt::QtFileOpenDialog open_dialog(&owner_);
+    open_dialog.SetFilter(filter);
+    AnswerNextFileDialog([&](QFileDialog *dialog) {
+      dialog->setDirectory(folder_.filePath("kinds"));
+      auto *list = dialog->findChild<QListView *>("listView");
+      ASSERT_NE(list, nullptr);
+      QStringList listed;
+      // The folder's names are read on a thread of the dialog's own.
+      for (int wait = 0; wait < 250 && listed.size() < kinds.size(); ++wait) {
+        QTest::qWait(20);
+        listed.clear();
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < list->model()->rowCount(root); ++row) {
+          listed << list->model()->index(row, 0, root).data().toString();
+        }
+      }
+      listed.sort(Qt::CaseInsensitive);
+      QStringList expected = kinds;
+      expected.sort(Qt::CaseInsensitive);
+      EXPECT_EQ(listed, expected);
+      dialog->reject();
+    });
+    open_dialog.ShowOpen();
+  }
 }
 
 TEST_F(RealDialogTest, KeepsTheLastFolderAndACancelLeavesNoName) {

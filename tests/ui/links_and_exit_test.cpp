@@ -39,7 +39,7 @@ TEST_P(LinkTest, OpensItsAddress) {
       ASSERT_EQ(messages_.shown.size(), 1u) << result;
       EXPECT_TRUE(messages_.shown[0].error);
       EXPECT_EQ(messages_.shown[0].title, "错误：");
-      EXPECT_EQ(messages_.shown[0].text, "调用浏览器错误！");
+      EXPECT_EQ(messages_.shown[0].text, "调用浏览器错误！无法打开网页：\n" + GetParam().address);
     }
   }
   EXPECT_TRUE(Log().isEmpty());
@@ -72,6 +72,23 @@ TEST(DesktopShellTest, AddressIsOneArgumentNoShellReads) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll().toStdString(), "1\n" + address + "\n");
   EXPECT_FALSE(QFile::exists("hacked"));
+}
+
+// An opener that says it failed (xdg-open without a browser exits 3) is a failure, not a page
+// handed on; one that succeeds is not.
+TEST(DesktopShellTest, AnOpenerThatFailsIsAFailureAtOrBelow32) {
+  QTemporaryDir folder;
+  for (const auto &[exit_code, handed_on] : {std::pair{3, false}, std::pair{0, true}}) {
+    const QString opener = folder.filePath("opener-" + QString::number(exit_code));
+    QFile script(opener);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexit " + QByteArray::number(exit_code) + "\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qt::DesktopShell shell(opener);
+    EXPECT_EQ(shell.OpenAddress("https://www.quenmar.example") > 32, handed_on) << exit_code;
+    EXPECT_EQ(shell.OpenFile("/tmp/x.xlsx"), handed_on) << exit_code;
+  }
 }
 
 TEST(DesktopShellTest, NoOpenerIsAFailureAtOrBelow32) {

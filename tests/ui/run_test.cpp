@@ -286,7 +286,8 @@ TEST_F(RunTest, WholeRunThroughTheDialogEndsInASavedWorkbook) {
   const QString saved = folder_.filePath("结果");
   prompts_.save_paths = {Utf8(saved)}; // typed without extension
   QTest::mouseClick(result->save_button(), Qt::LeftButton);
-  EXPECT_EQ(prompts_.suggested_names, std::vector<std::string>({"data-图表.xlsx"}));
+  EXPECT_EQ(prompts_.suggested_names, std::vector<std::string>({SamplePath("data-图表.xlsx")}))
+      << "the Save dialog starts beside the data workbook";
   ASSERT_TRUE(QFile::exists(saved + ".xlsx"));
   EXPECT_TRUE(result->commands().saved());
 

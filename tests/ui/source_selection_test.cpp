@@ -71,9 +71,7 @@ TEST_F(SourceSelectionTest, TemplateThenDataThenAnotherTemplate) {
                                 QString::fromStdString("打开excel数据文件：" + data1_),
                                 QString::fromStdString("打开模版文件：" + template2_)}));
   EXPECT_EQ(dialog_.shown_filters,
-            std::vector<std::string>({"EXCEL模版文件|*.xlt|所有文件 (*.*)|*.*",
-                                      "EXCEL文件|*.xls|所有文件 (*.*)|*.*",
-                                      "EXCEL模版文件|*.xlt|所有文件 (*.*)|*.*"}));
+            std::vector<std::string>({kTemplateFilter, kDataFilter, kTemplateFilter}));
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(State(), SourceState::BothChosen);
 }

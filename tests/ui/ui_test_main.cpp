@@ -1,4 +1,5 @@
-// The window tests run on one QApplication, offscreen unless a display is named.
+// The window tests run on one QApplication, offscreen on a 1280 × 900 screen unless a platform is
+// named (CTest names that one).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,7 +7,10 @@
 #include "ui/qt/program_setup.h"
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" TREVALLO_SOURCE_DIR "/tests/ui/screen-1280x900.json");
+  }
   ::testing::InitGoogleTest(&argc, argv);
   trevallo::ui::qt::PrepareProcess();
   QApplication app(argc, argv);

@@ -57,8 +57,11 @@ protected:
   void TriggerMenu(const char *name);
   // Waits until no run is working; false after `seconds`.
   bool WaitForRun(int seconds = 120);
-  // A file in the test's folder holding `content`; returns its full path.
-  std::string MakeFile(const QString &name, const QByteArray &content = "x");
+  // A file in the test's folder holding `content` (by default the head of a workbook, which the
+  // probe of a chosen file takes); returns its full path.
+  std::string MakeFile(const QString &name,
+                       const QByteArray &content = QByteArray(kWorkbookHead.data(),
+                                                              kWorkbookHead.size()));
 
   QTemporaryDir folder_;
   FakeDialog dialog_;

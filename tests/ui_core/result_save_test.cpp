@@ -6,6 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "tests/support/case_names.h"
 #include "ui/source_selection.h"
 #include "window_test_support.h"
 
@@ -45,8 +51,8 @@ TEST_P(SaveStepTest, SavesUntilWrittenOrLetGo) {
   EXPECT_EQ(commands.SaveUnlessLetGo(), c.saved);
   EXPECT_EQ(commands.saved(), c.saved);
   EXPECT_EQ(prompts_.suggested_names, std::vector<std::string>(c.dialogs, "扬压力-图表.xlsx"));
-  EXPECT_EQ(prompts_.questions,
-            std::vector<std::string>(c.questions, SaveChangesQuestion("扬压力.xlsx")));
+  // The question names what would be lost: the run's result, not the data workbook.
+  EXPECT_EQ(prompts_.questions, std::vector<std::string>(c.questions, "是否保留绘图结果？"));
   EXPECT_EQ(messages_.shown.size(), c.errors);
   EXPECT_EQ(result_->saved_paths.size(), c.saved ? 1u : 0u);
   if (c.saved) {
@@ -185,6 +191,199 @@ TEST(MayClose, ASavedResultClosesWithoutAQuestion) {
   EXPECT_TRUE(commands.MayClose());
   EXPECT_TRUE(prompts.questions.empty());
 }
+
+// The Save dialog starts beside the data workbook, then where the last save went.
+TEST_F(ResultTest, TheSaveDialogStartsBesideTheDataWorkbook) {
+  const trevallo::SourcePaths sources{"/资料/模版.xltx", "/监测 资料/扬压力.xlsx"};
+  prompts_.save_paths = {"/结果/第一次.xlsx", ""};
+  ResultCommands commands(result_, prompts_, messages_, shell_, sources);
+  ASSERT_TRUE(commands.SaveAs());
+  EXPECT_FALSE(commands.SaveAs());
+  EXPECT_EQ(prompts_.suggested_names,
+            std::vector<std::string>({Utf8(FromUtf8("/监测 资料") / FromUtf8("扬压力-图表.xlsx")),
+                                      Utf8(FromUtf8("/结果") / FromUtf8("扬压力-图表.xlsx"))}));
+}
+
+TEST_F(ResultTest, WithoutADataWorkbookTheNameAloneIsProposed) {
+  ResultCommands commands(result_, prompts_, messages_, shell_);
+  EXPECT_FALSE(commands.SaveAs());
+  EXPECT_EQ(prompts_.suggested_names, std::vector<std::string>({"扬压力-图表.xlsx"}));
+}
+
+struct ExtensionCase {
+  const char *typed;
+  const char *extension;
+  const char *saved;
+  friend void PrintTo(const ExtensionCase &c, std::ostream *out) {
+    *out << c.typed << " " << c.extension;
+  }
+};
+
+class SaveExtensionTest : public ResultTest, public ::testing::WithParamInterface<ExtensionCase> {};
+
+// The extension of the workbook's format is added only when the name does not end in it.
+TEST_P(SaveExtensionTest, IsAddedOnlyWhenMissing) {
+  const ExtensionCase &c = GetParam();
+  EXPECT_EQ(WithSaveExtension(c.typed, c.extension), c.saved);
+  if (std::string(c.extension) != ".xlsx") return;
+  prompts_.save_paths = {c.typed};
+  ResultCommands commands(result_, prompts_, messages_, shell_);
+  ASSERT_TRUE(commands.SaveAs());
+  EXPECT_EQ(result_->saved_paths, std::vector<std::string>({c.saved}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SaveExtensionTest,
+    ::testing::Values(ExtensionCase{"/结果/图表", ".xlsx", "/结果/图表.xlsx"},
+                      ExtensionCase{"/结果/图表.xlsx", ".xlsx", "/结果/图表.xlsx"},
+                      ExtensionCase{"/结果/图表.XLSX", ".xlsx", "/结果/图表.XLSX"},
+                      ExtensionCase{"/结果/2008.12", ".xlsx", "/结果/2008.12.xlsx"},
+                      ExtensionCase{"/结果/旧格式.xls", ".xlsx", "/结果/旧格式.xls.xlsx"},
+                      ExtensionCase{"/结果/宏", ".xlsm", "/结果/宏.xlsm"},
+                      ExtensionCase{"/结果/宏.xlsm", ".xlsm", "/结果/宏.xlsm"}),
+    [](const auto &info) {
+      return trevallo::testing::CaseName(std::string(info.param.typed) + info.param.extension);
+    });
+
+// The run's inputs as files, for the refusals that compare files, not names.
+class SaveOverInputTest : public ResultTest {
+protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("trevallo-save-over-input-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+    // A template may be any workbook with a chart sheet; one named .xltx could never be hit, as
+    // the save adds .xlsx to it.
+    sources_ = {Path("模版.xlsx"), Path("扬压力.xlsx")};
+    for (const std::string &input : {sources_.template_path, sources_.data_workbook_path}) {
+      std::ofstream(FromUtf8(input)) << "原有内容";
+    }
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string Path(const std::string &name) const { return Utf8(folder_ / FromUtf8(name)); }
+  std::filesystem::path folder_;
+  trevallo::SourcePaths sources_;
+};
+
+TEST_F(SaveOverInputTest, TheDataWorkbookIsRefusedAndAnotherNameAskedFor) {
+  // Typed as it is, and typed without its extension, which the save would add.
+  for (const std::string &typed : {sources_.data_workbook_path, Path("扬压力")}) {
+    SCOPED_TRACE(typed);
+    FakeSavePrompts prompts;
+    FakeMessages messages;
+    auto result = std::make_shared<FakeResult>();
+    prompts.save_paths = {typed, Path("扬压力-图表.xlsx")};
+    ResultCommands commands(result, prompts, messages, shell_, sources_);
+    ASSERT_TRUE(commands.SaveAs());
+    EXPECT_EQ(result->saved_paths, std::vector<std::string>({Path("扬压力-图表.xlsx")}));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, kSaveRefusedTitle);
+    EXPECT_NE(messages.shown[0].text.find("是数据文件本身"), std::string::npos);
+    EXPECT_NE(messages.shown[0].text.find("另起一个文件名"), std::string::npos);
+    EXPECT_EQ(prompts.suggested_names.size(), 2u) << "the Save dialog again, at once";
+    EXPECT_TRUE(prompts.questions.empty());
+  }
+}
+
+TEST_F(SaveOverInputTest, TheTemplateIsRefusedToo) {
+  prompts_.save_paths = {sources_.template_path};
+  ResultCommands commands(result_, prompts_, messages_, shell_, sources_);
+  EXPECT_FALSE(commands.SaveAs());
+  EXPECT_TRUE(result_->saved_paths.empty());
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_NE(messages_.shown[0].text.find("是图表模版本身"), std::string::npos);
+}
+
+// The Save step, refused: it goes on until the result is saved elsewhere or let go.
+TEST_F(SaveOverInputTest, TheSaveStepNeverWritesOverTheDataWorkbook) {
+  prompts_.save_paths = {sources_.data_workbook_path};
+  prompts_.answers = {A::Discard};
+  ResultCommands commands(result_, prompts_, messages_, shell_, sources_);
+  EXPECT_FALSE(commands.SaveUnlessLetGo());
+  EXPECT_TRUE(result_->saved_paths.empty());
+  EXPECT_EQ(prompts_.questions, std::vector<std::string>({kKeepResultQuestion}));
+}
+
+using TemporaryCopyTest = ResultTest;
+
+TEST_F(TemporaryCopyTest, TheCopyOpenedIsRemovedWithTheTemporaryCopies) {
+  ResultCommands commands(result_, prompts_, messages_, shell_);
+  commands.OpenInDefaultProgram();
+  ASSERT_EQ(shell_.files.size(), 1u);
+  EXPECT_EQ(shell_.files[0], commands.temporary_copy());
+  const std::filesystem::path folder = FromUtf8(commands.temporary_copy()).parent_path();
+  // FakeResult writes nothing: the copy's folder is what the command made.
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_FALSE(commands.saved()) << "a copy is no save";
+  RemoveTemporaryCopies();
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+#ifndef _WIN32
+// A program that ends as programs do (its windows closed, main returning) leaves no copy behind.
+// The program is a child that opens a copy, says where, and ends.
+TEST(TemporaryCopyAtExit, IsGoneWhenTheProgramEnds) {
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe_ends[0]);
+    FakeSavePrompts prompts;
+    FakeMessages messages;
+    FakeShell shell;
+    ResultCommands commands(std::make_shared<FakeResult>(), prompts, messages, shell);
+    commands.OpenInDefaultProgram();
+    const std::string folder = Utf8(FromUtf8(commands.temporary_copy()).parent_path()) + "\n";
+    const bool made =
+        std::filesystem::is_directory(FromUtf8(commands.temporary_copy()).parent_path());
+    if (::write(pipe_ends[1], folder.data(), folder.size()) < 0) ::_exit(3);
+    ::close(pipe_ends[1]);
+    std::exit(made ? 0 : 2); // the end of a program: its statics go
+  }
+  ::close(pipe_ends[1]);
+  std::string folder;
+  char c = 0;
+  while (::read(pipe_ends[0], &c, 1) == 1 && c != '\n')
+    folder += c;
+  ::close(pipe_ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the copy's folder was made while the program ran";
+  ASSERT_FALSE(folder.empty());
+  EXPECT_FALSE(std::filesystem::exists(FromUtf8(folder))) << folder;
+}
+#endif
+
+struct SizeCase {
+  const char *name;
+  WindowSize available;
+  WindowSize size;
+  friend void PrintTo(const SizeCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class ResultWindowSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+// The whole window, frame and title bar included, inside the screen's available area.
+TEST_P(ResultWindowSizeTest, FitsTheAvailableArea) {
+  const SizeCase &c = GetParam();
+  const WindowSize size = ResultWindowSize(c.available);
+  EXPECT_EQ(size, c.size);
+  EXPECT_LE(size.width + kWindowFrameAllowance.width, std::max(c.available.width, 17));
+  EXPECT_LE(size.height + kWindowFrameAllowance.height, std::max(c.available.height, 49));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ResultWindowSizeTest,
+    ::testing::Values(
+        SizeCase{"FullHd", {1920, 1040}, {900, 600}},
+        // 1280 × 900 at 144 DPI: 853 × 600 device-independent pixels, less a 40-pixel taskbar.
+        SizeCase{"Laptop144Dpi", {853, 560}, {837, 512}},
+        SizeCase{"Laptop96Dpi", {1280, 860}, {900, 600}}, SizeCase{"Small", {800, 600}, {784, 552}},
+        SizeCase{"Tiny", {10, 10}, {1, 1}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SaveFolder, IsTheDataWorkbooksFolder) {
   SourceSelection sources;

@@ -54,7 +54,7 @@ void WindowCommandsTest::TearDown() { std::filesystem::remove_all(folder_); }
 
 std::string WindowCommandsTest::MakeFile(const std::string &name) {
   const auto path = folder_ / FromUtf8(name);
-  std::ofstream(path) << "x";
+  std::ofstream(path, std::ios::binary) << kWorkbookHead;
   return Utf8(path);
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ui/publisher_links.h"
+#include "ui/source_selection.h"
 #include "ui/win32/desktop_shell.h"
 #include "ui/win32/system_dialogs.h"
 #include "ui/win32/wide_text.h"
@@ -20,8 +21,7 @@
 namespace trevallo::ui::win32::testing {
 namespace {
 
-constexpr const char *kTemplateFilter = "EXCEL模版文件|*.xlt|所有文件 (*.*)|*.*";
-constexpr const char *kDataFilter = "EXCEL文件|*.xls|所有文件 (*.*)|*.*";
+using ui::testing::kWorkbookHead;
 
 // A scratch folder with a Chinese name, removed at the end.
 class ScratchFolder {
@@ -36,8 +36,9 @@ public:
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
+  // A file holding the head of a workbook, which the probe of a chosen file takes.
   std::string File(const std::wstring &name) const {
-    std::ofstream(folder_ / name) << "x";
+    std::ofstream(folder_ / name, std::ios::binary) << kWorkbookHead;
     return Utf8((folder_ / name).wstring());
   }
   std::string Missing(const std::wstring &name) const { return Utf8((folder_ / name).wstring()); }
@@ -165,7 +166,9 @@ TEST_P(LinkTest, ShellResultDecidesTheBrowserError) {
                                                                      : Command::LinkHome;
   EXPECT_EQ(shell_.addresses, std::vector<std::string>({LinkAddress(command)}));
   if (GetParam().error_shown) {
-    EXPECT_EQ(messages_.lines(), std::vector<std::string>({"!错误：|调用浏览器错误！"}));
+    EXPECT_EQ(messages_.lines(),
+              std::vector<std::string>(
+                  {"!错误：|调用浏览器错误！无法打开网页：\n" + LinkAddress(command)}));
   } else {
     EXPECT_TRUE(messages_.lines().empty());
   }

@@ -59,7 +59,7 @@ TEST_F(WindowRunTest, ExcelRunSendsTheEnginesSequence) {
   // The probes open the files: they exist, with the server's Chinese names.
   for (const char *path : {trevallo::testing::kDataPath, trevallo::testing::kTemplatePath}) {
     std::filesystem::create_directories(PathOf(path).parent_path());
-    std::ofstream(PathOf(path)) << "x";
+    std::ofstream(PathOf(path), std::ios::binary) << ui::testing::kWorkbookHead;
   }
   Open(); // the program's own choice of application
   SetText("Text2", trevallo::testing::ExampleSettings().start_number);
@@ -119,9 +119,10 @@ TEST_F(WindowRunTest, WithoutExcelTheEmbeddedEngineRunsAndTheResultIsSaved) {
   ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[2], EngineLogLine("内置表格引擎（本机没有 Excel）"));
   EXPECT_EQ(log[3], trevallo::kClosingLine);
-  EXPECT_EQ(save_.suggested_names,
-            std::vector<std::string>({"扬压力-图表.xlsx", "扬压力-图表.xlsx"}));
-  EXPECT_EQ(save_.questions, std::vector<std::string>({SaveChangesQuestion("扬压力.xlsx")}));
+  // Beside the data workbook, and the question names the result, not the data workbook.
+  const std::string beside = Utf8((sources / L"扬压力-图表.xlsx").wstring());
+  EXPECT_EQ(save_.suggested_names, std::vector<std::string>({beside, beside}));
+  EXPECT_EQ(save_.questions, std::vector<std::string>({"是否保留绘图结果？"}));
   ASSERT_TRUE(std::filesystem::exists(saved));
   EXPECT_EQ(save_.offered, std::vector<std::string>({Utf8(saved.wstring())}));
   EXPECT_EQ(shell_.files, std::vector<std::string>({Utf8(saved.wstring())}));
@@ -152,7 +153,7 @@ TEST_F(WindowRunTest, SaveStepLetGoAsksFirst) {
   save_.save_paths = {"", ""}; // cancelled; then the question lets it go
   ChooseAndStart(Utf8(template_path.wstring()), Utf8(data.wstring()));
   ASSERT_TRUE(WaitForRun());
-  EXPECT_EQ(save_.questions, std::vector<std::string>({SaveChangesQuestion("数据.xlsx")}));
+  EXPECT_EQ(save_.questions, std::vector<std::string>({kKeepResultQuestion}));
   EXPECT_TRUE(save_.offered.empty());
   EXPECT_EQ(LogLines().back(), trevallo::kClosingLine);
   EXPECT_TRUE(IsWindowEnabled(window_->hwnd()));

@@ -1,17 +1,25 @@
 #include "form_widgets.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QUrl>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
 #include "browser_panel.h"
 #include "qt_text.h"
+#include "ui/button_keys.h"
 
 static void InitTrevalloResources() { Q_INIT_RESOURCE(trevallo_resources); }
 
@@ -43,6 +51,68 @@ void Colourise(QWidget *widget, const ControlDescription &control, QPalette::Col
   colours.setColor(text, ToQColor(control.foreground, colours, text));
   widget->setPalette(colours);
 }
+
+Key KeyOf(const QKeyEvent &event) {
+  switch (event.key()) {
+  case Qt::Key_Space: return Key::Space;
+  case Qt::Key_Return: return Key::Return;
+  case Qt::Key_Enter: return Key::KeypadEnter;
+  default: return Key::Other;
+  }
+}
+
+// A button outside a dialog leaves Enter alone; the keys of ui/ press it. Space stays Qt's own
+// (pressed on the key's press, clicked on its release).
+class ButtonKeys : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto &key = static_cast<const QKeyEvent &>(*event);
+    if (key.modifiers() & ~Qt::KeypadModifier) return false;
+    const Key which = KeyOf(key);
+    if (which == Key::Space || !PressesFocusedButton(which)) return false;
+    static_cast<QPushButton *>(watched)->animateClick();
+    return true;
+  }
+};
+
+// The local files a drag carries; empty when it carries anything else as well.
+std::vector<std::string> LocalFiles(const QMimeData *data) {
+  std::vector<std::string> files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl &url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    files.push_back(FromQt(QDir::toNativeSeparators(url.toLocalFile())));
+  }
+  return files;
+}
+
+// Sees the drags of the whole application and takes those over `window` and its widgets, also
+// the ones made later (the web page view makes its own when it loads).
+class FileDrops : public QObject {
+public:
+  FileDrops(QWidget *window, std::function<void(std::vector<std::string>)> take)
+      : QObject(window), window_(window), take_(std::move(take)) {}
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+      return false;
+    }
+    auto *over = qobject_cast<QWidget *>(watched);
+    if (!over || (over != window_ && !window_->isAncestorOf(over))) return false;
+    auto *drop = static_cast<QDropEvent *>(event);
+    std::vector<std::string> files = LocalFiles(drop->mimeData());
+    if (files.empty()) return false; // text is the field's own
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop) take_(std::move(files));
+    return true;
+  }
+
+private:
+  QWidget *window_;
+  std::function<void(std::vector<std::string>)> take_;
+};
 
 QWidget *Create(const FormDescription &form, const ControlDescription &control, QWidget *parent,
                 bool web_page, BrowserPanel **browser) {
@@ -91,6 +161,7 @@ QWidget *Create(const FormDescription &form, const ControlDescription &control, 
     auto *button = new QPushButton(ToQt(control.text), parent);
     button->setAutoDefault(false);
     button->setDefault(false);
+    PressOnEnter(button);
     Colourise(button, control, QPalette::Button, QPalette::ButtonText);
     return button;
   }
@@ -118,6 +189,13 @@ void ClientArea::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.fillRect(rect(), background_);
   painter.drawPixmap(0, 0, picture_);
+}
+
+void PressOnEnter(QPushButton *button) { button->installEventFilter(new ButtonKeys(button)); }
+
+void TakeFileDrops(QWidget *window, std::function<void(std::vector<std::string>)> take) {
+  window->setAcceptDrops(true);
+  qApp->installEventFilter(new FileDrops(window, std::move(take)));
 }
 
 QPixmap FormPicture(const FormDescription &form, Picture picture) {

@@ -8,9 +8,14 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "ui/form_description.h"
 #include "ui/window_ports.h"
+
+class QPushButton;
 
 namespace trevallo::ui::qt {
 
@@ -37,6 +42,14 @@ struct FormWidgets {
 QPixmap FormPicture(const FormDescription &form, Picture picture);
 
 QIcon FormIcon(const FormDescription &form);
+
+// Enter (and the keypad's) presses `button` while it has the focus, as Space does; a button
+// outside a dialog would drop it.
+void PressOnEnter(QPushButton *button);
+
+// Files dropped anywhere on `window`, its fields included, go to `take` as native paths (UTF-8);
+// a drag of anything but local files is left to the field under it.
+void TakeFileDrops(QWidget *window, std::function<void(std::vector<std::string>)> take);
 
 // Builds every control of `form` under `client`. `web_page` chooses the browser panel's kind.
 FormWidgets BuildForm(const FormDescription &form, ClientArea *client, bool web_page);

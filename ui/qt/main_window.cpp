@@ -50,6 +50,7 @@ MainWindow::MainWindow(WindowServices services)
     const std::string name = control.name;
     connect(button, &QPushButton::clicked, this, [this, name] { commands_->Click(name); });
   }
+  TakeFileDrops(this, [this](std::vector<std::string> files) { commands_->OnDropFiles(files); });
 }
 
 MainWindow::~MainWindow() {
@@ -137,7 +138,7 @@ void MainWindow::ShowProgress(int chart, int total) {
 
 void MainWindow::ShowResult(std::shared_ptr<ResultDocument> result) {
   auto *window = new ResultWindow(std::move(result), *services_.result_prompts, *services_.messages,
-                                  *services_.shell);
+                                  *services_.shell, commands_->sources().paths);
   results_ << window;
   window->show();
   window->raise();

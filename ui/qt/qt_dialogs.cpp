@@ -3,14 +3,44 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include "qt_text.h"
 #include "ui/dialog_filter.h"
 #include "ui/form_description.h"
+#include "ui/message_box_width.h"
 
 namespace trevallo::ui::qt {
+
+namespace {
+
+// The window manager's title bar is not Qt's to measure: its font is taken as the box's own, a
+// little larger, with three caption buttons of a common size.
+int TitleWidth(const QMessageBox &box) {
+  QFont font = box.font();
+  font.setPointSizeF(font.pointSizeF() * 1.2);
+  font.setBold(true);
+  TitleBarParts parts;
+  parts.title = QFontMetrics(font).horizontalAdvance(box.windowTitle());
+  parts.icon = 24;
+  parts.caption_button = 32;
+  parts.caption_buttons = 3;
+  return MessageBoxWidthForTitle(parts);
+}
+
+} // namespace
+
+void FitTitle(QMessageBox &box) {
+  auto *grid = qobject_cast<QGridLayout *>(box.layout());
+  if (!grid) return;
+  // A box sizes itself to its text and buttons; a spacer across its grid holds it wider.
+  grid->addItem(new QSpacerItem(TitleWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 QStringList ToQtNameFilters(const std::string &filter) {
   QStringList filters;
@@ -54,11 +84,13 @@ QWidget *QtMessages::Owner() const {
 
 void QtMessages::Information(const std::string &text) {
   QMessageBox box(QMessageBox::Information, "信息提示", ToQt(text), QMessageBox::Ok, Owner());
+  FitTitle(box);
   box.exec();
 }
 
 void QtMessages::Error(const std::string &title, const std::string &text) {
   QMessageBox box(QMessageBox::Critical, ToQt(title), ToQt(text), QMessageBox::Ok, Owner());
+  FitTitle(box);
   box.exec();
 }
 
@@ -82,6 +114,7 @@ SaveChangesAnswer QtResultPrompts::AskSaveChanges(const std::string &question) {
   QPushButton *discard = box.addButton("不保存", QMessageBox::DestructiveRole);
   box.addButton("取消", QMessageBox::RejectRole);
   box.setDefaultButton(save);
+  FitTitle(box);
   box.exec();
   if (box.clickedButton() == save) return SaveChangesAnswer::Save;
   if (box.clickedButton() == discard) return SaveChangesAnswer::Discard;

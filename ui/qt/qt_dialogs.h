@@ -2,6 +2,7 @@
 // boxes, and the Save dialog and question of a result window.
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,9 @@ namespace trevallo::ui::qt {
 // "description|pattern|…" as Qt's name filters: "description (pattern pattern)". "*.*" becomes
 // "*", so names without a dot are listed too, as the Windows dialog lists them.
 QStringList ToQtNameFilters(const std::string &filter);
+
+// Holds `box` at least as wide as its whole title needs (see ui/message_box_width.h).
+void FitTitle(QMessageBox &box);
 
 class QtFileOpenDialog : public FileOpenDialog {
 public:

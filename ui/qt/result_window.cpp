@@ -2,10 +2,12 @@
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -68,8 +70,8 @@ private:
 } // namespace
 
 ResultWindow::ResultWindow(std::shared_ptr<ResultDocument> document, ResultPrompts &prompts,
-                           Messages &messages, Shell &shell)
-    : commands_(std::move(document), prompts, messages, shell) {
+                           Messages &messages, Shell &shell, trevallo::SourcePaths sources)
+    : commands_(std::move(document), prompts, messages, shell, std::move(sources)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(ToQt(commands_.document().Title()));
   setWindowIcon(FormIcon(MainForm()));
@@ -81,6 +83,8 @@ ResultWindow::ResultWindow(std::shared_ptr<ResultDocument> document, ResultPromp
   open_ = new QPushButton(kOpenInDefaultProgramCaption, this);
   buttons->addWidget(save_);
   buttons->addWidget(open_);
+  PressOnEnter(save_);
+  PressOnEnter(open_);
   buttons->addStretch();
   layout->addLayout(buttons);
   tabs_ = new QTabWidget(this);
@@ -106,7 +110,18 @@ ResultWindow::ResultWindow(std::shared_ptr<ResultDocument> document, ResultPromp
     commands_.SaveAs();
   });
   connect(open_, &QPushButton::clicked, this, [this] { commands_.OpenInDefaultProgram(); });
-  resize(900, 600);
+  FitScreen();
+}
+
+// The whole window on its screen, centred in the area the taskbar leaves, whatever the DPI.
+void ResultWindow::FitScreen() {
+  QScreen *on = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!on) return resize(900, 600);
+  const QRect area = on->availableGeometry();
+  const WindowSize size = ResultWindowSize({area.width(), area.height()});
+  resize(size.width, size.height);
+  move(area.left() + (area.width() - size.width - kWindowFrameAllowance.width) / 2,
+       area.top() + (area.height() - size.height - kWindowFrameAllowance.height) / 2);
 }
 
 // A tab is filled when first shown, so a workbook of many large sheets opens at once.

@@ -18,8 +18,9 @@ class QtResultPrompts;
 
 class ResultWindow : public QWidget {
 public:
+  // `sources`: the run's inputs (see ResultCommands). Sized to fit its screen's available area.
   ResultWindow(std::shared_ptr<ResultDocument> document, ResultPrompts &prompts, Messages &messages,
-               Shell &shell);
+               Shell &shell, trevallo::SourcePaths sources = {});
 
   ResultCommands &commands() { return commands_; }
   QTabWidget *tabs() const { return tabs_; }
@@ -31,6 +32,7 @@ protected:
 
 private:
   void FillTab(int index);
+  void FitScreen();
   void OwnPrompts();
 
   ResultCommands commands_;

@@ -1,5 +1,7 @@
-// The Windows shell behind ui/'s Shell port: a web address through ShellExecuteA with the six
-// arguments the link commands pass, a saved document through ShellExecuteW.
+// The Windows shell behind ui/'s Shell port: a web address with the six arguments the link
+// commands pass to ShellExecuteA, a saved document through ShellExecuteW. A program the shell
+// starts for the address and that fails at once (Wine's winebrowser without a browser) is a
+// failure too, so the user is told.
 #pragma once
 
 #include "ui/window_ports.h"
@@ -8,7 +10,9 @@ namespace trevallo::ui::win32 {
 
 class DesktopShell : public Shell {
 public:
-  // ShellExecuteA(null, null, address in the system code page, null, null, SW_SHOWNORMAL).
+  // ShellExecuteA(null, null, address in the system code page, null, null, SW_SHOWNORMAL): its
+  // status, or 31 (no program for it) when the program it started exits non-zero within a few
+  // seconds.
   std::int32_t OpenAddress(const std::string &address) override;
   bool OpenFile(const std::string &path) override;
 };

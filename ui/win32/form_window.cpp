@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <shellapi.h>
+
 #include "browser_panel.h"
 #include "desktop_shell.h"
 #include "form_window_parts.h"
 #include "spreadsheet_choice.h"
+#include "ui/button_keys.h"
 #include "ui/given_or_own.h"
 #include "wide_text.h"
 
@@ -22,6 +25,19 @@ std::wstring WindowText(HWND hwnd) {
   const int copied = GetWindowTextW(hwnd, text.data(), length + 1);
   text.resize(static_cast<size_t>(std::max(copied, 0)));
   return text;
+}
+
+// The files of a drop, as native paths (UTF-8); the drop's memory is freed.
+std::vector<std::string> DroppedFiles(HDROP drop) {
+  std::vector<std::string> files;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+    files.push_back(Utf8(name));
+  }
+  DragFinish(drop);
+  return files;
 }
 
 // A system dialog made modal to `owner`.
@@ -76,6 +92,8 @@ FormWindow::FormWindow(WindowServices services)
   commands_ = std::make_unique<MainWindowCommands>(
       WindowPorts{*this, *this, *services_.open_dialog, *services_.messages, *browser_,
                   *services_.shell, *this, *this, services_.engine});
+  // Files dropped on any of its controls come to the window, which none of them accepts itself.
+  DragAcceptFiles(hwnd_, TRUE);
 }
 
 // The system's own in place of every service not given, the dialogs modal to this window.
@@ -160,6 +178,16 @@ bool FormWindow::PreTranslate(MSG &message) {
     MoveFocus((GetKeyState(VK_SHIFT) & 0x8000) != 0);
     return true;
   }
+  // Enter on a focused command button presses it; the dialog keys would send IDOK for it, which
+  // no control of the form answers. Space is the button's own.
+  if (ours && message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
+      PressesFocusedButton(Key::Return)) {
+    const ControlWindow *focused = Find(message.hwnd);
+    if (focused && focused->description->kind == ControlKind::CommandButton) {
+      SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+      return true;
+    }
+  }
   return IsDialogMessageW(hwnd_, &message) != FALSE;
 }
 
@@ -214,6 +242,9 @@ LRESULT FormWindow::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
       return brush;
     break;
   case WM_COMMAND: OnCommand(wparam, lparam); return 0;
+  case WM_DROPFILES:
+    if (commands_) commands_->OnDropFiles(DroppedFiles(reinterpret_cast<HDROP>(wparam)));
+    return 0;
   case kRunTaskMessage: RunTasks(); return 0;
   case WM_DPICHANGED: {
     Relayout(HIWORD(wparam));
@@ -315,11 +346,10 @@ void FormWindow::ShowProgress(int chart, int total) {
   if (hwnd_) SetWindowTextW(hwnd_, Wide(RunningCaption(form_, chart, total)).c_str());
 }
 
-// The result's Save step, in the data workbook's folder.
+// The result's Save step, beside the data workbook.
 void FormWindow::ShowResult(std::shared_ptr<ResultDocument> result) {
-  if (own_prompts_) own_prompts_->SetFolder(commands_->sources().DataWorkbookFolder());
   ResultCommands saving(std::move(result), *services_.result_prompts, *services_.messages,
-                        *services_.shell);
+                        *services_.shell, commands_->sources().paths);
   if (saving.SaveUnlessLetGo()) saving.OfferToOpen(*services_.open_question);
 }
 

@@ -16,6 +16,9 @@ namespace trevallo::ui::win32 {
 // two NULs, ";" joining several patterns.
 std::wstring SystemFilter(const std::string &filter);
 
+// MessageBoxW, widened where its title would be cut (see ui/message_box_width.h).
+int ShowMessageBox(HWND owner, const std::string &text, const std::string &title, UINT style);
+
 // GetOpenFileNameW. The dialog keeps its own last folder between uses; a cancelled dialog leaves
 // FileName empty, so that a cancel is never taken for the earlier choice.
 class OpenFileDialog : public FileOpenDialog {
@@ -43,18 +46,16 @@ private:
   HWND owner_ = nullptr;
 };
 
-// The Save step: GetSaveFileNameW in `folder` (the data workbook's), and the question whether to
-// keep the unsaved result.
+// The Save step: GetSaveFileNameW, starting in the folder of the path proposed (the data
+// workbook's), and the question whether to keep the unsaved result.
 class SavePrompts : public ResultPrompts {
 public:
   void SetOwner(HWND owner) { owner_ = owner; }
-  void SetFolder(const std::string &folder) { folder_ = folder; }
-  std::string AskSavePath(const std::string &suggested_name, const std::string &filter) override;
+  std::string AskSavePath(const std::string &suggested, const std::string &filter) override;
   SaveChangesAnswer AskSaveChanges(const std::string &question) override;
 
 private:
   HWND owner_ = nullptr;
-  std::string folder_;
 };
 
 // MessageBoxW with Yes and No.
