@@ -284,6 +284,65 @@ void PlacePlot(Layout &layout, const QRectF &free) {
   }
 }
 
+// The X axis' labels under (or over) its line, every n-th, level or hanging turned.
+void PlaceXLabels(Layout &layout) {
+  AxisLayout &x = layout.x;
+  const AxisDrawing &axis = *x.axis;
+  const QRectF &plot = layout.plot;
+  x.line = MapY(layout, layout.y, CrossingValue(*layout.y.axis, layout.y.scale));
+  if (!std::isfinite(x.line)) x.line = plot.bottom();
+  if (!x.labelled()) return;
+  const double base = axis.tick_labels == TickLabelPosition::Low    ? plot.bottom()
+                      : axis.tick_labels == TickLabelPosition::High ? plot.top()
+                                                                    : x.line;
+  const bool above = layout.x_labels_above || axis.tick_labels == TickLabelPosition::High;
+  const double height = x.label_extent;
+  const double top =
+      above ? base - kTickLength - kLabelGap - height : base + kTickLength + kLabelGap;
+  const double degrees = axis.tick_label_rotation;
+  const double line = LineHeight(layout, x.tick_font);
+  const double hang = std::fabs(line / 2 * std::cos(Radians(degrees)));
+  for (std::size_t i = 0; i < x.scale.ticks.size(); ++i) {
+    if (!EveryNth(i, x.label_skip)) continue;
+    const AxisTick &tick = x.scale.ticks[i];
+    const double at = MapX(layout, tick.position);
+    if (!std::isfinite(at)) continue;
+    PlacedLabel label{tick.label,
+                      QRectF(at - 200, top, 400, height),
+                      Qt::AlignHCenter | (above ? Qt::AlignBottom : Qt::AlignTop),
+                      {}};
+    label.anchor = QPointF(at, above ? top + height - hang : top + hang);
+    x.labels.push_back(std::move(label));
+  }
+}
+
+// A value axis' labels beside its line: the primary one where the X axis crosses it (or at the
+// plot's edge), the secondary one right of the plot.
+void PlaceValueLabels(Layout &layout, AxisLayout &y, bool secondary) {
+  const AxisDrawing &axis = *y.axis;
+  const QRectF &plot = layout.plot;
+  const double place =
+      secondary ? plot.right() : MapX(layout, CrossingValue(*layout.x.axis, layout.x.scale));
+  y.line = std::isfinite(place) ? place : plot.left();
+  if (!y.labelled()) return;
+  const bool right =
+      secondary || layout.y_labels_right || axis.tick_labels == TickLabelPosition::High;
+  const double base = secondary                                     ? y.line
+                      : axis.tick_labels == TickLabelPosition::Low  ? plot.left()
+                      : axis.tick_labels == TickLabelPosition::High ? plot.right()
+                                                                    : y.line;
+  const double height = LineHeight(layout, y.tick_font);
+  for (const AxisTick &tick : y.scale.ticks) {
+    const double at = MapY(layout, y, tick.position);
+    if (!std::isfinite(at)) continue;
+    const QRectF box =
+        right ? QRectF(base + kTickLength + kLabelGap, at - height / 2, 400, height)
+              : QRectF(base - kTickLength - kLabelGap - 400, at - height / 2, 400, height);
+    y.labels.push_back(
+        {tick.label, box, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, {}});
+  }
+}
+
 } // namespace
 
 Layout ComputeLayout(double width, double height, double dpi, const QPaintDevice *device,
@@ -301,6 +360,9 @@ Layout ComputeLayout(double width, double height, double dpi, const QPaintDevice
   PlaceLegend(layout, chart, free, pad);
   PlaceAxisTitles(layout, free);
   PlacePlot(layout, free);
+  PlaceXLabels(layout);
+  PlaceValueLabels(layout, layout.y, false);
+  if (layout.y2.axis) PlaceValueLabels(layout, layout.y2, true);
   return layout;
 }
 

@@ -26,6 +26,15 @@ constexpr double kMinorTickLength = 2; // and minor ones
 constexpr double kLabelGap = 3;        // points between a tick and its label
 constexpr double kLegendSample = 20;
 
+// A tick label where the layout put it: level, in `box` aligned by `flags`; turned, hanging from
+// the box's `anchor` by the axis' rotation.
+struct PlacedLabel {
+  std::string text;
+  QRectF box;
+  Qt::Alignment flags;
+  QPointF anchor;
+};
+
 struct AxisLayout {
   const AxisDrawing *axis = nullptr;
   AxisScale scale;
@@ -34,6 +43,8 @@ struct AxisLayout {
   double label_extent = 0; // the tick labels' room across the axis
   int label_skip = 1;      // every n-th label shown
   std::vector<std::string> title_lines;
+  std::vector<PlacedLabel> labels; // the tick labels shown, in the ticks' order
+  double line = 0;                 // where the axis line lies across the plot
   bool shown() const { return axis && axis->visible; }
   bool labelled() const { return shown() && axis->tick_labels != TickLabelPosition::None; }
 };

@@ -60,11 +60,15 @@ std::vector<std::string> LatinOfKind(FontKind kind) {
   return {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"};
 }
 
-// Chinese families of each kind: a Song (Ming) face for a serif, a Hei face for a sans.
+// Chinese families of each kind: a Song (Ming) face for a serif, a Hei face for a sans; a serif
+// without a Song face on the machine takes a Hei one rather than none.
 std::vector<std::string> ChineseOfKind(FontKind kind) {
-  if (kind == FontKind::Serif)
-    return {"Noto Serif CJK SC", "Source Han Serif SC", "AR PL UMing CN", "AR PL SungtiL GB"};
-  return {"Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Micro Hei"};
+  std::vector<std::string> sans{"Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Micro Hei"};
+  if (kind != FontKind::Serif) return sans;
+  std::vector<std::string> serif{"Noto Serif CJK SC", "Source Han Serif SC", "AR PL UMing CN",
+                                 "AR PL SungtiL GB"};
+  serif.insert(serif.end(), sans.begin(), sans.end());
+  return serif;
 }
 
 std::string Lower(std::string_view text) {

@@ -89,9 +89,7 @@ void DrawXAxis(QPainter &painter, const Layout &layout) {
   const AxisLayout &x = layout.x;
   const AxisDrawing &axis = *x.axis;
   const QRectF &plot = layout.plot;
-  const double x_line =
-      SnapY(layout, MapY(layout, layout.y, CrossingValue(*layout.y.axis, layout.y.scale)),
-            axis.line.width);
+  const double x_line = SnapY(layout, x.line, axis.line.width);
   painter.setPen(CrispPen(axis.line, layout));
   if (axis.line.visible)
     painter.drawLine(QPointF(plot.left(), x_line), QPointF(plot.right(), x_line));
@@ -109,30 +107,13 @@ void DrawXAxis(QPainter &painter, const Layout &layout) {
   };
   draw_marks(MajorMarks(x), axis.major_tick_mark, kTickLength);
   draw_marks(x.scale.minor, axis.minor_tick_mark, kMinorTickLength);
-  if (axis.tick_labels == TickLabelPosition::None) return;
-  const double base = axis.tick_labels == TickLabelPosition::Low    ? plot.bottom()
-                      : axis.tick_labels == TickLabelPosition::High ? plot.top()
-                                                                    : x_line;
-  const bool above = layout.x_labels_above || axis.tick_labels == TickLabelPosition::High;
-  const double height = x.label_extent;
-  const double top =
-      above ? base - kTickLength - kLabelGap - height : base + kTickLength + kLabelGap;
   const double degrees = axis.tick_label_rotation;
-  for (std::size_t i = 0; i < x.scale.ticks.size(); ++i) {
-    if (!EveryNth(i, x.label_skip)) continue;
-    const AxisTick &tick = x.scale.ticks[i];
-    const double at = MapX(layout, tick.position);
-    if (!std::isfinite(at)) continue;
-    if (degrees == 0) {
-      DrawText(painter, QRectF(at - 200, top, 400, height),
-               Qt::AlignHCenter | (above ? Qt::AlignBottom : Qt::AlignTop), tick.label, x.tick_font,
-               axis.tick_font);
-    } else {
-      const double line = LineHeight(layout, x.tick_font);
-      const double hang = std::fabs(line / 2 * std::cos(degrees * M_PI / 180));
-      DrawTurnedLabel(painter, QPointF(at, above ? top + height - hang : top + hang), degrees,
-                      above, tick.label, x.tick_font, axis.tick_font);
-    }
+  for (const PlacedLabel &label : x.labels) {
+    if (degrees == 0)
+      DrawText(painter, label.box, label.flags, label.text, x.tick_font, axis.tick_font);
+    else
+      DrawTurnedLabel(painter, label.anchor, degrees, layout.x_labels_above, label.text,
+                      x.tick_font, axis.tick_font);
   }
 }
 
@@ -140,9 +121,7 @@ void DrawXAxis(QPainter &painter, const Layout &layout) {
 void DrawValueAxis(QPainter &painter, const Layout &layout, const AxisLayout &y, bool secondary) {
   const AxisDrawing &axis = *y.axis;
   const QRectF &plot = layout.plot;
-  const double place =
-      secondary ? plot.right() : MapX(layout, CrossingValue(*layout.x.axis, layout.x.scale));
-  const double y_line = SnapX(layout, std::isfinite(place) ? place : plot.left(), axis.line.width);
+  const double y_line = SnapX(layout, y.line, axis.line.width);
   painter.setPen(CrispPen(axis.line, layout));
   if (axis.line.visible)
     painter.drawLine(QPointF(y_line, plot.top()), QPointF(y_line, plot.bottom()));
@@ -161,22 +140,12 @@ void DrawValueAxis(QPainter &painter, const Layout &layout, const AxisLayout &y,
   };
   draw_marks(Positions(y.scale.ticks), axis.major_tick_mark, kTickLength);
   draw_marks(y.scale.minor, axis.minor_tick_mark, kMinorTickLength);
-  if (axis.tick_labels == TickLabelPosition::None) return;
-  const double base = secondary                                     ? y_line
-                      : axis.tick_labels == TickLabelPosition::Low  ? plot.left()
-                      : axis.tick_labels == TickLabelPosition::High ? plot.right()
-                                                                    : y_line;
+  for (const PlacedLabel &label : y.labels)
+    DrawText(painter, label.box, label.flags, label.text, y.tick_font, axis.tick_font);
+  // The display unit over the labels.
+  const double base = y.line;
   const double height = LineHeight(layout, y.tick_font);
-  for (const AxisTick &tick : y.scale.ticks) {
-    const double at = MapY(layout, y, tick.position);
-    if (!std::isfinite(at)) continue;
-    const QRectF box =
-        right ? QRectF(base + kTickLength + kLabelGap, at - height / 2, 400, height)
-              : QRectF(base - kTickLength - kLabelGap - 400, at - height / 2, 400, height);
-    DrawText(painter, box, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, tick.label,
-             y.tick_font, axis.tick_font);
-  }
-  if (!axis.display_unit_label.empty()) {
+  if (!axis.display_unit_label.empty() && axis.tick_labels != TickLabelPosition::None) {
     const QRectF box = right ? QRectF(base, plot.top() - height - 1, 400, height)
                              : QRectF(base - 400, plot.top() - height - 1, 400, height);
     DrawText(painter, box, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignBottom,
