@@ -566,10 +566,11 @@ void ApplyTitleAndLegend(ChartDrawing &drawing, const chart::ChartModel &model,
   drawing.legend = model.legend.has_value();
   if (!model.legend) return;
   const auto position = model.legend->position.value_or(chart::LegendPosition::Right);
-  drawing.legend_position = position == chart::LegendPosition::Bottom ? LegendPosition::Bottom
-                            : position == chart::LegendPosition::Top  ? LegendPosition::Top
-                            : position == chart::LegendPosition::Left ? LegendPosition::Left
-                                                                      : LegendPosition::Right;
+  drawing.legend_position = position == chart::LegendPosition::Bottom     ? LegendPosition::Bottom
+                            : position == chart::LegendPosition::Top      ? LegendPosition::Top
+                            : position == chart::LegendPosition::Left     ? LegendPosition::Left
+                            : position == chart::LegendPosition::TopRight ? LegendPosition::TopRight
+                                                                          : LegendPosition::Right;
   drawing.legend_font = FontOf(model.legend->font, base);
   if (model.legend->drawing.entries_formatted) drawing.not_drawn.push_back("图例项的单独设置");
 }

@@ -443,6 +443,7 @@ struct PartCase {
   const char *name;
   std::string plot_area;
   std::function<void(const ChartDrawing &)> check;
+  std::string after_plot_area = ""; // the legend
 };
 
 void PrintTo(const PartCase &c, std::ostream *out) { *out << c.name; }
@@ -480,7 +481,8 @@ TEST_P(PartFeatureTest, ReachesTheDrawing) {
   const std::string xml =
       R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" )"
       R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><c:chart><c:plotArea>)" +
-      GetParam().plot_area + "</c:plotArea></c:chart></c:chartSpace>";
+      GetParam().plot_area + "</c:plotArea>" + GetParam().after_plot_area +
+      "</c:chart></c:chartSpace>";
   const ChartDrawing drawing = Drawn(workbook::ChartPart(xml, "xl/charts/chart1.xml"));
   GetParam().check(drawing);
 }
@@ -580,6 +582,12 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(d.secondary_y_axis.maximum, 300);
                    EXPECT_TRUE(d.not_drawn.empty());
                  }},
+        PartCase{"LegendInTheTopRightCorner", Line("", "", ""),
+                 [](const ChartDrawing &d) {
+                   EXPECT_TRUE(d.legend);
+                   EXPECT_EQ(d.legend_position, LegendPosition::TopRight);
+                 },
+                 R"(<c:legend><c:legendPos val="tr"/></c:legend>)"},
         // What is not drawn yet is named.
         PartCase{"HorizontalBarsAreNamed",
                  std::string(R"(<c:barChart><c:barDir val="bar"/><c:grouping val="clustered"/>)") +
