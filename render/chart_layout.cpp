@@ -345,14 +345,28 @@ void PlaceValueLabels(Layout &layout, AxisLayout &y, bool secondary) {
 
 } // namespace
 
+// The plot area's edges on whole pixels, so its fill and border come out sharp.
+void SnapPlot(Layout &layout) {
+  if (!layout.snap) return;
+  const auto snap = [&](double at, double origin) {
+    return (std::round(origin + at * layout.k) - origin) / layout.k;
+  };
+  QRectF &plot = layout.plot;
+  plot = QRectF(
+      QPointF(snap(plot.left(), layout.origin.x()), snap(plot.top(), layout.origin.y())),
+      QPointF(snap(plot.right(), layout.origin.x()), snap(plot.bottom(), layout.origin.y())));
+}
+
 Layout ComputeLayout(double width, double height, double dpi, const QPaintDevice *device,
-                     const ChartDrawing &chart) {
+                     const ChartDrawing &chart, const PixelGrid &grid) {
   Layout layout;
   layout.device = device;
   layout.width = width;
   layout.height = height;
   layout.dpi = dpi;
-  layout.k = dpi / 72.0;
+  layout.snap = grid.snap;
+  layout.k = grid.snap ? grid.k : dpi / 72.0;
+  layout.origin = grid.origin;
   ScaleAxes(layout, chart);
   const double pad = std::max(5.0, 0.02 * std::min(width, height));
   QRectF free(pad, pad, width - 2 * pad, height - 2 * pad);
@@ -360,6 +374,7 @@ Layout ComputeLayout(double width, double height, double dpi, const QPaintDevice
   PlaceLegend(layout, chart, free, pad);
   PlaceAxisTitles(layout, free);
   PlacePlot(layout, free);
+  SnapPlot(layout);
   PlaceXLabels(layout);
   PlaceValueLabels(layout, layout.y, false);
   if (layout.y2.axis) PlaceValueLabels(layout, layout.y2, true);

@@ -17,21 +17,24 @@ double DeviceDpi(QPainter &painter) {
   return device && device->logicalDpiX() > 0 ? device->logicalDpiX() : 96.0;
 }
 
+} // namespace
+
+namespace painting {
+
 Layout LayoutFor(QPainter &painter, const QRectF &target, const ChartDrawing &chart) {
   const double dpi = DeviceDpi(painter);
   const double k = dpi / 72.0;
-  Layout layout =
-      ComputeLayout(target.width() / k, target.height() / k, dpi, painter.device(), chart);
   // Lines are snapped to the pixels of a picture of pixels drawn without turning.
   const QTransform to_device = painter.transform();
-  layout.snap = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster &&
-                to_device.type() <= QTransform::TxScale;
-  layout.k = k * (layout.snap ? to_device.m11() : 1);
-  layout.origin = to_device.map(target.topLeft());
-  return layout;
+  PixelGrid grid;
+  grid.snap = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster &&
+              to_device.type() <= QTransform::TxScale;
+  grid.k = k * (grid.snap ? to_device.m11() : 1);
+  grid.origin = to_device.map(target.topLeft());
+  return ComputeLayout(target.width() / k, target.height() / k, dpi, painter.device(), chart, grid);
 }
 
-} // namespace
+} // namespace painting
 
 QRectF PlotRectangle(QPainter &painter, const QRectF &target, const ChartDrawing &chart) {
   const double k = DeviceDpi(painter) / 72.0;

@@ -92,8 +92,17 @@ void DrawText(QPainter &painter, const QRectF &box, int flags, const std::string
               const QFont &font, const FontStyle &style);
 
 // ---- positions (chart_layout.cpp)
+// Where a chart's lines meet the device's pixels: snapped on a picture of pixels drawn without
+// turning, `k` device pixels a point from `origin`.
+struct PixelGrid {
+  bool snap = false;
+  double k = 1;
+  QPointF origin;
+};
 Layout ComputeLayout(double width, double height, double dpi, const QPaintDevice *device,
-                     const ChartDrawing &chart);
+                     const ChartDrawing &chart, const PixelGrid &grid = {});
+// The layout PaintChart draws `chart` by into `target` of `painter` (chart_painter.cpp).
+Layout LayoutFor(QPainter &painter, const QRectF &target, const ChartDrawing &chart);
 double MapX(const Layout &layout, double x); // NaN where the axis cannot show it
 double MapY(const Layout &layout, const AxisLayout &axis, double y);
 double PointX(const Layout &layout, double x); // a point's X, its date at its base unit

@@ -10,8 +10,11 @@ namespace {
 struct KnownFamily {
   std::string_view name;
   FontKind kind;
-  // A family of the same metrics, where a free one exists (Liberation, the URW clones, Carlito).
+  // Families of the same metrics, where free ones exist (Liberation, the URW clones of the
+  // PostScript fonts, which Arial, Times New Roman and Courier New share theirs with, Carlito):
+  // the text takes the same room, so the replacement goes without a word.
   std::string_view metric_twin;
+  std::string_view second_twin = "";
 };
 
 constexpr std::array kKnown{
@@ -28,7 +31,7 @@ constexpr std::array kKnown{
     KnownFamily{"华文宋体", FontKind::Serif, ""},
     KnownFamily{"STSong", FontKind::Serif, ""},
     KnownFamily{"华文中宋", FontKind::Serif, ""},
-    KnownFamily{"Times New Roman", FontKind::Serif, "Liberation Serif"},
+    KnownFamily{"Times New Roman", FontKind::Serif, "Liberation Serif", "Nimbus Roman"},
     KnownFamily{"Cambria", FontKind::Serif, "Caladea"},
     KnownFamily{"Georgia", FontKind::Serif, ""},
     KnownFamily{"Garamond", FontKind::Serif, ""},
@@ -40,11 +43,11 @@ constexpr std::array kKnown{
     KnownFamily{"Microsoft YaHei", FontKind::Sans, ""},
     KnownFamily{"等线", FontKind::Sans, ""},
     KnownFamily{"DengXian", FontKind::Sans, ""},
-    KnownFamily{"Arial", FontKind::Sans, "Liberation Sans"},
-    KnownFamily{"Helvetica", FontKind::Sans, "Liberation Sans"},
+    KnownFamily{"Arial", FontKind::Sans, "Liberation Sans", "Nimbus Sans"},
+    KnownFamily{"Helvetica", FontKind::Sans, "Liberation Sans", "Nimbus Sans"},
     KnownFamily{"Calibri", FontKind::Sans, "Carlito"},
     KnownFamily{"Arial Narrow", FontKind::Sans, "Liberation Sans Narrow"},
-    KnownFamily{"Courier New", FontKind::Monospace, "Liberation Mono"},
+    KnownFamily{"Courier New", FontKind::Monospace, "Liberation Mono", "Nimbus Mono PS"},
     KnownFamily{"Consolas", FontKind::Monospace, ""},
     KnownFamily{"SimSun-ExtB", FontKind::Serif, ""},
 };
@@ -105,9 +108,13 @@ FontChoice ChooseFonts(const std::string &family,
   const bool missing = !family.empty() && !installed(family);
   if (!family.empty()) choice.families.push_back(family);
   std::vector<std::string> latin = LatinOfKind(kind);
-  for (const KnownFamily &known : kKnown) {
-    if (!known.metric_twin.empty() && SameName(known.name, family))
-      latin.insert(latin.begin(), std::string(known.metric_twin));
+  const KnownFamily *known = nullptr;
+  for (const KnownFamily &candidate : kKnown)
+    if (SameName(candidate.name, family)) known = &candidate;
+  if (known && !known->metric_twin.empty()) {
+    for (std::string_view twin : {known->second_twin, known->metric_twin}) {
+      if (!twin.empty()) latin.insert(latin.begin(), std::string(twin));
+    }
   }
   std::vector<std::string> used;
   const auto take_first = [&](const std::vector<std::string> &candidates) {
@@ -125,7 +132,10 @@ FontChoice ChooseFonts(const std::string &family,
     if (std::find(choice.families.begin(), choice.families.end(), last) == choice.families.end())
       choice.families.push_back(last);
   }
-  if (missing) {
+  // A Latin family's metric twin takes its place unnoticed.
+  const bool twin = known && !used.empty() &&
+                    (used.front() == known->metric_twin || used.front() == known->second_twin);
+  if (missing && !twin) {
     choice.substitution = "字体“" + family + "”（以";
     for (std::size_t i = 0; i < used.size(); ++i)
       choice.substitution += (i ? "、“" : "“") + used[i] + "”";

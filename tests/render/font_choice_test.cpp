@@ -60,13 +60,19 @@ INSTANTIATE_TEST_SUITE_P(
                                kSetUp,
                                {"微软雅黑", "Nimbus Sans"},
                                "字体“微软雅黑”（以“Nimbus Sans”、“WenQuanYi Micro Hei”代替）"},
-                    // Times New Roman's metric twin first where the machine has it.
-                    ChoiceCase{
-                        "TimesByItsTwin",
-                        "Times New Roman",
-                        {"Liberation Serif", "Nimbus Roman", "WenQuanYi Micro Hei"},
-                        {"Times New Roman", "Liberation Serif"},
-                        "字体“Times New Roman”（以“Liberation Serif”、“WenQuanYi Micro Hei”代替）"},
+                    // A Latin family's metric twin first where the machine has it, without a word:
+                    // the text takes the same room.
+                    ChoiceCase{"TimesByItsTwin",
+                               "Times New Roman",
+                               {"Liberation Serif", "Nimbus Roman", "WenQuanYi Micro Hei"},
+                               {"Times New Roman", "Liberation Serif"},
+                               ""},
+                    ChoiceCase{"ArialByItsURWTwin", "Arial", kSetUp, {"Arial", "Nimbus Sans"}, ""},
+                    ChoiceCase{"GeorgiaHasNoTwin",
+                               "Georgia",
+                               kSetUp,
+                               {"Georgia", "Nimbus Roman"},
+                               "字体“Georgia”（以“Nimbus Roman”、“WenQuanYi Micro Hei”代替）"},
                     ChoiceCase{"InstalledIsItself", "DejaVu Serif", kSetUp, {"DejaVu Serif"}, ""},
                     ChoiceCase{"TheDefaultWithoutAWord", "", kSetUp, {"Nimbus Sans"}, ""}),
     [](const auto &info) { return std::string(info.param.name); });
