@@ -50,8 +50,7 @@ Picture Draw(const ChartDrawing &chart, const std::string &name, int width = 480
   picture.image.fill(Qt::white);
   QPainter painter(&picture.image);
   picture.not_drawn = PaintChart(painter, QRectF(0, 0, width, height), chart);
-  picture.layout =
-      painting::ComputeLayout(width / picture.k, height / picture.k, 96, &picture.image, chart);
+  picture.layout = painting::LayoutFor(painter, QRectF(0, 0, width, height), chart);
   if (const char *keep = std::getenv("TREVALLO_KEEP_PICTURES"))
     picture.image.save(QString::fromUtf8(keep) + "/" + QString::fromStdString(name) + ".png");
   return picture;
@@ -355,9 +354,14 @@ TEST(MinorTickMarks, LieOnTheAxisBetweenTheMajorOnes) {
     chart.y_axis.line = LineStyle{true, kGrid, 0.75, Dash::Solid};
     chart.x_axis.crosses = Crossing::Minimum;
     const Picture picture = Draw(chart, "MinorTicks");
-    const double left = picture.layout.y.line;
-    const QRectF outside(left - 2.5, picture.Y(2.4) - 1.5, 2, 3);
-    EXPECT_EQ(Count(picture, outside, kGrid) > 0, mark == TickMark::Outside);
+    // The axis' pixel column, and the two left of it where a mark 2 points long lies.
+    const int axis = static_cast<int>(std::floor(picture.layout.y.line * picture.k));
+    const int row = static_cast<int>(std::floor(picture.Y(2.4) * picture.k));
+    int marked = 0;
+    for (int x = axis - 2; x < axis; ++x)
+      for (int y = row - 1; y <= row + 1; ++y)
+        marked += Near(picture.image.pixelColor(x, y), kGrid) ? 1 : 0;
+    EXPECT_EQ(marked > 0, mark == TickMark::Outside);
   }
 }
 
