@@ -101,7 +101,12 @@ void ScaleAxes(Layout &layout, const ChartDrawing &chart) {
   layout.y.scale = LayoutValueAxis(
       chart.y_axis, RangeOfValues(chart, layout.spans, false, chart.y_axis.log_base.has_value()),
       chart.date1904);
-  if (HasSecondary(chart)) {
+  if (chart.horizontal_bars) {
+    // Bars lying down: the value axis along the bottom, the categories up the left.
+    layout.horizontal = true;
+    layout.x_dates = false;
+    std::swap(layout.x, layout.y);
+  } else if (HasSecondary(chart)) {
     layout.y2.axis = &chart.secondary_y_axis;
     layout.y2.scale = LayoutValueAxis(
         chart.secondary_y_axis,
@@ -399,7 +404,13 @@ double MapY(const Layout &layout, const AxisLayout &axis, double y) {
 }
 
 const AxisLayout &ValueAxisOf(const Layout &layout, const SeriesDrawing &series) {
+  if (layout.horizontal) return layout.x;
   return series.secondary && layout.y2.axis ? layout.y2 : layout.y;
+}
+
+QPointF PlotAt(const Layout &layout, const SeriesDrawing &series, double x, double value) {
+  if (layout.horizontal) return QPointF(MapX(layout, value), MapY(layout, layout.y, x));
+  return QPointF(PointX(layout, x), MapY(layout, ValueAxisOf(layout, series), value));
 }
 
 double CrossingValue(const AxisDrawing &axis, const AxisScale &scale) {

@@ -62,6 +62,9 @@ struct Layout {
   // year), as the spreadsheet programs place it: times of day and days of the month do not show.
   bool x_dates = false;
   bool date1904 = false;
+  // Bars lying down: `x` is then the value axis along the bottom and `y` the category axis up
+  // the left, the first category at the bottom.
+  bool horizontal = false;
   double column_unit = 1; // the X width one category's columns share
   bool x_labels_above = false, y_labels_right = false;
   QFont title_font, legend_font;
@@ -107,6 +110,9 @@ double MapX(const Layout &layout, double x); // NaN where the axis cannot show i
 double MapY(const Layout &layout, const AxisLayout &axis, double y);
 double PointX(const Layout &layout, double x); // a point's X, its date at its base unit
 const AxisLayout &ValueAxisOf(const Layout &layout, const SeriesDrawing &series);
+// A series' point: its category (or X) across the plot, its value along its value axis, each on
+// its side (the other way round for bars lying down); NaN where an axis cannot show it.
+QPointF PlotAt(const Layout &layout, const SeriesDrawing &series, double x, double value);
 double CrossingValue(const AxisDrawing &axis, const AxisScale &scale);
 
 // ---- drawing

@@ -138,7 +138,9 @@ void DrawValueAxis(QPainter &painter, const Layout &layout, const AxisLayout &y,
       painter.drawLine(QPointF(y_line + away * in, snapped), QPointF(y_line + away * out, snapped));
     }
   };
-  draw_marks(Positions(y.scale.ticks), axis.major_tick_mark, kTickLength);
+  // A category axis up the side (bars lying down) marks between its categories.
+  draw_marks(axis.kind == AxisKind::Category ? MajorMarks(y) : Positions(y.scale.ticks),
+             axis.major_tick_mark, kTickLength);
   draw_marks(y.scale.minor, axis.minor_tick_mark, kMinorTickLength);
   for (const PlacedLabel &label : y.labels)
     DrawText(painter, label.box, label.flags, label.text, y.tick_font, axis.tick_font);
@@ -165,7 +167,9 @@ void DrawGridlines(QPainter &painter, const Layout &layout) {
   for (const AxisLayout *y : {&layout.y, &layout.y2}) {
     if (!y->shown()) continue;
     HorizontalLines(painter, layout, *y, y->axis->minor_gridlines, y->scale.minor);
-    HorizontalLines(painter, layout, *y, y->axis->major_gridlines, Positions(y->scale.ticks));
+    HorizontalLines(painter, layout, *y, y->axis->major_gridlines,
+                    y->axis->kind == AxisKind::Category ? MajorMarks(*y)
+                                                        : Positions(y->scale.ticks));
   }
 }
 

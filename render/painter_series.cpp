@@ -51,10 +51,13 @@ ColumnSlots SlotsOf(const ChartDrawing &chart) {
 // Where the columns and areas of a value axis grow from: where the X axis crosses it.
 double BaseValue(const AxisLayout &axis) { return CrossingValue(*axis.axis, axis.scale); }
 
-double ValueY(const Layout &layout, const AxisLayout &axis, double value) {
-  const double y = MapY(layout, axis, value);
-  // A value a logarithmic axis cannot show (a stack's zero base) lies at its minimum.
-  return std::isfinite(y) ? y : layout.plot.bottom();
+// A point where a logarithmic axis cannot show its value (a stack's zero base) lies at the
+// axis' minimum.
+QPointF PlotAtOrBase(const Layout &layout, const SeriesDrawing &series, double x, double value) {
+  QPointF at = PlotAt(layout, series, x, value);
+  if (layout.horizontal && !std::isfinite(at.x())) at.setX(layout.plot.left());
+  if (!layout.horizontal && !std::isfinite(at.y())) at.setY(layout.plot.bottom());
+  return at;
 }
 
 // A column's rectangle, from its base to its top.
@@ -68,21 +71,20 @@ std::optional<QRectF> ColumnRect(const Layout &layout, const ChartDrawing &chart
   const Span across = ColumnSpan(0, columns.slot[s], columns.count[series.secondary ? 1 : 0],
                                  chart.gap_width, chart.overlap);
   const double unit = layout.column_unit;
-  double x0, x1;
+  // The lowest of a stack and a column of its own grow from where the X axis crosses.
+  const double base = span->from == 0 ? BaseValue(axis) : span->from;
+  QPointF corner0 = PlotAtOrBase(layout, series, x + across.from * unit, base);
+  QPointF corner1 = PlotAtOrBase(layout, series, x + across.to * unit, span->to);
   if (layout.x_dates) {
     // A date's columns stand around the start of its period.
     const double middle = PointX(layout, x);
     const double per_day = layout.plot.width() / (layout.x.scale.maximum - layout.x.scale.minimum);
-    x0 = middle + across.from * unit * per_day;
-    x1 = middle + across.to * unit * per_day;
-  } else {
-    x0 = MapX(layout, x + across.from * unit);
-    x1 = MapX(layout, x + across.to * unit);
+    corner0.setX(middle + across.from * unit * per_day);
+    corner1.setX(middle + across.to * unit * per_day);
   }
-  // The lowest of a stack and a column of its own grow from where the X axis crosses.
-  const double base = span->from == 0 ? BaseValue(axis) : span->from;
-  const double y0 = ValueY(layout, axis, base), y1 = ValueY(layout, axis, span->to);
-  if (!std::isfinite(x0) || !std::isfinite(x1)) return std::nullopt;
+  const double x0 = corner0.x(), x1 = corner1.x(), y0 = corner0.y(), y1 = corner1.y();
+  if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+    return std::nullopt;
   return QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)),
                 QPointF(std::max(x0, x1), std::max(y0, y1)));
 }
@@ -91,20 +93,24 @@ std::optional<QRectF> ColumnRect(const Layout &layout, const ChartDrawing &chart
 std::vector<std::optional<QPointF>> TopsOf(const Layout &layout, const ChartDrawing &chart,
                                            const ColumnSlots &columns, std::size_t s) {
   const SeriesDrawing &series = chart.series[s];
-  const AxisLayout &axis = ValueAxisOf(layout, series);
   std::vector<std::optional<QPointF>> tops(series.points.size());
   for (std::size_t i = 0; i < series.points.size(); ++i) {
     const auto &span = layout.spans[s][i];
     if (!span || !std::isfinite(series.points[i].x)) continue;
     if (series.kind == PlotKind::Column) {
-      if (const auto rect = ColumnRect(layout, chart, columns, s, i))
-        tops[i] = QPointF(rect->center().x(), span->to < 0 ? rect->bottom() : rect->top());
+      const auto rect = ColumnRect(layout, chart, columns, s, i);
+      if (!rect) continue;
+      const bool below = (span->to < 0) != (layout.horizontal ? layout.x : layout.y).scale.reversed;
+      if (layout.horizontal)
+        tops[i] = QPointF(below ? rect->left() : rect->right(), rect->center().y());
+      else
+        tops[i] = QPointF(rect->center().x(), below ? rect->bottom() : rect->top());
       continue;
     }
     const bool stacked =
         series.stacking == Stacking::Stacked || series.stacking == Stacking::PercentStacked;
     if (!stacked && !series.points[i].y) continue;
-    const QPointF at(PointX(layout, series.points[i].x), MapY(layout, axis, span->to));
+    const QPointF at = PlotAt(layout, series, series.points[i].x, span->to);
     if (std::isfinite(at.x()) && std::isfinite(at.y())) tops[i] = at;
   }
   return tops;
@@ -126,13 +132,13 @@ void DrawArea(QPainter &painter, const Layout &layout, const ChartDrawing &chart
   const double base = BaseValue(axis);
   QPolygonF tops, bases;
   for (std::size_t i = 0; i < series.points.size(); ++i) {
-    const double x = PointX(layout, series.points[i].x);
-    if (!std::isfinite(x)) continue;
+    const double x = series.points[i].x;
+    if (!std::isfinite(PlotAt(layout, series, x, base).x())) continue;
     const auto &span = layout.spans[s][i];
     const double top = span ? span->to : base;
     const double bottom = span && span->from != 0 ? span->from : base;
-    tops << QPointF(x, ValueY(layout, axis, top));
-    bases.prepend(QPointF(x, ValueY(layout, axis, bottom)));
+    tops << PlotAtOrBase(layout, series, x, top);
+    bases.prepend(PlotAtOrBase(layout, series, x, bottom));
   }
   if (tops.size() < 2) return;
   painter.setPen(ToPen(series.line));
@@ -309,9 +315,13 @@ void DrawDataLabels(QPainter &painter, const Layout &layout, const ChartDrawing 
     for (std::size_t i = 0; i < tops.size(); ++i) {
       if (!tops[i] || !inside.contains(*tops[i]) || !series.points[i].y) continue;
       const double gap = series.kind == PlotKind::Line ? series.marker.size / 2 + 2 : 2;
-      const QRectF box(tops[i]->x() - 200, tops[i]->y() - gap - height, 400, height);
-      DrawText(painter, box, Qt::AlignHCenter | Qt::AlignBottom, format.Format(*series.points[i].y),
-               font, series.labels.font);
+      const std::string text = format.Format(*series.points[i].y);
+      if (layout.horizontal) // beyond the bar's end
+        DrawText(painter, QRectF(tops[i]->x() + gap, tops[i]->y() - height / 2, 400, height),
+                 Qt::AlignLeft | Qt::AlignVCenter, text, font, series.labels.font);
+      else
+        DrawText(painter, QRectF(tops[i]->x() - 200, tops[i]->y() - gap - height, 400, height),
+                 Qt::AlignHCenter | Qt::AlignBottom, text, font, series.labels.font);
     }
   }
 }

@@ -615,8 +615,11 @@ void ApplyAxes(ChartDrawing &drawing, const chart::ChartModel &model, const Char
   }
   ApplyAxisState(drawing.x_axis, state.category_axis);
   ApplyAxisState(drawing.y_axis, state.value_axis);
-  ApplyAxisLook(drawing.x_axis, x, base, false, "X 轴", drawing.not_drawn);
-  ApplyAxisLook(drawing.y_axis, y, base, true, "Y 轴", drawing.not_drawn);
+  // Bars lying down have their categories up the side and their values along the bottom.
+  const bool lying = first && first->type == chart::ChartType::Bar &&
+                     first->bar_direction == chart::BarDirection::Bar;
+  ApplyAxisLook(drawing.x_axis, x, base, lying, "X 轴", drawing.not_drawn);
+  ApplyAxisLook(drawing.y_axis, y, base, !lying, "Y 轴", drawing.not_drawn);
   // A value axis cross between its categories' marks or on them (c:crossBetween).
   if (y && y->cross_between == chart::CrossBetween::MidCategory)
     drawing.x_axis.between_categories = false;
@@ -647,10 +650,7 @@ void ApplyGroups(ChartDrawing &drawing, const workbook::Document &document,
       continue;
     }
     if (group.type == chart::ChartType::Bar) {
-      if (group.bar_direction == chart::BarDirection::Bar) {
-        drawing.horizontal_bars = true;
-        not_drawn.push_back("条形图的横向条形（按柱形绘制）");
-      }
+      if (group.bar_direction == chart::BarDirection::Bar) drawing.horizontal_bars = true;
       if (group.gap_width) drawing.gap_width = *group.gap_width;
       if (group.overlap) drawing.overlap = *group.overlap;
     }

@@ -588,11 +588,17 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(d.legend_position, LegendPosition::TopRight);
                  },
                  R"(<c:legend><c:legendPos val="tr"/></c:legend>)"},
-        // What is not drawn yet is named.
-        PartCase{"HorizontalBarsAreNamed",
+        PartCase{"BarsLyingDown",
                  std::string(R"(<c:barChart><c:barDir val="bar"/><c:grouping val="clustered"/>)") +
                      kSeriesB + R"(<c:axId val="1"/><c:axId val="2"/></c:barChart>)" + Axes("", ""),
-                 [](const ChartDrawing &d) { EXPECT_EQ(d.not_drawn.size(), 1u); }}),
+                 [](const ChartDrawing &d) {
+                   EXPECT_TRUE(d.horizontal_bars);
+                   EXPECT_EQ(d.series[0].kind, PlotKind::Column);
+                   // The category axis' title up the side reads bottom to top.
+                   EXPECT_TRUE(d.x_axis.title_rotated);
+                   EXPECT_FALSE(d.y_axis.title_rotated);
+                   EXPECT_TRUE(d.not_drawn.empty());
+                 }}),
     [](const testing::TestParamInfo<PartCase> &info) { return std::string(info.param.name); });
 
 } // namespace

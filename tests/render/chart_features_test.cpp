@@ -162,6 +162,30 @@ INSTANTIATE_TEST_SUITE_P(
                              {{2.0, 2.5, kFirst}, {2.0, 6.0, kSecond}, {2.0, 7.5, std::nullopt}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Bars lying down: the values along the bottom, the categories up the side with the first at
+// the bottom, each cluster's bars as the columns' spans (worked above) from the bottom up.
+TEST(BarsLyingDown, LieAlongTheValuesFromTheCategoriesUpTheSide) {
+  ChartDrawing chart = Categories(PlotKind::Column, Stacking::Clustered);
+  chart.horizontal_bars = true;
+  const Picture picture = Draw(chart, "BarsLyingDown");
+  // Picture::X maps the value axis (along the bottom), Picture::Y the categories.
+  const auto at = [&](double value, double category) {
+    return picture.At(picture.X(value), picture.Y(category));
+  };
+  EXPECT_TRUE(Near(at(2.5, 1.86), kFirst));
+  EXPECT_TRUE(Near(at(4.8, 1.86), kFirst));
+  EXPECT_TRUE(Near(at(1.0, 2.14), kSecond));
+  EXPECT_TRUE(Near(at(3.0, 2.14), Rgb{255, 255, 255}, 8));
+  EXPECT_TRUE(Near(at(1.0, 1.6), Rgb{255, 255, 255}, 8)); // the gap between clusters
+  std::vector<std::string> texts;
+  for (const auto &label : picture.layout.y.labels)
+    texts.push_back(label.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"一月", "二月", "三月", "四月"}));
+  EXPECT_GT(picture.layout.y.labels.front().box.center().y(),
+            picture.layout.y.labels.back().box.center().y());
+  EXPECT_LT(picture.layout.y.labels.front().box.right(), picture.layout.plot.left());
+}
+
 // (1, 1), (2, 4), (3, 1) on value axes: smoothed, the first piece's middle lies at
 // (1.4375, 2.6875), where the straight line lies at 2.3125 (worked from the Catmull-Rom
 // controls by hand).
