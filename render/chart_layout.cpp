@@ -106,6 +106,7 @@ void ScaleAxes(Layout &layout, const ChartDrawing &chart) {
     layout.horizontal = true;
     layout.x_dates = false;
     std::swap(layout.x, layout.y);
+    if (HasSecondary(chart)) layout.not_drawn.push_back("条形图的次坐标轴（按主坐标轴绘制）");
   } else if (HasSecondary(chart)) {
     layout.y2.axis = &chart.secondary_y_axis;
     layout.y2.scale = LayoutValueAxis(

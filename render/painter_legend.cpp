@@ -1,5 +1,7 @@
 // The legend: an entry per series, its sample (a line with its marker, or a filled square for
 // columns and areas) and its name, in a column or a row as the layout placed the box.
+#include <algorithm>
+
 #include <QPainter>
 
 #include "chart_painting.h"
@@ -12,7 +14,13 @@ void DrawLegend(QPainter &painter, const Layout &layout, const ChartDrawing &cha
   const bool row = chart.legend_position == LegendPosition::Top ||
                    chart.legend_position == LegendPosition::Bottom;
   QPointF at = layout.legend_box.topLeft() + QPointF(6, 4);
-  for (const SeriesDrawing &series : chart.series) {
+  // A column of bars lying down lists them top down as they lie, the last series' on top.
+  std::vector<const SeriesDrawing *> entries;
+  for (const SeriesDrawing &series : chart.series)
+    entries.push_back(&series);
+  if (chart.horizontal_bars && !row) std::reverse(entries.begin(), entries.end());
+  for (const SeriesDrawing *entry : entries) {
+    const SeriesDrawing &series = *entry;
     const double middle = at.y() + line / 2;
     if (series.kind == PlotKind::Line) {
       painter.setPen(ToPen(series.line));

@@ -167,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BarsLyingDown, LieAlongTheValuesFromTheCategoriesUpTheSide) {
   ChartDrawing chart = Categories(PlotKind::Column, Stacking::Clustered);
   chart.horizontal_bars = true;
+  chart.legend = true;
   const Picture picture = Draw(chart, "BarsLyingDown");
   // Picture::X maps the value axis (along the bottom), Picture::Y the categories.
   const auto at = [&](double value, double category) {
@@ -184,6 +185,14 @@ TEST(BarsLyingDown, LieAlongTheValuesFromTheCategoriesUpTheSide) {
   EXPECT_GT(picture.layout.y.labels.front().box.center().y(),
             picture.layout.y.labels.back().box.center().y());
   EXPECT_LT(picture.layout.y.labels.front().box.right(), picture.layout.plot.left());
+  // The legend lists them as they lie: the first series' entry at the bottom.
+  const QRectF legend(picture.layout.plot.right() + 2, 0, 999, 999);
+  const auto lowest_row = [&](const Rgb &rgb) {
+    for (double y = picture.image.height() / picture.k; y > 0; y -= 0.5)
+      if (Count(picture, QRectF(legend.left(), y, legend.width(), 0.75), rgb) > 0) return y;
+    return -1.0;
+  };
+  EXPECT_GT(lowest_row(kFirst), lowest_row(kSecond) + 5);
 }
 
 // (1, 1), (2, 4), (3, 1) on value axes: smoothed, the first piece's middle lies at
