@@ -114,6 +114,10 @@ void ScaleAxes(Layout &layout, const ChartDrawing &chart) {
         RangeOfValues(chart, layout.spans, true, chart.secondary_y_axis.log_base.has_value()),
         chart.date1904);
   }
+  // Minor ticks are placed on value axes only.
+  if (x.kind != AxisKind::Value && x.visible &&
+      (x.minor_gridlines.visible || x.minor_tick_mark != TickMark::None))
+    layout.not_drawn.push_back("X 轴的次要刻度线和次要网格线");
   NameUnsupportedFormat(layout, layout.x, "X");
   NameUnsupportedFormat(layout, layout.y, "Y");
   if (layout.y2.axis) NameUnsupportedFormat(layout, layout.y2, "次 Y");

@@ -581,6 +581,8 @@ void ApplySecondaryAxis(ChartDrawing &drawing, const chart::ChartModel &model,
   const chart::ConstAxisPair pair = chart::AxesOf(model, chart::AxisGroup::Secondary);
   const chart::ConstAxisPair primary = chart::AxesOf(model, chart::AxisGroup::Primary);
   if (!pair.value || pair.value == primary.value) return;
+  if (pair.category && pair.category != primary.category && !pair.category->deleted)
+    drawing.not_drawn.push_back("次分类轴（按主分类轴绘制）");
   AxisDrawing &axis = drawing.secondary_y_axis;
   axis.visible = !pair.value->deleted;
   axis.minimum = pair.value->minimum;

@@ -375,6 +375,14 @@ TEST(MinorGridlines, LieAtTheMinorUnitBetweenTheMajorOnes) {
   EXPECT_EQ(Count(picture, QRectF(x, picture.Y(3) - 1.5, 1, 3), kGrid), 0); // a major tick's
 }
 
+TEST(MinorTickMarks, OfACategoryAxisAreNamedNotDrawn) {
+  ChartDrawing chart = Categories(PlotKind::Column, Stacking::Clustered);
+  EXPECT_TRUE(Draw(chart, "CategoryMinor").not_drawn.empty());
+  chart.x_axis.minor_tick_mark = TickMark::Outside;
+  EXPECT_EQ(Draw(chart, "CategoryMinor").not_drawn,
+            (std::vector<std::string>{"X 轴的次要刻度线和次要网格线"}));
+}
+
 TEST(MinorTickMarks, LieOnTheAxisBetweenTheMajorOnes) {
   for (const TickMark mark : {TickMark::None, TickMark::Outside}) {
     ChartDrawing chart = ValueLine(0, 5);
