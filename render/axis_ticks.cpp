@@ -22,8 +22,61 @@ double CeilTo(double value, double step) { return std::ceil(value / step - 1e-9)
 void LabelTicks(AxisScale &scale, const AxisDrawing &axis, bool date1904) {
   NumberFormatText format(axis.number_format, date1904);
   scale.number_format_supported = format.supported();
+  const double unit = axis.display_unit > 0 ? axis.display_unit : 1;
   for (AxisTick &tick : scale.ticks)
-    tick.label = format.Format(tick.position);
+    tick.label = format.Format(unit == 1 ? tick.position : tick.position / unit);
+  scale.reversed = axis.reversed;
+}
+
+// Minor ticks every `unit` from the minimum, where no major tick lies.
+void PlaceMinorTicks(AxisScale &scale, double unit) {
+  if (!(unit > 0) || (scale.maximum - scale.minimum) / unit > kMaxTicks) return;
+  for (int k = 1; k <= kMaxTicks; ++k) {
+    const double position = scale.minimum + k * unit;
+    if (position > scale.maximum - 1e-9 * unit) break;
+    const bool on_major =
+        std::any_of(scale.ticks.begin(), scale.ticks.end(), [&](const AxisTick &t) {
+          return std::fabs(t.position - position) < 1e-6 * unit;
+        });
+    if (!on_major) scale.minor.push_back(position);
+  }
+}
+
+// The logarithmic scale: from the power of the base at or below the least positive value to the
+// one at or above the greatest (a stated positive bound kept), ticks at every power (or every
+// n-th, for a major unit of the base to the n), minor ticks at the multiples between.
+AxisScale LayoutLogAxis(const AxisDrawing &axis, std::optional<DataRange> data, bool date1904) {
+  const double base = *axis.log_base > 1 ? *axis.log_base : 10;
+  const auto exponent = [&](double value) { return std::log(value) / std::log(base); };
+  double low = data && data->low > 0 ? data->low : 1;
+  double high = data && data->high > 0 ? data->high : base;
+  if (axis.minimum && *axis.minimum > 0) low = *axis.minimum;
+  if (axis.maximum && *axis.maximum > 0) high = *axis.maximum;
+  if (high < low) high = low;
+  double lower =
+      axis.minimum && *axis.minimum > 0 ? low : std::pow(base, std::floor(exponent(low) + 1e-9));
+  double upper =
+      axis.maximum && *axis.maximum > 0 ? high : std::pow(base, std::ceil(exponent(high) - 1e-9));
+  if (upper <= lower) upper = lower * base;
+  AxisScale scale;
+  scale.minimum = lower;
+  scale.maximum = upper;
+  scale.log_base = base;
+  const int step = axis.major_unit && *axis.major_unit > 1
+                       ? std::max(1, static_cast<int>(std::lround(exponent(*axis.major_unit))))
+                       : 1;
+  const int first = static_cast<int>(std::ceil(exponent(lower) - 1e-9));
+  const int last = static_cast<int>(std::floor(exponent(upper) + 1e-9));
+  for (int k = first; k <= last && scale.ticks.size() < kMaxTicks; k += step)
+    scale.ticks.push_back({std::pow(base, k), {}});
+  for (int k = first - 1; k <= last && scale.minor.size() < kMaxTicks; ++k) {
+    for (int m = 2; m < base && m < 100; ++m) {
+      const double position = m * std::pow(base, k);
+      if (position > lower && position < upper) scale.minor.push_back(position);
+    }
+  }
+  LabelTicks(scale, axis, date1904);
+  return scale;
 }
 
 } // namespace
@@ -50,6 +103,7 @@ double NiceStep(double span, int steps) {
 //  - one value alone spans from 0 to it (1 for a zero); no values at all give 0 to 1.
 // A minimum, maximum or unit the chart states is kept, and the others are chosen around it.
 AxisScale LayoutValueAxis(const AxisDrawing &axis, std::optional<DataRange> data, bool date1904) {
+  if (axis.log_base) return LayoutLogAxis(axis, data, date1904);
   double low = data ? data->low : 0, high = data ? data->high : 1;
   if (axis.minimum) low = std::min(*axis.minimum, axis.maximum ? *axis.maximum : *axis.minimum);
   if (axis.maximum) high = std::max(*axis.maximum, low);
@@ -91,6 +145,8 @@ AxisScale LayoutValueAxis(const AxisDrawing &axis, std::optional<DataRange> data
     if (position > upper + 1e-9 * unit) break;
     scale.ticks.push_back({position, {}});
   }
+  const double minor = axis.minor_unit.value_or(unit / 5);
+  PlaceMinorTicks(scale, minor > 0 && std::isfinite(minor) ? minor : unit / 5);
   LabelTicks(scale, axis, date1904);
   return scale;
 }
@@ -186,8 +242,10 @@ AxisScale LayoutDateAxis(const AxisDrawing &axis, std::optional<DataRange> data,
 AxisScale LayoutCategoryAxis(const AxisDrawing &axis, std::size_t categories, bool date1904) {
   AxisScale scale;
   const std::size_t count = std::max<std::size_t>(categories, 1);
-  scale.minimum = 0.5;
-  scale.maximum = static_cast<double>(count) + 0.5;
+  // Between the marks the categories take a slot each; on them the first and last lie at the ends.
+  const bool on_marks = !axis.between_categories && count > 1;
+  scale.minimum = on_marks ? 1 : 0.5;
+  scale.maximum = static_cast<double>(count) + (on_marks ? 0 : 0.5);
   NumberFormatText format(axis.number_format, date1904);
   scale.number_format_supported = format.supported();
   for (std::size_t i = 0; i < count; ++i) {
@@ -195,6 +253,7 @@ AxisScale LayoutCategoryAxis(const AxisDrawing &axis, std::size_t categories, bo
         i < axis.category_labels.size() ? axis.category_labels[i] : std::to_string(i + 1);
     scale.ticks.push_back({static_cast<double>(i + 1), label});
   }
+  scale.reversed = axis.reversed;
   return scale;
 }
 

@@ -1,6 +1,9 @@
 // The scale of an axis and its labelled major ticks, exactly from the axis' settings: a value
 // axis from its minimum to its maximum by its major unit, a date axis from its minimum at its
-// major unit in calendar days, months or years, a category axis at every category. Settings left
+// major unit in calendar days, months or years, a category axis at every category; a logarithmic
+// value axis at the powers of its base (its minor ticks at their multiples), its minor ticks
+// otherwise at the minor unit (a fifth of the major one when automatic). Tick labels show the
+// values divided by the axis' display unit. Settings left
 // automatic get the spreadsheet programs' choice (see axis_ticks.cpp).
 #pragma once
 
@@ -21,6 +24,9 @@ struct AxisScale {
   double minimum = 0;
   double maximum = 1;
   std::vector<AxisTick> ticks;       // the major ticks, in order from the minimum
+  std::vector<double> minor;         // the minor ticks between and beside them
+  bool reversed = false;             // drawn from the maximum to the minimum
+  std::optional<double> log_base;    // logarithmic: positions by their logarithm
   std::optional<TimeUnit> base_unit; // a date axis' unit of the points' positions
   bool number_format_supported = true;
 };

@@ -73,11 +73,29 @@ struct PlotPoint {
   std::optional<double> y;
 };
 
+// How a series is drawn: a line through its points, columns or bars from the value axis' base
+// to its values, an area filled down to the base.
+enum class PlotKind { Line, Column, Area };
+// How the series of one kind stand beside or on each other (DrawingML's c:grouping).
+enum class Stacking { Standard, Clustered, Stacked, PercentStacked };
+
+struct DataLabels {
+  bool values = false; // each point's value beside it
+  std::string number_format = "General";
+  FontStyle font;
+};
+
 struct SeriesDrawing {
   std::string name; // for the legend
   std::vector<PlotPoint> points;
-  LineStyle line;
+  PlotKind kind = PlotKind::Line;
+  Stacking stacking = Stacking::Standard;
+  bool smooth = false;    // a line through its points as DrawingML's c:smooth draws it
+  bool secondary = false; // on the secondary value axis
+  LineStyle line;         // a line's line; a column's or area's border
+  FillStyle fill;         // a column's or area's inside
   MarkerStyle marker;
+  DataLabels labels;
 };
 
 enum class AxisKind { Value, Date, Category };
@@ -106,9 +124,22 @@ struct AxisDrawing {
   TickMark major_tick_mark = TickMark::Outside;
   TickLabelPosition tick_labels = TickLabelPosition::NextToAxis;
   std::vector<std::string> category_labels; // a category axis' texts, in order
+  // Scale.
+  bool reversed = false;          // from the maximum to the minimum
+  std::optional<double> log_base; // logarithmic; the ticks at its powers
+  std::optional<double> minor_unit;
+  double display_unit = 1;        // the labels show values divided by it
+  std::string display_unit_label; // named beside the axis ("千"), empty: not named
+  // Look.
+  LineStyle minor_gridlines{false, {}, 0.75, Dash::Solid};
+  TickMark minor_tick_mark = TickMark::None;
+  double tick_label_rotation = 0; // degrees, clockwise positive
+  int tick_label_skip = 1;        // a category axis labels every n-th category
+  int tick_mark_skip = 1;         // and marks every n-th
+  bool between_categories = true; // a category axis' points lie between its marks
 };
 
-enum class LegendPosition { Right, Left, Top, Bottom };
+enum class LegendPosition { Right, Left, Top, Bottom, TopRight };
 
 struct ChartDrawing {
   TextDrawing title;
@@ -125,6 +156,15 @@ struct ChartDrawing {
     return axis;
   }();
   AxisDrawing y_axis;
+  // The value axis on the right of the series marked secondary; not visible when there are none.
+  AxisDrawing secondary_y_axis = [] {
+    AxisDrawing axis;
+    axis.visible = false;
+    return axis;
+  }();
+  bool horizontal_bars = false; // the category axis vertical, columns lying as bars
+  int gap_width = 150;          // between clusters of columns, in % of a column's width
+  int overlap = 0;              // of the columns of a cluster, -100 … 100 %
   std::vector<SeriesDrawing> series;
   bool date1904 = false;
   // What the chart holds that the renderer does not draw, named for the user ("对数刻度").

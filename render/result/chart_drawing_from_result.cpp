@@ -256,8 +256,7 @@ std::optional<TimeUnit> TimeUnitOf(std::optional<int> unit) {
   return std::nullopt;
 }
 
-void ApplyAxisState(AxisDrawing &axis, const workbook::AxisState &state, const std::string &name,
-                    std::vector<std::string> &not_drawn) {
+void ApplyAxisState(AxisDrawing &axis, const workbook::AxisState &state) {
   axis.visible = state.present;
   axis.minimum = state.minimum;
   axis.maximum = state.maximum;
@@ -275,9 +274,36 @@ void ApplyAxisState(AxisDrawing &axis, const workbook::AxisState &state, const s
     axis.crosses = Crossing::AutoZero;
   }
   axis.title.text = state.title;
-  if (state.reverse_order) not_drawn.push_back(name + "的逆序刻度");
-  if (state.log_scale) not_drawn.push_back(name + "的对数刻度");
-  if (!state.display_unit.empty()) not_drawn.push_back(name + "的显示单位");
+}
+
+// A display unit's divisor and the name Chinese spreadsheets show beside the axis.
+std::pair<double, std::string> DisplayUnitOf(const chart::DisplayUnits &units) {
+  switch (units.unit) {
+  case chart::DisplayUnit::Hundreds: return {1e2, "百"};
+  case chart::DisplayUnit::Thousands: return {1e3, "千"};
+  case chart::DisplayUnit::TenThousands: return {1e4, "万"};
+  case chart::DisplayUnit::HundredThousands: return {1e5, "十万"};
+  case chart::DisplayUnit::Millions: return {1e6, "百万"};
+  case chart::DisplayUnit::TenMillions: return {1e7, "千万"};
+  case chart::DisplayUnit::HundredMillions: return {1e8, "亿"};
+  case chart::DisplayUnit::Billions: return {1e9, "十亿"};
+  case chart::DisplayUnit::Trillions: return {1e12, "兆"};
+  case chart::DisplayUnit::Custom: break;
+  }
+  return {units.custom > 0 ? units.custom : 1, GeneralNumberText(units.custom)};
+}
+
+// The scale the model states beyond the run's: direction, logarithm, minor unit, display unit.
+void ApplyAxisScale(AxisDrawing &axis, const chart::Axis &model) {
+  axis.reversed = model.reversed;
+  if (model.log_base && *model.log_base >= 2 && *model.log_base <= 1000)
+    axis.log_base = model.log_base;
+  if (model.minor_unit && *model.minor_unit > 0) axis.minor_unit = model.minor_unit;
+  if (model.display_units) {
+    const auto [divisor, label] = DisplayUnitOf(*model.display_units);
+    axis.display_unit = divisor;
+    if (model.display_units->label) axis.display_unit_label = label;
+  }
 }
 
 TickMark TickMarkOf(chart::TickMark mark) {
@@ -315,18 +341,21 @@ void ApplyAxisLook(AxisDrawing &axis, const chart::Axis *model, const FontStyle 
   axis.line = LineOf(model->format.line, automatic_line);
   if (model->major_gridlines)
     axis.major_gridlines = LineOf(model->major_gridlines->line, automatic_line);
-  if (model->minor_gridlines) not_drawn.push_back(name + "的次要网格线");
+  if (model->minor_gridlines)
+    axis.minor_gridlines = LineOf(model->minor_gridlines->line, automatic_line);
   if (model->number_format && !model->number_format->code.empty())
     axis.number_format = model->number_format->code;
   if (model->major_tick_mark) axis.major_tick_mark = TickMarkOf(*model->major_tick_mark);
-  if (model->minor_tick_mark && *model->minor_tick_mark != chart::TickMark::None)
-    not_drawn.push_back(name + "的次要刻度线");
+  if (model->minor_tick_mark) axis.minor_tick_mark = TickMarkOf(*model->minor_tick_mark);
   if (model->tick_label_position) axis.tick_labels = TickLabelsOf(*model->tick_label_position);
   axis.tick_font = FontOf(model->tick_font, base);
   if (const auto rotation = model->tick_label_rotation;
-      rotation && *rotation != 0 && *rotation != -1000) { // -1000°: DrawingML's "not rotated"
-    not_drawn.push_back(name + "刻度标签的旋转");
+      rotation && *rotation != -1000) { // -1000°: DrawingML's "not rotated"
+    axis.tick_label_rotation = std::clamp(*rotation, -90.0, 90.0);
   }
+  axis.tick_label_skip = std::max(1, model->drawing.tick_label_skip.value_or(1));
+  axis.tick_mark_skip = std::max(1, model->drawing.tick_mark_skip.value_or(1));
+  ApplyAxisScale(axis, *model);
   FontStyle title_font = base;
   title_font.bold = true;
   axis.title.font = FontOf(model->title ? model->title->font : std::nullopt, title_font);
@@ -389,11 +418,11 @@ const char *ChartTypeName(const chart::ChartGroup &group) {
 }
 
 void NoteSeriesNotDrawn(const chart::Series &series, std::vector<std::string> &not_drawn) {
-  if (series.smooth.value_or(false)) not_drawn.push_back("平滑线（按折线绘制）");
   if (series.drawing.trendline) not_drawn.push_back("趋势线");
   if (series.drawing.error_bars) not_drawn.push_back("误差线");
   if (series.drawing.point_formats) not_drawn.push_back("单个数据点的格式");
-  if (series.drawing.data_labels) not_drawn.push_back("数据标签");
+  if (series.drawing.data_labels && !series.drawing.values_shown)
+    not_drawn.push_back("数据标签（类别名称或系列名称）");
 }
 
 // The series' line and markers: its own where it states them, else Excel's automatic ones for
@@ -406,6 +435,13 @@ void ApplySeriesLook(SeriesDrawing &drawing, const chart::ChartGroup &group,
   const bool scatter_without_line =
       scatter && (style == chart::ScatterStyle::Marker || style == chart::ScatterStyle::None);
   const Rgb automatic = AccentColor(index);
+  if (group.type == chart::ChartType::Bar || group.type == chart::ChartType::Area) {
+    // Columns and areas: filled in the series' colour, no border unless stated.
+    std::vector<std::string> ignored;
+    drawing.fill = FillOf(series.format, FillStyle{true, automatic}, ignored, "");
+    drawing.line = LineOf(series.format.line, LineStyle{false, automatic, 0.75, Dash::Solid});
+    return;
+  }
   drawing.line =
       LineOf(series.format.line, LineStyle{!scatter_without_line, automatic, 2.25, Dash::Solid});
   const std::optional<MarkerShape> stated = StatedMarker(series.marker);
@@ -450,8 +486,34 @@ void ReadPoints(SeriesDrawing &drawing, AxisKind x_kind, const workbook::Documen
   }
 }
 
+Stacking StackingOf(const std::optional<chart::Grouping> &grouping) {
+  switch (grouping.value_or(chart::Grouping::Standard)) {
+  case chart::Grouping::Standard: return Stacking::Standard;
+  case chart::Grouping::Clustered: return Stacking::Clustered;
+  case chart::Grouping::Stacked: return Stacking::Stacked;
+  case chart::Grouping::PercentStacked: return Stacking::PercentStacked;
+  }
+  return Stacking::Standard;
+}
+
+// What the series is drawn as: its group's type and stacking, its smoothing, its value labels.
+void ApplySeriesKind(SeriesDrawing &drawing, const chart::ChartGroup &group,
+                     const chart::Series &series, const FontStyle &base) {
+  drawing.kind = group.type == chart::ChartType::Bar    ? PlotKind::Column
+                 : group.type == chart::ChartType::Area ? PlotKind::Area
+                                                        : PlotKind::Line;
+  drawing.stacking =
+      group.type == chart::ChartType::Scatter ? Stacking::Standard : StackingOf(group.grouping);
+  drawing.smooth = drawing.kind == PlotKind::Line && series.smooth.value_or(false);
+  drawing.labels.values = series.drawing.values_shown;
+  if (!series.drawing.label_format.empty())
+    drawing.labels.number_format = series.drawing.label_format;
+  drawing.labels.font = FontOf(series.drawing.label_font, base);
+}
+
 void ReadSeries(ChartDrawing &drawing, const workbook::Document &document,
-                const chart::ChartGroup &group, std::vector<std::string> &category_labels) {
+                const chart::ChartGroup &group, bool secondary, const FontStyle &base,
+                std::vector<std::string> &category_labels) {
   for (std::size_t position = 0; position < group.series.size(); ++position) {
     const chart::Series &series = group.series[position];
     SeriesDrawing result;
@@ -463,7 +525,9 @@ void ReadSeries(ChartDrawing &drawing, const workbook::Document &document,
             TextOf(cells.front(), document.dates == workbook::DateSystem::Date1904, "yyyy-mm-dd");
     }
     ApplySeriesLook(result, group, series,
-                    series.index.value_or(static_cast<std::uint32_t>(position)));
+                    series.index.value_or(static_cast<std::uint32_t>(drawing.series.size())));
+    ApplySeriesKind(result, group, series, base);
+    result.secondary = secondary;
     NoteSeriesNotDrawn(series, drawing.not_drawn);
     ReadPoints(result, drawing.x_axis.kind, document, series, category_labels);
     drawing.series.push_back(std::move(result));
@@ -502,12 +566,39 @@ void ApplyTitleAndLegend(ChartDrawing &drawing, const chart::ChartModel &model,
   drawing.legend = model.legend.has_value();
   if (!model.legend) return;
   const auto position = model.legend->position.value_or(chart::LegendPosition::Right);
-  drawing.legend_position = position == chart::LegendPosition::Bottom ? LegendPosition::Bottom
-                            : position == chart::LegendPosition::Top  ? LegendPosition::Top
-                            : position == chart::LegendPosition::Left ? LegendPosition::Left
-                                                                      : LegendPosition::Right;
+  drawing.legend_position = position == chart::LegendPosition::Bottom     ? LegendPosition::Bottom
+                            : position == chart::LegendPosition::Top      ? LegendPosition::Top
+                            : position == chart::LegendPosition::Left     ? LegendPosition::Left
+                            : position == chart::LegendPosition::TopRight ? LegendPosition::TopRight
+                                                                          : LegendPosition::Right;
   drawing.legend_font = FontOf(model.legend->font, base);
   if (model.legend->drawing.entries_formatted) drawing.not_drawn.push_back("图例项的单独设置");
+}
+
+// The secondary value axis: its scale and look as the model states them, on the right.
+void ApplySecondaryAxis(ChartDrawing &drawing, const chart::ChartModel &model,
+                        const FontStyle &base) {
+  const chart::ConstAxisPair pair = chart::AxesOf(model, chart::AxisGroup::Secondary);
+  const chart::ConstAxisPair primary = chart::AxesOf(model, chart::AxisGroup::Primary);
+  if (!pair.value || pair.value == primary.value) return;
+  if (pair.category && pair.category != primary.category && !pair.category->deleted)
+    drawing.not_drawn.push_back("次分类轴（按主分类轴绘制）");
+  AxisDrawing &axis = drawing.secondary_y_axis;
+  axis.visible = !pair.value->deleted;
+  axis.minimum = pair.value->minimum;
+  axis.maximum = pair.value->maximum;
+  axis.major_unit = pair.value->major_unit;
+  if (pair.value->title) axis.title.text = pair.value->title->text;
+  ApplyAxisLook(axis, pair.value, base, true, "次 Y 轴", drawing.not_drawn);
+  // Its series are drawn against it even when it is hidden.
+  if (!axis.visible) {
+    axis.visible = true;
+    axis.line.visible = false;
+    axis.tick_labels = TickLabelPosition::None;
+    axis.major_tick_mark = axis.minor_tick_mark = TickMark::None;
+    axis.major_gridlines.visible = axis.minor_gridlines.visible = false;
+    axis.title.text.clear();
+  }
 }
 
 // The axes: the first group's pair (its X axis first), their scale and crossing as the run's
@@ -524,36 +615,56 @@ void ApplyAxes(ChartDrawing &drawing, const chart::ChartModel &model, const Char
     x = model.AxisById(first->axis_ids[0]);
     y = model.AxisById(first->axis_ids[1]);
   }
-  ApplyAxisState(drawing.x_axis, state.category_axis, "X 轴", drawing.not_drawn);
-  ApplyAxisState(drawing.y_axis, state.value_axis, "Y 轴", drawing.not_drawn);
-  ApplyAxisLook(drawing.x_axis, x, base, false, "X 轴", drawing.not_drawn);
-  ApplyAxisLook(drawing.y_axis, y, base, true, "Y 轴", drawing.not_drawn);
+  ApplyAxisState(drawing.x_axis, state.category_axis);
+  ApplyAxisState(drawing.y_axis, state.value_axis);
+  // Bars lying down have their categories up the side and their values along the bottom.
+  const bool lying = first && first->type == chart::ChartType::Bar &&
+                     first->bar_direction == chart::BarDirection::Bar;
+  ApplyAxisLook(drawing.x_axis, x, base, lying, "X 轴", drawing.not_drawn);
+  ApplyAxisLook(drawing.y_axis, y, base, !lying, "Y 轴", drawing.not_drawn);
+  // A value axis cross between its categories' marks or on them (c:crossBetween).
+  if (y && y->cross_between == chart::CrossBetween::MidCategory)
+    drawing.x_axis.between_categories = false;
+  ApplySecondaryAxis(drawing, model, base);
 }
 
-// Line and scatter charts are drawn: the first group's series; other types and further groups
-// are named.
+bool Drawable(const chart::ChartGroup &group) {
+  switch (group.type) {
+  case chart::ChartType::Line:
+  case chart::ChartType::Scatter:
+  case chart::ChartType::Area: return true;
+  case chart::ChartType::Bar: return group.drawing.element == "barChart";
+  default: return false;
+  }
+}
+
+// The groups of line, scatter, column and area charts are drawn, those on other axes than the
+// first group's on the secondary value axis; other types are named.
 void ApplyGroups(ChartDrawing &drawing, const workbook::Document &document,
-                 const chart::ChartModel &model) {
+                 const chart::ChartModel &model, const FontStyle &base) {
   std::vector<std::string> &not_drawn = drawing.not_drawn;
   std::vector<std::string> category_labels;
-  for (std::size_t g = 0; g < model.groups.size(); ++g) {
-    const chart::ChartGroup &group = model.groups[g];
-    const bool drawable =
-        group.type == chart::ChartType::Line || group.type == chart::ChartType::Scatter;
-    if (g > 0) {
-      not_drawn.push_back(std::string("第二组图表（") +
-                          (drawable ? "次坐标轴上的系列" : ChartTypeName(group)) + "）");
-      break;
-    }
-    if (!drawable) {
+  const std::vector<std::uint32_t> primary =
+      model.groups.empty() ? std::vector<std::uint32_t>{} : model.groups.front().axis_ids;
+  for (const chart::ChartGroup &group : model.groups) {
+    if (!Drawable(group)) {
       not_drawn.push_back(std::string("图表类型：") + ChartTypeName(group));
-      break;
+      continue;
     }
-    if (group.grouping && *group.grouping != chart::Grouping::Standard)
-      not_drawn.push_back("堆积折线（按普通折线绘制）");
+    if (group.type == chart::ChartType::Bar) {
+      if (group.bar_direction == chart::BarDirection::Bar) drawing.horizontal_bars = true;
+      if (group.gap_width) drawing.gap_width = *group.gap_width;
+      if (group.overlap) drawing.overlap = *group.overlap;
+    }
     if (group.drawing.lines_or_bars) not_drawn.push_back("垂直线、高低点连线或涨跌柱线");
-    ReadSeries(drawing, document, group, category_labels);
+    const bool secondary = group.axis_ids != primary && drawing.secondary_y_axis.visible;
+    ReadSeries(drawing, document, group, secondary, base, category_labels);
   }
+  // A percent stack's axis shows fractions of the whole: as percentages unless it says otherwise.
+  const bool percent = std::any_of(drawing.series.begin(), drawing.series.end(), [](auto &s) {
+    return s.stacking == Stacking::PercentStacked && !s.secondary;
+  });
+  if (percent && drawing.y_axis.number_format == "General") drawing.y_axis.number_format = "0%";
   drawing.x_axis.category_labels = std::move(category_labels);
 }
 
@@ -561,6 +672,8 @@ void ApplyGroups(ChartDrawing &drawing, const workbook::Document &document,
 void ApplyBlanks(ChartDrawing &drawing, const std::string &blanks) {
   if (blanks != "zero" && blanks != "span") return;
   for (SeriesDrawing &series : drawing.series) {
+    // Stacks and columns keep every category's place: a blank there is a zero.
+    if (blanks == "span" && series.kind != PlotKind::Line) continue;
     std::vector<PlotPoint> kept;
     for (const PlotPoint &point : series.points) {
       if (point.y)
@@ -599,7 +712,7 @@ ChartDrawing ChartDrawingFromResult(const ResultWorkbook &result, const std::str
   const FontStyle base = ApplyAreas(drawing, model);
   ApplyTitleAndLegend(drawing, model, base);
   ApplyAxes(drawing, model, workbook::ChartStateOf(model), base);
-  ApplyGroups(drawing, document, model);
+  ApplyGroups(drawing, document, model, base);
   ApplyBlanks(drawing, model.drawing.blanks_as);
   std::vector<std::string> &not_drawn = drawing.not_drawn;
   std::sort(not_drawn.begin(), not_drawn.end());

@@ -239,7 +239,12 @@ def main():
             # The first line names the engine that ran; nothing may follow it.
             lines = stderr.strip().splitlines()
             report.equal(lines[:1], ["使用内置引擎绘图"], "run", "the engine named first")
-            report.equal(lines[1:], [], "run", "warnings for charts the renderer draws whole")
+            # Drawn whole: at most the template's fonts this machine lacks named with what took
+            # their place.
+            left_out = [re.sub(r"字体“[^”]+”（以[^）]*代替）|、", "", line.split("未绘制：", 1)[-1])
+                        for line in lines[1:]]
+            report.equal([item for item in left_out if item], [], "run",
+                         "warnings for charts the renderer draws whole")
             check_chart_pages(report, pdf, POINTS)
             check_table(report, pdf, POINTS)
             check_images(report, charts, POINTS, (600, 400), "png")

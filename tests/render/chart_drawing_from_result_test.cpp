@@ -4,6 +4,7 @@
 // them), not taken from the code under test.
 #include "render/result/chart_drawing_from_result.h"
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -429,6 +430,176 @@ TEST_F(ChartDrawingFromResultTest, TheChartSheetsAreListedInTheWorkbooksOrder) {
   Drawn(LineChart());
   EXPECT_EQ(ChartSheetNames(*result_), (std::vector<std::string>{"EX1图"}));
 }
+
+} // namespace
+} // namespace trevallo::render
+
+namespace trevallo::render {
+namespace {
+
+// What the chart part of a template states reaches the drawing: the part's XML (groups and axes
+// inside the plot area) as a template writer writes it, and what the drawing must then hold.
+struct PartCase {
+  const char *name;
+  std::string plot_area;
+  std::function<void(const ChartDrawing &)> check;
+  std::string after_plot_area = ""; // the legend
+};
+
+void PrintTo(const PartCase &c, std::ostream *out) { *out << c.name; }
+
+const char *const kSeriesB =
+    R"(<c:ser><c:idx val="0"/><c:order val="0"/><c:val><c:numRef><c:f>EX1!$B$2:$B$6</c:f>)"
+    R"(</c:numRef></c:val></c:ser>)";
+const char *const kSeriesC =
+    R"(<c:ser><c:idx val="1"/><c:order val="1"/><c:val><c:numRef><c:f>EX1!$C$2:$C$6</c:f>)"
+    R"(</c:numRef></c:val></c:ser>)";
+
+std::string Axes(const std::string &category, const std::string &value) {
+  return R"(<c:catAx><c:axId val="1"/>)" + category +
+         R"(<c:crossAx val="2"/></c:catAx><c:valAx><c:axId val="2"/>)" + value +
+         R"(<c:crossAx val="1"/></c:valAx>)";
+}
+
+std::string Bars(const std::string &grouping, const std::string &more = "") {
+  return R"(<c:barChart><c:barDir val="col"/><c:grouping val=")" + grouping + R"("/>)" + kSeriesB +
+         kSeriesC + more + R"(<c:axId val="1"/><c:axId val="2"/></c:barChart>)" + Axes("", "");
+}
+
+std::string Line(const std::string &series_more, const std::string &category,
+                 const std::string &value) {
+  return std::string(R"(<c:lineChart><c:grouping val="standard"/><c:ser><c:idx val="0"/>)") +
+         R"(<c:order val="0"/>)" + series_more +
+         R"(<c:val><c:numRef><c:f>EX1!$B$2:$B$6</c:f></c:numRef></c:val></c:ser>)" +
+         R"(<c:axId val="1"/><c:axId val="2"/></c:lineChart>)" + Axes(category, value);
+}
+
+class PartFeatureTest : public ChartDrawingFromResultTest,
+                        public testing::WithParamInterface<PartCase> {};
+
+TEST_P(PartFeatureTest, ReachesTheDrawing) {
+  const std::string xml =
+      R"(<c:chartSpace xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart" )"
+      R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><c:chart><c:plotArea>)" +
+      GetParam().plot_area + "</c:plotArea>" + GetParam().after_plot_area +
+      "</c:chart></c:chartSpace>";
+  const ChartDrawing drawing = Drawn(workbook::ChartPart(xml, "xl/charts/chart1.xml"));
+  GetParam().check(drawing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartFeatureTest,
+    testing::Values(
+        PartCase{"ClusteredColumns", Bars("clustered", R"(<c:gapWidth val="80"/>)"),
+                 [](const ChartDrawing &d) {
+                   ASSERT_EQ(d.series.size(), 2u);
+                   EXPECT_EQ(d.series[1].kind, PlotKind::Column);
+                   EXPECT_EQ(d.series[1].stacking, Stacking::Clustered);
+                   EXPECT_EQ(d.series[1].fill.color, (Rgb{0xC0, 0x50, 0x4D})); // accent 2
+                   EXPECT_FALSE(d.series[1].line.visible);
+                   EXPECT_EQ(d.gap_width, 80);
+                   EXPECT_TRUE(d.not_drawn.empty());
+                 }},
+        PartCase{"PercentStackedColumnsShowPercents", Bars("percentStacked"),
+                 [](const ChartDrawing &d) {
+                   EXPECT_EQ(d.series[0].stacking, Stacking::PercentStacked);
+                   EXPECT_EQ(d.y_axis.number_format, "0%");
+                 }},
+        PartCase{"StackedArea",
+                 std::string(R"(<c:areaChart><c:grouping val="stacked"/>)") + kSeriesB +
+                     R"(<c:axId val="1"/><c:axId val="2"/></c:areaChart>)" + Axes("", ""),
+                 [](const ChartDrawing &d) {
+                   EXPECT_EQ(d.series[0].kind, PlotKind::Area);
+                   EXPECT_EQ(d.series[0].stacking, Stacking::Stacked);
+                 }},
+        PartCase{"Smoothed", Line(R"(<c:smooth val="1"/>)", "", ""),
+                 [](const ChartDrawing &d) {
+                   EXPECT_TRUE(d.series[0].smooth);
+                   EXPECT_TRUE(d.not_drawn.empty());
+                 }},
+        PartCase{"ValueLabels",
+                 Line(R"(<c:dLbls><c:numFmt formatCode="0.00" sourceLinked="0"/>)"
+                      R"(<c:showVal val="1"/></c:dLbls>)",
+                      "", ""),
+                 [](const ChartDrawing &d) {
+                   EXPECT_TRUE(d.series[0].labels.values);
+                   EXPECT_EQ(d.series[0].labels.number_format, "0.00");
+                   EXPECT_TRUE(d.not_drawn.empty());
+                 }},
+        PartCase{"ReversedLogValueAxis",
+                 Line("", "",
+                      R"(<c:scaling><c:logBase val="10"/><c:orientation val="maxMin"/>)"
+                      R"(</c:scaling>)"),
+                 [](const ChartDrawing &d) {
+                   EXPECT_TRUE(d.y_axis.reversed);
+                   EXPECT_EQ(d.y_axis.log_base, 10.0);
+                   EXPECT_TRUE(d.not_drawn.empty());
+                 }},
+        PartCase{"MinorLinesAndUnits",
+                 Line("", "",
+                      R"(<c:minorGridlines/><c:minorTickMark val="out"/>)"
+                      R"(<c:minorUnit val="0.25"/><c:dispUnits><c:builtInUnit val="thousands"/>)"
+                      R"(<c:dispUnitsLbl/></c:dispUnits>)"),
+                 [](const ChartDrawing &d) {
+                   EXPECT_TRUE(d.y_axis.minor_gridlines.visible);
+                   EXPECT_EQ(d.y_axis.minor_tick_mark, TickMark::Outside);
+                   EXPECT_EQ(d.y_axis.minor_unit, 0.25);
+                   EXPECT_EQ(d.y_axis.display_unit, 1000);
+                   EXPECT_EQ(d.y_axis.display_unit_label, "千");
+                   EXPECT_TRUE(d.not_drawn.empty());
+                 }},
+        PartCase{"TurnedAndSkippedLabels",
+                 Line("",
+                      R"(<c:txPr><a:bodyPr rot="-2700000"/><a:p><a:pPr><a:defRPr/></a:pPr>)"
+                      R"(</a:p></c:txPr><c:tickLblSkip val="2"/><c:tickMarkSkip val="3"/>)",
+                      ""),
+                 [](const ChartDrawing &d) {
+                   EXPECT_EQ(d.x_axis.tick_label_rotation, -45);
+                   EXPECT_EQ(d.x_axis.tick_label_skip, 2);
+                   EXPECT_EQ(d.x_axis.tick_mark_skip, 3);
+                   EXPECT_TRUE(d.not_drawn.empty());
+                 }},
+        // A column group on the first axes and a line group on a second pair: the line's series
+        // on the secondary value axis, with its bounds.
+        PartCase{"LineOnASecondaryAxis",
+                 std::string(R"(<c:barChart><c:barDir val="col"/><c:grouping val="clustered"/>)") +
+                     kSeriesB +
+                     R"(<c:axId val="1"/><c:axId val="2"/></c:barChart><c:lineChart>)"
+                     R"(<c:grouping val="standard"/>)" +
+                     kSeriesC + R"(<c:axId val="3"/><c:axId val="4"/></c:lineChart>)" +
+                     Axes("", "") +
+                     R"(<c:catAx><c:axId val="3"/><c:delete val="1"/><c:crossAx val="4"/>)"
+                     R"(</c:catAx><c:valAx><c:axId val="4"/><c:scaling><c:max val="300"/>)"
+                     R"(</c:scaling><c:axPos val="r"/><c:crosses val="max"/>)"
+                     R"(<c:crossAx val="3"/></c:valAx>)",
+                 [](const ChartDrawing &d) {
+                   ASSERT_EQ(d.series.size(), 2u);
+                   EXPECT_FALSE(d.series[0].secondary);
+                   EXPECT_EQ(d.series[0].kind, PlotKind::Column);
+                   EXPECT_TRUE(d.series[1].secondary);
+                   EXPECT_EQ(d.series[1].kind, PlotKind::Line);
+                   EXPECT_TRUE(d.secondary_y_axis.visible);
+                   EXPECT_EQ(d.secondary_y_axis.maximum, 300);
+                   EXPECT_TRUE(d.not_drawn.empty());
+                 }},
+        PartCase{"LegendInTheTopRightCorner", Line("", "", ""),
+                 [](const ChartDrawing &d) {
+                   EXPECT_TRUE(d.legend);
+                   EXPECT_EQ(d.legend_position, LegendPosition::TopRight);
+                 },
+                 R"(<c:legend><c:legendPos val="tr"/></c:legend>)"},
+        PartCase{"BarsLyingDown",
+                 std::string(R"(<c:barChart><c:barDir val="bar"/><c:grouping val="clustered"/>)") +
+                     kSeriesB + R"(<c:axId val="1"/><c:axId val="2"/></c:barChart>)" + Axes("", ""),
+                 [](const ChartDrawing &d) {
+                   EXPECT_TRUE(d.horizontal_bars);
+                   EXPECT_EQ(d.series[0].kind, PlotKind::Column);
+                   // The category axis' title up the side reads bottom to top.
+                   EXPECT_TRUE(d.x_axis.title_rotated);
+                   EXPECT_FALSE(d.y_axis.title_rotated);
+                   EXPECT_TRUE(d.not_drawn.empty());
+                 }}),
+    [](const testing::TestParamInfo<PartCase> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace trevallo::render

@@ -206,6 +206,9 @@ struct Series {
     bool error_bars = false;
     bool point_formats = false; // c:dPt: points of their own look
     bool data_labels = false;   // values, categories or names shown at the points
+    bool values_shown = false;  // the points' values among them (c:showVal)
+    std::string label_format;   // the labels' number format code, empty when not stated
+    std::optional<Font> label_font;
   };
   ForDrawing<Look> drawing{};
   bool operator==(const Series &) const = default;
@@ -340,6 +343,11 @@ struct Axis {
   ShapeFormat format;                        // the axis line
   std::optional<Font> tick_font;             // the tick labels
   std::optional<double> tick_label_rotation; // degrees, as Title::rotation
+  struct Look {
+    std::optional<int> tick_label_skip; // c:tickLblSkip: every n-th category labelled
+    std::optional<int> tick_mark_skip;  // c:tickMarkSkip: every n-th category marked
+  };
+  ForDrawing<Look> drawing{};
   bool operator==(const Axis &) const = default;
 };
 

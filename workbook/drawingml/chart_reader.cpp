@@ -317,6 +317,9 @@ Series ReadSeries(const pugi::xml_node &series) {
   result.drawing.data_labels = ReadFlag(labels, "showVal").value_or(false) ||
                                ReadFlag(labels, "showCatName").value_or(false) ||
                                ReadFlag(labels, "showSerName").value_or(false);
+  result.drawing.values_shown = ReadFlag(labels, "showVal").value_or(false);
+  result.drawing.label_format = Child(labels, "numFmt").attribute("formatCode").value();
+  result.drawing.label_font = ReadTextFont(Child(labels, "txPr"));
   return result;
 }
 
@@ -407,6 +410,8 @@ Axis ReadAxis(const pugi::xml_node &axis) {
   result.format = ReadShapeFormat(Child(axis, "spPr"));
   result.tick_font = ReadTextFont(Child(axis, "txPr"));
   result.tick_label_rotation = ReadTextRotation(Child(axis, "txPr"));
+  result.drawing.tick_label_skip = ChildInt(axis, "tickLblSkip");
+  result.drawing.tick_mark_skip = ChildInt(axis, "tickMarkSkip");
   return result;
 }
 
