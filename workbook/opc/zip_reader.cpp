@@ -136,6 +136,13 @@ std::string ZipReader::Read(const std::string &name) {
 }
 
 std::string_view ZipReader::ReadInto(const std::string &name, std::string &data) {
+  const auto [index, size] = Admit(name);
+  const std::string_view entry = ReadEntry(index, size, name, data);
+  total_read_ += size;
+  return entry;
+}
+
+std::pair<std::uint64_t, std::uint64_t> ZipReader::Admit(const std::string &name) {
   const std::int64_t index = Locate(name);
   if (index < 0) throw FileFormatError(path_, "缺少部件 " + name);
   zip_stat_t st;
@@ -154,19 +161,24 @@ std::string_view ZipReader::ReadInto(const std::string &name, std::string &data)
   if (total_read_ + st.size > limits_.max_total_size) {
     throw FileFormatError(path_, "文件解压后的总大小超出限制");
   }
-  zip_file_t *file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+  return {static_cast<std::uint64_t>(index), st.size};
+}
+
+std::string_view ZipReader::ReadEntry(std::uint64_t index, std::uint64_t size,
+                                      const std::string &name, std::string &data) {
+  zip_file_t *file = zip_fopen_index(archive_, index, 0);
   if (!file) {
     throw FileFormatError(path_, "无法打开部件 " + name + "：" + zip_strerror(archive_));
   }
   // Grown as data arrives, so a size declared larger than the data costs nothing; what the
   // buffer already holds is overwritten, never cleared first.
   std::uint64_t done = 0;
-  while (done < st.size) {
+  while (done < size) {
     const std::size_t chunk =
-        static_cast<std::size_t>(std::min<std::uint64_t>(st.size - done, 1u << 20));
+        static_cast<std::size_t>(std::min<std::uint64_t>(size - done, 1u << 20));
     const std::size_t end = static_cast<std::size_t>(done) + chunk;
     if (data.size() < end)
-      data.resize(std::max(end, std::min(data.size() * 2, static_cast<std::size_t>(st.size))));
+      data.resize(std::max(end, std::min(data.size() * 2, static_cast<std::size_t>(size))));
     const zip_int64_t n = zip_fread(file, data.data() + done, chunk);
     if (n < 0) {
       const std::string why = zip_file_strerror(file);
@@ -178,18 +190,87 @@ std::string_view ZipReader::ReadInto(const std::string &name, std::string &data)
   }
   // Reading on to the end is also what makes libzip check the CRC: a failure there is damage.
   char extra;
-  const zip_int64_t tail = done == st.size ? zip_fread(file, &extra, 1) : 0;
+  const zip_int64_t tail = done == size ? zip_fread(file, &extra, 1) : 0;
   if (tail < 0) {
     const std::string why = zip_file_strerror(file);
     zip_fclose(file);
     throw FileFormatError(path_, "部件 " + name + " 已损坏：" + why);
   }
   zip_fclose(file);
-  if (done != st.size || tail > 0) {
+  if (done != size || tail > 0) {
     throw FileFormatError(path_, "部件 " + name + " 的实际大小与声明不符");
   }
-  total_read_ += st.size;
   return std::string_view(data.data(), static_cast<std::size_t>(done));
+}
+
+ZipEntryStream ZipReader::Stream(const std::string &name) {
+  const auto [index, size] = Admit(name);
+  ZipEntryStream stream(*this, name, index, size);
+  total_read_ += size;
+  return stream;
+}
+
+ZipEntryStream::ZipEntryStream(ZipReader &zip, const std::string &name, std::uint64_t index,
+                               std::uint64_t size)
+    : zip_(&zip), name_(name), index_(index), size_(size) {
+  Open();
+}
+
+ZipEntryStream::ZipEntryStream(ZipEntryStream &&other) noexcept
+    : zip_(other.zip_), name_(std::move(other.name_)), index_(other.index_), size_(other.size_),
+      done_(other.done_), file_(other.file_), ended_(other.ended_) {
+  other.file_ = nullptr;
+}
+
+ZipEntryStream::~ZipEntryStream() { Close(); }
+
+void ZipEntryStream::Open() {
+  file_ = zip_fopen_index(zip_->archive_, index_, 0);
+  if (!file_) {
+    throw FileFormatError(zip_->path_,
+                          "无法打开部件 " + name_ + "：" + zip_strerror(zip_->archive_));
+  }
+}
+
+void ZipEntryStream::Close() {
+  if (file_) zip_fclose(file_);
+  file_ = nullptr;
+}
+
+void ZipEntryStream::Damaged() {
+  const std::string why = zip_file_strerror(file_);
+  Close();
+  throw FileFormatError(zip_->path_, "部件 " + name_ + " 已损坏：" + why);
+}
+
+std::size_t ZipEntryStream::Read(char *out, std::size_t capacity) {
+  if (ended_ || capacity == 0) return 0;
+  if (done_ < size_) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(size_ - done_, capacity));
+    const zip_int64_t n = zip_fread(file_, out, want);
+    if (n < 0) Damaged();
+    if (n > 0) {
+      done_ += static_cast<std::uint64_t>(n);
+      return static_cast<std::size_t>(n);
+    }
+  }
+  // As ZipReader::ReadEntry: one byte more is read, which also has libzip check the CRC.
+  char extra;
+  const zip_int64_t tail = done_ == size_ ? zip_fread(file_, &extra, 1) : 0;
+  if (tail < 0) Damaged();
+  Close();
+  if (done_ != size_ || tail > 0) {
+    throw FileFormatError(zip_->path_, "部件 " + name_ + " 的实际大小与声明不符");
+  }
+  ended_ = true;
+  return 0;
+}
+
+std::string_view ZipEntryStream::ReadWhole(std::string &buffer) {
+  Close();
+  ended_ = true;
+  return zip_->ReadEntry(index_, size_, name_, buffer);
 }
 
 } // namespace trevallo::workbook

@@ -16,6 +16,7 @@
 #include "workbook/xlsx/shared_strings_reader.h"
 #include "workbook/xlsx/styles_reader.h"
 #include "workbook/xlsx/workbook_part_reader.h"
+#include "workbook/xlsx/worksheet_fast_scan.h"
 #include "workbook/xlsx/worksheet_reader.h"
 #include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
@@ -173,11 +174,16 @@ Document PackageReader::Read() {
 }
 
 Worksheet PackageReader::ReadWorksheet(const std::string &part) {
-  // Read by local names, a Strict worksheet part as it is.
-  const std::string_view xml = zip_.ReadInto(part, part_buffer_);
+  // Read by local names, a Strict worksheet part as it is; in pieces as it is decompressed, and
+  // whole only when the fast scan leaves it to the general reader.
+  ZipEntryStream stream = zip_.Stream(part);
+  const WorksheetSource source{shared_strings_, styles_, dates_, path_, part};
+  std::optional<WorksheetCells> scanned = ScanWorksheetCells(
+      [&stream](char *out, std::size_t capacity) { return stream.Read(out, capacity); }, source,
+      static_cast<std::size_t>(stream.declared_size()));
   Worksheet sheet;
   WorksheetCells read =
-      ReadWorksheetCells(xml, WorksheetSource{shared_strings_, styles_, dates_, path_, part});
+      scanned ? std::move(*scanned) : ReadWorksheetCells(stream.ReadWhole(part_buffer_), source);
   sheet.cells = std::move(read.cells);
   sheet.formulas_without_result = read.formulas_without_result;
   cells_read_ += sheet.cells.size();
