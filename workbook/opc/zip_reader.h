@@ -60,6 +60,9 @@ private:
   std::uint64_t done_ = 0;
   zip_file *file_ = nullptr;
   bool ended_ = false;
+  // A small entry decompressed whole at the start, given from here piece by piece.
+  std::string whole_;
+  bool from_whole_ = false;
 };
 
 class ZipReader {
@@ -95,6 +98,9 @@ public:
   // The entry to read in pieces: its bounds are checked, and it is counted against the total
   // read, now. Valid while this reader is.
   ZipEntryStream Stream(const std::string &name);
+  // The entry counted against the total read, its bounds checked, as a read of it would: for an
+  // entry read on another reader of the same bytes.
+  void Account(const std::string &name);
 
 private:
   friend class ZipEntryStream;
@@ -102,6 +108,11 @@ private:
   std::pair<std::uint64_t, std::uint64_t> Admit(const std::string &name);
   std::string_view ReadEntry(std::uint64_t index, std::uint64_t size, const std::string &name,
                              std::string &buffer);
+  // The entry decompressed whole into `out` (its declared size) in one call where that is
+  // faster than zlib's stream; false when it is not done so (too large, stored, encrypted, not
+  // built with such an inflater) or fails: the entry is then read through libzip, which tells
+  // what is wrong in its own words.
+  bool InflateWhole(std::uint64_t index, std::uint64_t size, char *out);
   void Open();
   void ReadNames(std::uint64_t count);
   std::uint64_t EntrySize(std::uint64_t index);
