@@ -242,8 +242,11 @@ void PackageWriter::Remove(const std::string &name) {
 void PackageWriter::DeflateAll() {
 #if TREVALLO_LIBDEFLATE
   std::vector<PreparedPart *> pending;
+  std::size_t bytes = 0;
   for (PreparedPart &part : parts_) {
-    if (!part.ready) pending.push_back(&part);
+    if (part.ready) continue;
+    pending.push_back(&part);
+    bytes += part.data.size();
   }
   std::atomic<std::size_t> next{0};
   auto work = [&] {
@@ -258,7 +261,8 @@ void PackageWriter::DeflateAll() {
   };
   std::vector<std::thread> workers;
   try {
-    const std::size_t count = std::min(UsableCores(), pending.size() / 8 + 1);
+    // A thread more for every MiB to deflate: below that, starting one costs more than it saves.
+    const std::size_t count = std::min(UsableCores(), bytes / (std::size_t{1} << 20) + 1);
     for (std::size_t i = 1; i < count; ++i)
       workers.emplace_back(work);
   } catch (const std::system_error &) {
