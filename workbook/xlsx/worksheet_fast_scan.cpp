@@ -45,6 +45,47 @@ struct Attribute {
   }
 };
 
+// Names are short: a loop beats a call to memcmp.
+inline bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// The end of the name at `at` of `window`, or npos when the window ends inside it. Gives up
+// where no name starts.
+inline std::size_t NameEnd(std::string_view window, std::size_t at) {
+  if (at >= window.size()) return std::string_view::npos;
+  if (!(ClassOf(window[at]) & kNameStart)) throw GiveUp{};
+  for (++at; at < window.size(); ++at) {
+    if (!(ClassOf(window[at]) & kNameChar)) return at;
+  }
+  return std::string_view::npos;
+}
+
+// A cell reference as Excel writes it ("B12": capital letters, then a row without leading zeros)
+// read in place; every other form (and every refusal) as ParseCellName reads it.
+inline bool ReadCellName(std::string_view text, std::uint32_t &row, std::uint32_t &column) {
+  std::size_t i = 0;
+  std::uint32_t c = 0;
+  for (; i < text.size() && i < 3 && text[i] >= 'A' && text[i] <= 'Z'; ++i)
+    c = c * 26 + static_cast<std::uint32_t>(text[i] - 'A' + 1);
+  const std::size_t letters = i;
+  std::uint32_t r = 0;
+  if (letters > 0 && i < text.size() && text[i] >= '1' && text[i] <= '9') {
+    for (; i < text.size() && i - letters < 7 && text[i] >= '0' && text[i] <= '9'; ++i)
+      r = r * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    if (i == text.size() && c <= kMaxColumns && r <= kMaxRows) {
+      row = r - 1;
+      column = c - 1;
+      return true;
+    }
+  }
+  return ParseCellName(text, row, column);
+}
+
 // A shared-string index as the general reader takes it: blanks around it allowed.
 bool ParseIndex(std::string_view text, unsigned long &value) {
   while (!text.empty() && text.front() == ' ')
@@ -81,8 +122,6 @@ private:
   void SkipUntil(std::string_view end_mark, std::size_t from);
   Step StartTag();
   Step EndTag();
-  // The name at `at` in the window: its end, or npos when the window ends inside it.
-  std::size_t ScanName(std::size_t at) const;
 
   void Start(std::string_view name, std::string_view local_name);
   void End();
@@ -227,21 +266,10 @@ void FastScan::SkipUntil(std::string_view end_mark, std::size_t from) {
   }
 }
 
-std::size_t FastScan::ScanName(std::size_t at) const {
-  const char *data = buffer_.get() + pos_;
-  const std::size_t size = end_ - pos_;
-  if (at >= size) return std::string_view::npos;
-  if (!(ClassOf(data[at]) & kNameStart)) throw GiveUp{};
-  for (++at; at < size; ++at) {
-    if (!(ClassOf(data[at]) & kNameChar)) return at;
-  }
-  return std::string_view::npos;
-}
-
 FastScan::Step FastScan::StartTag() {
   if (root_seen_ && depth_ == 0) throw GiveUp{}; // a second root element
   const std::string_view window = Window();
-  const std::size_t name_end = ScanName(1);
+  const std::size_t name_end = NameEnd(window, 1);
   if (name_end == std::string_view::npos) return Step::NeedMore;
   const std::string_view name = window.substr(1, name_end - 1);
   attributes_.clear();
@@ -265,7 +293,7 @@ FastScan::Step FastScan::StartTag() {
       break;
     }
     if (at == before) throw GiveUp{}; // no blank before the attribute
-    const std::size_t attribute_end = ScanName(at);
+    const std::size_t attribute_end = NameEnd(window, at);
     if (attribute_end == std::string_view::npos) return Step::NeedMore;
     const std::string_view attribute = window.substr(at, attribute_end - at);
     at = attribute_end;
@@ -289,7 +317,7 @@ FastScan::Step FastScan::StartTag() {
     const std::string_view value = window.substr(value_start, at - value_start);
     ++at;
     for (const Attribute &seen : attributes_) {
-      if (seen.name == attribute) throw GiveUp{}; // repeated
+      if (SameName(seen.name, attribute)) throw GiveUp{}; // repeated
     }
     attributes_.push_back({attribute, xml_bytes::LocalNameOf(attribute), value});
   }
@@ -302,14 +330,14 @@ FastScan::Step FastScan::StartTag() {
 
 FastScan::Step FastScan::EndTag() {
   const std::string_view window = Window();
-  const std::size_t name_end = ScanName(2);
+  const std::size_t name_end = NameEnd(window, 2);
   if (name_end == std::string_view::npos) return Step::NeedMore;
   std::size_t at = name_end;
   while (at < window.size() && (ClassOf(window[at]) & kBlank))
     ++at;
   if (at >= window.size()) return Step::NeedMore;
   if (window[at] != '>') throw GiveUp{};
-  if (depth_ == 0 || open_[depth_ - 1] != window.substr(2, name_end - 2)) throw GiveUp{};
+  if (depth_ == 0 || !SameName(open_[depth_ - 1], window.substr(2, name_end - 2))) throw GiveUp{};
   End();
   pos_ += at + 1;
   return Step::Done;
@@ -383,7 +411,7 @@ void FastScan::End() {
 
 const Attribute *FastScan::FindAttribute(std::string_view local_name) const {
   for (const Attribute &a : attributes_) {
-    if (a.local_name == local_name && !a.DeclaresNamespace()) return &a;
+    if (SameName(a.local_name, local_name) && !a.DeclaresNamespace()) return &a;
   }
   return nullptr;
 }
@@ -435,7 +463,7 @@ void FastScan::StartCell() {
   for (const Attribute &a : attributes_) {
     if (a.local_name.size() != 1 || a.DeclaresNamespace()) continue;
     if (a.local_name[0] == 'r') {
-      if (!ParseCellName(a.value, cell_row_, cell_column_)) throw GiveUp{};
+      if (!ReadCellName(a.value, cell_row_, cell_column_)) throw GiveUp{};
     } else if (a.local_name[0] == 't') {
       type = a.value;
     } else if (a.local_name[0] == 's') {

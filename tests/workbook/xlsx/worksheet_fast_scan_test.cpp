@@ -165,6 +165,13 @@ TEST(WorksheetFastScan, TakesWhatTheJobReadsAndLeavesTheRest) {
        "<x:sheetData ><x:row r='4' ><x:c r = 'C4' s='3' ><x:v>1</x:v ></x:c></x:row>"
        "</x:sheetData></x:worksheet>",
        true},
+      {"cell references in every form the general reader takes",
+       Sheet("<row r=\"1\"><c r=\"$B$1\"><v>1</v></c><c r=\"c1\"><v>2</v></c>"
+             "<c r=\"D01\"><v>3</v></c><c r=\"XFD1\"><v>4</v></c></row><row r=\"1048576\">"
+             "<c r=\"A1048576\"><v>5</v></c><c r=\"AB0012\"><v>6</v></c></row>"),
+       true},
+      {"a reference past the last row", Sheet("<row><c r=\"A1048577\"><v>1</v></c></row>"), false},
+      {"a reference of four letters", Sheet("<row><c r=\"AAAA1\"><v>1</v></c></row>"), false},
       {"a formula", Sheet("<row r=\"1\"><c r=\"A1\"><f>1+1</f><v>2</v></c></row>"), false},
       {"inline strings, of runs too, and one without <is>",
        Sheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>日期</t></is></c>"
