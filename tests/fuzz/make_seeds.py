@@ -14,7 +14,7 @@ import sys
 import zipfile
 
 TARGETS = ["zip_container", "content_types", "relationships", "workbook_part", "worksheet",
-           "shared_strings", "styles", "chart_part", "xlsx_package", "compound_file",
+           "worksheet_fast_scan", "shared_strings", "styles", "chart_part", "xlsx_package", "compound_file",
            "biff_stream", "chart_substream", "xls_file"]
 
 MAX_PART_SEED = 1 << 20
@@ -101,7 +101,11 @@ def main():
                         continue  # a compression bomb's part, refused before it is read
                     for pattern, target in PART_TARGETS:
                         if pattern.search(entry.filename):
-                            put(target, name + "." + entry.filename, package.read(entry))
+                            part = package.read(entry)
+                            put(target, name + "." + entry.filename, part)
+                            # The differential target of the worksheet scans takes the same parts.
+                            if target == "worksheet":
+                                put("worksheet_fast_scan", name + "." + entry.filename, part)
                             break
             except (zipfile.BadZipFile, OSError, EOFError, NotImplementedError, RuntimeError):
                 pass  # the damaged packages seed the container targets alone

@@ -2,12 +2,22 @@
 
 #include <zip.h>
 
+#if TREVALLO_LIBDEFLATE
+#include <libdeflate.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "base/atomic_file.h"
 #include "base/system_reason.h"
 #include "workbook/model/errors.h"
+#include "workbook/opc/usable_cores.h"
 #include "workbook/text/ascii_case.h"
 #include "workbook/text/file_path.h"
 
@@ -48,6 +58,77 @@ std::unique_ptr<AtomicFile> CreateTemporary(const std::string &destination) {
                                      Reason(e.code().value()));
   }
 }
+
+#if TREVALLO_LIBDEFLATE
+// Deflates `data` at the level libzip was given (6): libdeflate takes about zlib's time there and
+// gives a tenth less, and, with no state to set up per call, far less for the many small parts.
+void Deflate(const std::string &data, std::string &deflated, std::uint32_t &crc) {
+  struct Compressor {
+    libdeflate_compressor *c = libdeflate_alloc_compressor(6);
+    ~Compressor() { libdeflate_free_compressor(c); }
+  };
+  thread_local Compressor compressor;
+  if (!compressor.c) throw std::bad_alloc();
+  deflated.resize(libdeflate_deflate_compress_bound(compressor.c, data.size()));
+  deflated.resize(libdeflate_deflate_compress(compressor.c, data.data(), data.size(),
+                                              deflated.data(), deflated.size()));
+  crc = libdeflate_crc32(0, data.data(), data.size());
+}
+
+// What libzip reads of a part deflated already: its stat says so, and libzip stores the data as
+// it is given.
+template <class Part>
+zip_int64_t DeflatedSource(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command) {
+  Part &part = *static_cast<Part *>(state);
+  switch (command) {
+  case ZIP_SOURCE_OPEN:
+  case ZIP_SOURCE_STAT:
+    if (!part.ready) {
+      try {
+        Deflate(part.data, part.deflated, part.crc);
+        part.ready = true;
+      } catch (...) {
+        return -1; // nothing may leave through libzip
+      }
+    }
+    if (command == ZIP_SOURCE_OPEN) {
+      part.read = 0;
+      return 0;
+    } else {
+      zip_stat_t *st = static_cast<zip_stat_t *>(data);
+      zip_stat_init(st);
+      st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                  ZIP_STAT_ENCRYPTION_METHOD;
+      st->size = part.data.size();
+      st->comp_size = part.deflated.size();
+      st->comp_method = ZIP_CM_DEFLATE;
+      st->encryption_method = ZIP_EM_NONE;
+      st->crc = part.crc;
+      return sizeof *st;
+    }
+  case ZIP_SOURCE_READ: {
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(length), part.deflated.size() - part.read);
+    std::memcpy(data, part.deflated.data() + part.read, n);
+    part.read += n;
+    return static_cast<zip_int64_t>(n);
+  }
+  case ZIP_SOURCE_CLOSE:
+  case ZIP_SOURCE_FREE: return 0;
+  case ZIP_SOURCE_ERROR: {
+    zip_error_t error;
+    zip_error_init_with_code(&error, ZIP_ER_MEMORY);
+    const zip_int64_t size = zip_error_to_data(&error, data, length);
+    zip_error_fini(&error);
+    return size;
+  }
+  case ZIP_SOURCE_SUPPORTS:
+    return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                          ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+  default: return -1;
+  }
+}
+#endif
 
 } // namespace
 
@@ -112,9 +193,14 @@ void PackageWriter::Fail(const std::string &problem) {
 bool PackageWriter::Has(const std::string &name) const { return Locate(name) >= 0; }
 
 void PackageWriter::Put(const std::string &name, std::string data) {
-  buffers_.push_back(std::move(data));
-  const std::string &kept = buffers_.back();
-  zip_source_t *source = zip_source_buffer(archive_, kept.data(), kept.size(), 0);
+  parts_.emplace_back();
+  PreparedPart &part = parts_.back();
+  part.data = std::move(data);
+#if TREVALLO_LIBDEFLATE
+  zip_source_t *source = zip_source_function(archive_, DeflatedSource<PreparedPart>, &part);
+#else
+  zip_source_t *source = zip_source_buffer(archive_, part.data.data(), part.data.size(), 0);
+#endif
   if (!source) Fail("无法写入部件 " + name);
   zip_int64_t index = Locate(name);
   if (index >= 0) {
@@ -127,7 +213,8 @@ void PackageWriter::Put(const std::string &name, std::string data) {
     zip_source_free(source);
     Fail("无法写入部件 " + name);
   }
-  // Parts are XML that compresses well; the default level keeps saving fast.
+  // Parts are XML that compresses well; the default level keeps saving fast. (A part deflated
+  // already is stored as it is: the method is the one its data has.)
   zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6);
 }
 
@@ -150,10 +237,48 @@ void PackageWriter::Remove(const std::string &name) {
   }
 }
 
+// The parts put, deflated side by side before libzip writes them one after another. A part that
+// fails here (no memory) is deflated again when libzip reads it, and fails the save there.
+void PackageWriter::DeflateAll() {
+#if TREVALLO_LIBDEFLATE
+  std::vector<PreparedPart *> pending;
+  std::size_t bytes = 0;
+  for (PreparedPart &part : parts_) {
+    if (part.ready) continue;
+    pending.push_back(&part);
+    bytes += part.data.size();
+  }
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < pending.size(); i = next++) {
+      try {
+        Deflate(pending[i]->data, pending[i]->deflated, pending[i]->crc);
+        pending[i]->ready = true;
+      } catch (...) {
+        // Left for libzip's read of it, which fails the save.
+      }
+    }
+  };
+  std::vector<std::thread> workers;
+  try {
+    // A thread more for every MiB to deflate: below that, starting one costs more than it saves.
+    const std::size_t count = std::min(UsableCores(), bytes / (std::size_t{1} << 20) + 1);
+    for (std::size_t i = 1; i < count; ++i)
+      workers.emplace_back(work);
+  } catch (const std::system_error &) {
+    // Fewer threads: this one deflates the rest.
+  }
+  work();
+  for (std::thread &worker : workers)
+    worker.join();
+#endif
+}
+
 void PackageWriter::Commit() {
+  DeflateAll();
   if (zip_close(archive_) != 0) Fail("写入失败");
   archive_ = nullptr;
-  buffers_.clear();
+  parts_.clear();
   try {
     file_->Commit();
   } catch (const AtomicFileError &e) {

@@ -1,7 +1,10 @@
 // Writing a zip package to a temporary file beside its destination (base/atomic_file.h), renamed
-// over the destination only once complete: a failed save never leaves a half-written file.
+// over the destination only once complete: a failed save never leaves a half-written file. The
+// parts put are deflated side by side when it is written (Linux; the Windows build has libzip
+// deflate them one after another); the parts carried over are copied as they are stored.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -42,7 +45,18 @@ private:
   std::string destination_;
   std::unique_ptr<AtomicFile> file_; // the temporary file, renamed over the destination on Commit
   zip *archive_ = nullptr;
-  std::list<std::string> buffers_; // data handed to libzip lives until the archive is written
+  // A part put, deflated before the archive is written: the parts are deflated side by side on
+  // the cores the process may use, and libzip stores what they give as it is.
+  struct PreparedPart {
+    std::string data;
+    std::string deflated;
+    std::uint32_t crc = 0;
+    bool ready = false;
+    std::size_t read = 0; // of `deflated`, as libzip reads it
+  };
+  void DeflateAll();
+
+  std::list<PreparedPart> parts_; // data handed to libzip lives until the archive is written
   // Each entry's index by its lower-case name: libzip's own lookup ignoring case scans every entry,
   // which made saving thousands of parts take the square of their number.
   std::unordered_map<std::string, unsigned long long> index_;

@@ -11,11 +11,13 @@
 #include "workbook/opc/package_path.h"
 #include "workbook/opc/relationships.h"
 #include "workbook/opc/strict_names.h"
+#include "workbook/opc/usable_cores.h"
 #include "workbook/opc/zip_reader.h"
 #include "workbook/xlsx/chart_sheet_from_chart.h"
 #include "workbook/xlsx/shared_strings_reader.h"
 #include "workbook/xlsx/styles_reader.h"
 #include "workbook/xlsx/workbook_part_reader.h"
+#include "workbook/xlsx/worksheet_prefetch.h"
 #include "workbook/xlsx/worksheet_reader.h"
 #include "workbook/xml/xml_nodes.h"
 #include "workbook/xml/xml_reader.h"
@@ -79,8 +81,12 @@ private:
   std::size_t cells_read_ = 0;
   bool strict_ = false; // a Strict Open XML package
   std::size_t chart_sheet_part_bytes_ = 0;
-  // Every worksheet part is read into this one buffer in turn, which grows to the largest.
+  // Every worksheet part the fast scan leaves is read into this one buffer in turn, which grows
+  // to the largest.
   std::string part_buffer_;
+  // The worksheet parts read side by side, taken in order.
+  std::unique_ptr<WorksheetPrefetch> prefetch_;
+  std::size_t worksheets_read_ = 0;
 };
 
 Document PackageReader::Read() {
@@ -140,6 +146,21 @@ Document PackageReader::Read() {
   std::unordered_map<std::string, const Relationship *> rel_by_id;
   for (const Relationship &rel : rels)
     rel_by_id.try_emplace(rel.id, &rel);
+  // The worksheet parts, in the order they are read below, read ahead side by side.
+  std::vector<std::string> worksheet_parts;
+  for (const WorkbookPartSheet &sheet : info.sheets) {
+    const auto found = rel_by_id.find(sheet.rel_id);
+    if (found != rel_by_id.end() && !found->second->external &&
+        found->second->type == kRelWorksheet) {
+      worksheet_parts.push_back(found->second->target_part);
+    }
+  }
+  if (worksheet_parts.size() > 1) {
+    const std::size_t workers = std::min(UsableCores(), worksheet_parts.size()) - 1;
+    prefetch_ = std::make_unique<WorksheetPrefetch>(zip_.bytes(), path_, std::move(worksheet_parts),
+                                                    shared_strings_, styles_, dates_, workers,
+                                                    kMaxCellsPerWorkbook);
+  }
   for (const WorkbookPartSheet &sheet : info.sheets) {
     auto entry = std::make_shared<SheetEntry>();
     entry->name = sheet.name;
@@ -173,11 +194,19 @@ Document PackageReader::Read() {
 }
 
 Worksheet PackageReader::ReadWorksheet(const std::string &part) {
-  // Read by local names, a Strict worksheet part as it is.
-  const std::string_view xml = zip_.ReadInto(part, part_buffer_);
+  // Read by local names, a Strict worksheet part as it is: by a side reader, or here when none
+  // did. Counted against the total read here either way, in order.
+  std::optional<WorksheetCells> prefetched;
+  if (prefetch_) prefetched = prefetch_->Take(worksheets_read_++);
+  WorksheetCells read;
+  if (prefetched) {
+    zip_.Account(part);
+    read = std::move(*prefetched);
+  } else {
+    read = ReadWorksheetPart(
+        zip_, part, WorksheetSource{shared_strings_, styles_, dates_, path_, part}, part_buffer_);
+  }
   Worksheet sheet;
-  WorksheetCells read =
-      ReadWorksheetCells(xml, WorksheetSource{shared_strings_, styles_, dates_, path_, part});
   sheet.cells = std::move(read.cells);
   sheet.formulas_without_result = read.formulas_without_result;
   cells_read_ += sheet.cells.size();

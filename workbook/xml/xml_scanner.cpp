@@ -5,33 +5,19 @@
 
 #include "workbook/model/errors.h"
 #include "workbook/text/utf8.h"
+#include "workbook/xml/xml_bytes.h"
 #include "workbook/xml/xml_reader.h"
 
 namespace trevallo::workbook {
 
 namespace {
 
-// What each byte may be, looked up once per byte on the hot paths.
-enum : unsigned char { kBlank = 1, kNameStart = 2, kNameChar = 4, kSpecial = 8 };
+using xml_bytes::ClassOf;
+using xml_bytes::kBlank;
+using xml_bytes::kNameChar;
+using xml_bytes::kNameStart;
+using xml_bytes::kSpecial;
 
-struct ByteClasses {
-  unsigned char of[256] = {};
-  constexpr ByteClasses() {
-    for (int c = 0; c < 256; ++c) {
-      const bool start =
-          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
-      if (start) of[c] |= kNameStart | kNameChar;
-      if ((c >= '0' && c <= '9') || c == '-' || c == '.') of[c] |= kNameChar;
-    }
-    of[static_cast<unsigned char>(' ')] = of[static_cast<unsigned char>('\t')] = kBlank;
-    of[static_cast<unsigned char>('\n')] = kBlank;
-    of[static_cast<unsigned char>('\r')] = kBlank | kSpecial;
-    of[static_cast<unsigned char>('&')] = kSpecial; // a reference to replace
-  }
-};
-constexpr ByteClasses kClasses;
-
-inline unsigned char ClassOf(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
 bool IsBlank(char c) { return ClassOf(c) & kBlank; }
 
 // Names are short: a loop beats a call to memcmp.
