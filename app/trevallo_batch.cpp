@@ -41,23 +41,6 @@ namespace {
 using trevallo::workbook::PathFromUtf8;
 using trevallo::workbook::Utf8FromPath;
 
-// What the user reads of a failed run: the step and worksheet, then the engine's own words. The
-// names of the object model's members that the engine's errors carry are left out.
-std::string UserMessage(const trevallo::BatchRunError &e) {
-  if (e.original()) {
-    try {
-      std::rethrow_exception(e.original());
-    } catch (const trevallo::AutomationError &cause) {
-      std::string text =
-          std::string("绘图在“") + trevallo::RunStepDescription(e.run_step()) + "”一步失败";
-      if (!e.worksheet().empty()) text += "（工作表 " + e.worksheet() + "）";
-      return text + "：" + cause.message();
-    } catch (...) {
-    }
-  }
-  return e.what();
-}
-
 // The template is read once before the data workbook, which may take long to read, so that a
 // template that cannot serve is told at once and blamed on the template.
 bool TemplateWillDo(const std::string &path) {
@@ -186,7 +169,7 @@ int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &rende
     // What the template did not carry over often explains the failure.
     for (const std::string &note : engine.Notes())
       std::cerr << note << "\n";
-    std::cerr << UserMessage(e) << std::endl;
+    std::cerr << trevallo::UserMessage(e) << std::endl;
     return 1;
   } catch (const std::exception &e) {
     progress.End();
@@ -219,7 +202,7 @@ int RunExcel(trevallo::ExcelBatch &excel, trevallo::app::BatchOptions options) {
     return 0;
   } catch (const trevallo::BatchRunError &e) {
     progress.End();
-    std::cerr << UserMessage(e) << std::endl;
+    std::cerr << trevallo::UserMessage(e) << std::endl;
     return 1;
   } catch (const std::exception &e) {
     progress.End();

@@ -90,11 +90,33 @@ BatchRunError::BatchRunError(RunStep step, std::string worksheet, std::string de
             Place{{}, {}, worksheet, {}}, detail), // copies: the message is made of them too
       run_step_(step), original_(std::move(original)) {}
 
+std::string UserMessage(const BatchRunError &e) {
+  if (e.original()) {
+    try {
+      std::rethrow_exception(e.original());
+    } catch (const AutomationError &cause) {
+      return DescribeFailure(e.run_step(), e.worksheet(), cause.message());
+    } catch (...) {
+    }
+  }
+  return e.what();
+}
+
 // Excel parity rests on this call-for-call sequence (ChartAt, SheetByName anew each time): keep it.
 std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
                      const ApplicationFactory &start_application, const RunProgress &progress,
                      std::unique_ptr<Workbook> *data_workbook) {
+  return RunBatchWith(paths, fields, start_application, RunHooks{progress, {}, nullptr},
+                      data_workbook);
+}
+
+std::string RunBatchWith(const SourcePaths &paths, ChartRunFields &fields,
+                         const ApplicationFactory &start_application, const RunHooks &hooks,
+                         std::unique_ptr<Workbook> *data_workbook) {
   if (paths.data_workbook_path.empty()) throw BatchNotice(kNoDataFileNotice);
+  const auto stop_if_asked = [&hooks] {
+    if (hooks.stop && hooks.stop->load()) throw RunStopped();
+  };
 
   // Held to the end of the run: dropping them releases the application's objects, never Excel.
   std::unique_ptr<Application> application;
@@ -106,6 +128,8 @@ std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
     context = application->Context();
   });
 
+  stop_if_asked();
+  if (hooks.reading) hooks.reading();
   std::unique_ptr<Workbook> data = Step(RunStep::OpenDataWorkbook, "", [&] {
     auto workbook = application->OpenWorkbook(paths.data_workbook_path);
     // The copies are addressed by their position among the chart sheets, so chart sheets of the
@@ -126,12 +150,14 @@ std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
     }
   });
 
+  stop_if_asked();
   std::unique_ptr<Workbook> templ = Step(
       RunStep::OpenTemplate, "", [&] { return application->OpenWorkbook(paths.template_path); });
 
   const std::int32_t clone_count =
       Step(RunStep::CopyChart, "", [&] { return data->WorksheetCount(); });
   for (std::int32_t i = 1; i <= clone_count; ++i) {
+    stop_if_asked();
     const std::string &name = NameAt(names, i, RunStep::CopyChart);
     Step(RunStep::CopyChart, name, [&] {
       auto before = data->SheetByName(name);
@@ -156,6 +182,7 @@ std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
   const std::int32_t chart_count =
       Step(RunStep::BindData, "", [&] { return data->WorksheetCount(); });
   for (std::int32_t i = 1; i <= chart_count; ++i) {
+    stop_if_asked();
     const std::string &name = NameAt(names, i, RunStep::BindData);
     std::unique_ptr<Range> y_range;
     Step(RunStep::BindData, name, [&] {
@@ -182,7 +209,7 @@ std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
     Step(RunStep::CategoryAxis, name, [&] { ConfigureCategoryAxis(*context, axis_settings); });
     Step(RunStep::ValueAxis, name, [&] { ConfigureValueAxis(*context, *y_range); });
     ++figure_number;
-    if (progress) progress(i, chart_count);
+    if (hooks.progress) hooks.progress(i, chart_count);
   }
   if (data_workbook) *data_workbook = std::move(data);
   return kClosingLine;

@@ -5,6 +5,7 @@
 // was saved.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,8 @@ public:
   bool saved() const { return saved_; }
   // Where the last save wrote the workbook; empty before the first.
   const std::string &saved_path() const { return saved_path_; }
+  // Told of each path a save wrote the workbook to (the activity log's line).
+  void OnSaved(std::function<void(const std::string &path)> saved) { on_saved_ = std::move(saved); }
 
   // "另存为…": true when the workbook was written.
   bool SaveAs();
@@ -73,6 +76,7 @@ private:
   Shell &shell_;
   bool saved_ = false;
   std::string saved_path_;
+  std::function<void(const std::string &)> on_saved_;
 };
 
 } // namespace trevallo::ui

@@ -1,5 +1,7 @@
 #include "engine/batch_run.h"
 
+#include <algorithm>
+#include <atomic>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -456,6 +458,47 @@ TEST_F(BatchRunTest, ValueAxisIsLeftAutomaticOnlyWhenTheScaleCannotHold) {
     EXPECT_EQ(settings.count("Axis2.MaximumScaleIsAuto") == 1, c.automatic) << c.max;
     EXPECT_EQ(settings.count("Axis2.MaximumScale") == 1, !c.automatic) << c.max;
     EXPECT_EQ(settings.at("Axis2.Crosses"), c.automatic ? "i4:4" : "i4:-4114") << c.max;
+  }
+}
+
+// A stop asked while the first chart is made ends the run before the next worksheet: no later
+// chart is bound, and no data workbook is handed back to be saved.
+TEST_F(BatchRunTest, AStopEndsTheRunBeforeTheNextWorksheet) {
+  RecordingFields fields(settings, &excel.log);
+  std::atomic<bool> stop{false};
+  RunHooks hooks;
+  hooks.progress = [&](int chart, int) {
+    if (chart == 1) stop = true;
+  };
+  hooks.stop = &stop;
+  std::unique_ptr<Workbook> data;
+  EXPECT_THROW(RunBatchWith(paths, fields, excel.Factory(), hooks, &data), RunStopped);
+  EXPECT_EQ(data, nullptr);
+  auto bound = [&](int chart) {
+    const std::string activate = "ActiveWorkbook.Charts(" + std::to_string(chart) + ").Activate";
+    return std::count(excel.log.begin(), excel.log.end(), activate);
+  };
+  EXPECT_EQ(bound(1), 1);
+  EXPECT_EQ(bound(2), 0) << "stopped before the second worksheet";
+}
+
+// A stop asked before the run reaches a worksheet copies no chart at all; the reading hook is
+// told before the data workbook is opened.
+TEST_F(BatchRunTest, AStopBeforeTheFirstWorksheetCopiesNothing) {
+  RecordingFields fields(settings, &excel.log);
+  std::atomic<bool> stop{false};
+  RunHooks hooks;
+  hooks.reading = [&] {
+    excel.log.push_back("reading");
+    stop = true;
+  };
+  hooks.stop = &stop;
+  EXPECT_THROW(RunBatchWith(paths, fields, excel.Factory(), hooks), RunStopped);
+  ASSERT_GE(excel.log.size(), 4u);
+  EXPECT_EQ(excel.log[3], "reading");
+  EXPECT_EQ(excel.log[4], "Application.Workbooks.Open(C:\\data\\data.xls)");
+  for (const std::string &line : excel.log) {
+    EXPECT_EQ(line.find("Copy("), std::string::npos) << line;
   }
 }
 

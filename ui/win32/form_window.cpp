@@ -296,23 +296,66 @@ void FormWindow::AddComboItem(const std::string &combo, const std::string &item)
   SendMessageW(Control(combo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
 }
 
+// While a run works every control but the stop button is disabled, and the menus with them: the
+// window takes no other input, and its message loop keeps it painting and answering.
+void FormWindow::EnableForm(bool enable) {
+  for (const auto &control : controls_) {
+    if (control.description->parent.empty() && !control.description->run_only) {
+      EnableWindow(control.hwnd, enable ? TRUE : FALSE);
+    }
+  }
+  const int menus = GetMenuItemCount(menu_);
+  for (int i = 0; i < menus; ++i) {
+    EnableMenuItem(menu_, static_cast<UINT>(i), MF_BYPOSITION | (enable ? MF_ENABLED : MF_GRAYED));
+  }
+  DrawMenuBar(hwnd_);
+}
+
 void FormWindow::SetRunning(bool running) {
   if (!hwnd_) return;
+  HWND stop = Control(kStopRunButton);
   if (running) {
     focus_before_run_ = GetFocus();
     SetWindowTextW(hwnd_, Wide(RunningCaption(form_, 0, 0)).c_str());
-    // Disabled, the window takes no input; its message loop keeps it painting and answering.
-    EnableWindow(hwnd_, FALSE);
+    EnableForm(false);
+    ShowWindow(stop, SW_SHOWNA);
+    SetFocus(stop);
   } else {
-    EnableWindow(hwnd_, TRUE);
+    ShowWindow(stop, SW_HIDE);
+    EnableForm(true);
     SetWindowTextW(hwnd_, Wide(form_.caption).c_str());
     if (focus_before_run_ && IsWindow(focus_before_run_)) SetFocus(focus_before_run_);
     focus_before_run_ = nullptr;
   }
 }
 
+void FormWindow::ShowReading() {
+  if (hwnd_) SetWindowTextW(hwnd_, Wide(ReadingCaption(form_)).c_str());
+}
+
 void FormWindow::ShowProgress(int chart, int total) {
   if (hwnd_) SetWindowTextW(hwnd_, Wide(RunningCaption(form_, chart, total)).c_str());
+}
+
+void FormWindow::ShowRunEnded() {
+  if (!hwnd_) return;
+  SetWindowTextW(hwnd_, Wide(form_.caption).c_str());
+  HWND stop = Control(kStopRunButton);
+  if (GetFocus() == stop) SetFocus(hwnd_);
+  ShowWindow(stop, SW_HIDE);
+}
+
+// The keyboard and mouse messages queued for this thread's windows while the run worked.
+void FormWindow::DiscardPendingInput() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+  }
+  while (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+  }
+}
+
+void FormWindow::FocusControl(const std::string &control) {
+  if (HWND hwnd = Control(control)) SetFocus(hwnd);
 }
 
 // The result's Save step, in the data workbook's folder.
@@ -320,6 +363,7 @@ void FormWindow::ShowResult(std::shared_ptr<ResultDocument> result) {
   if (own_prompts_) own_prompts_->SetFolder(commands_->sources().DataWorkbookFolder());
   ResultCommands saving(std::move(result), *services_.result_prompts, *services_.messages,
                         *services_.shell);
+  saving.OnSaved(commands_->SavedLogger());
   if (saving.SaveUnlessLetGo()) saving.OfferToOpen(*services_.open_question);
 }
 
