@@ -82,7 +82,39 @@ void NameChartCopy(Chart &copy, const std::string &worksheet) {
   }
 }
 
+std::int32_t LastChartRow(std::int32_t last_used_row) {
+  return last_used_row > kLastFixedRow ? last_used_row : kLastFixedRow;
+}
+
+// What the chart of a worksheet cannot show, and where it reaches beyond the fixed range.
+void RemarkOnReadings(const RemarkSink &remark, const std::string &worksheet,
+                      std::int32_t last_used_row, double numbers) {
+  if (!remark) return;
+  using Kind = WorksheetRemark::Kind;
+  const std::string sheet = "工作表“" + worksheet + "”";
+  if (last_used_row <= 1) {
+    remark({Kind::Warning, worksheet, sheet + "中没有读数：它的图表是空的"});
+  } else if (numbers == 0) {
+    remark({Kind::Warning, worksheet,
+            sheet + "的 B 列没有数值读数：它的图表是空的（请检查读数是否以文本存储）"});
+  }
+  if (last_used_row > kLastFixedRow) {
+    const std::string row = std::to_string(last_used_row);
+    remark({Kind::Note, worksheet,
+            sheet + "的读数超过第 " + std::to_string(kLastFixedRow) + " 行：图表的数据区域延至第 " +
+                row + " 行（A2:A" + row + "、B2:B" + row + "）"});
+  }
+}
+
 } // namespace
+
+std::string XValuesAddress(std::int32_t last_used_row) {
+  return "A2:A" + std::to_string(LastChartRow(last_used_row));
+}
+
+std::string YValuesAddress(std::int32_t last_used_row) {
+  return "B2:B" + std::to_string(LastChartRow(last_used_row));
+}
 
 BatchRunError::BatchRunError(RunStep step, std::string worksheet, std::string detail,
                              std::exception_ptr original)
@@ -106,7 +138,7 @@ std::string UserMessage(const BatchRunError &e) {
 std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
                      const ApplicationFactory &start_application, const RunProgress &progress,
                      std::unique_ptr<Workbook> *data_workbook) {
-  return RunBatchWith(paths, fields, start_application, RunHooks{progress, {}, nullptr},
+  return RunBatchWith(paths, fields, start_application, RunHooks{progress, {}, {}, nullptr},
                       data_workbook);
 }
 
@@ -189,8 +221,15 @@ std::string RunBatchWith(const SourcePaths &paths, ChartRunFields &fields,
       context->ActiveWorkbook()->ChartAt(i)->Activate();
       auto source = context->ActiveWorkbook()->SheetByName(name)->GetRange("a:b");
       context->ActiveWorkbook()->ChartAt(i)->SetSourceData(*source, xlColumns);
-      auto x_range = context->ActiveWorkbook()->SheetByName(name)->GetRange(kXValuesAddress);
-      y_range = context->ActiveWorkbook()->SheetByName(name)->GetRange(kYValuesAddress);
+      // Every reading is charted, however far down the worksheet it lies.
+      const std::int32_t last_used_row =
+          context->ActiveWorkbook()->SheetByName(name)->LastUsedRow();
+      auto x_range =
+          context->ActiveWorkbook()->SheetByName(name)->GetRange(XValuesAddress(last_used_row));
+      y_range =
+          context->ActiveWorkbook()->SheetByName(name)->GetRange(YValuesAddress(last_used_row));
+      RemarkOnReadings(hooks.remark, name, last_used_row,
+                       context->GetWorksheetFunction()->Count(*y_range));
       context->ActiveWorkbook()->ChartAt(i)->GetSeriesCollection()->NewSeries();
       auto series = context->ActiveWorkbook()->ChartAt(i)->GetSeriesCollection()->Item(1);
       series->SetXValues(*x_range);

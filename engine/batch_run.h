@@ -21,9 +21,11 @@ inline constexpr const char *kRunStoppedNotice = "绘图已停止：没有写出
 inline constexpr const char *kClosingLine =
     "绘图完成。Trevallo1.0 由 Quenmar 开发，版权所有，技术支持请联系 Quenmar。";
 
-// The cells of a worksheet that its chart's series shows: the X values (dates) and Y values.
+// The cells of a worksheet that its chart's series shows: the X values (dates) and Y values, to
+// the worksheet's last used row when its readings go beyond these.
 inline constexpr const char *kXValuesAddress = "A2:A8000";
 inline constexpr const char *kYValuesAddress = "B2:B8000";
+inline constexpr std::int32_t kLastFixedRow = 8000;
 
 struct SourcePaths {
   std::string template_path;      // the chart template
@@ -86,9 +88,26 @@ public:
   RunStopped() : InputError(kRunStoppedNotice, "stop run", {}, kRunStoppedNotice) {}
 };
 
+// What the run says of a worksheet beyond its chart: a warning when the chart shows none of its
+// readings, a note when the chart reaches beyond the fixed range.
+struct WorksheetRemark {
+  enum class Kind { Warning, Note };
+  Kind kind = Kind::Warning;
+  std::string worksheet;
+  std::string text; // the line for the log, naming the worksheet
+};
+using RemarkSink = std::function<void(const WorksheetRemark &)>;
+
+// The chart's ranges of a worksheet whose used range ends at `last_used_row`: the fixed ones,
+// or to that row when it lies beyond them.
+std::string XValuesAddress(std::int32_t last_used_row);
+std::string YValuesAddress(std::int32_t last_used_row);
+
 // What a caller learns of a run while it works, and how it stops one. Every member may be empty.
 struct RunHooks {
   RunProgress progress;
+  // Each worksheet's remarks, as its chart is made.
+  RemarkSink remark;
   // Once, before the data workbook is opened (reading it may take a while).
   std::function<void()> reading;
   // Set from any thread, it stops the run before its next worksheet with RunStopped.

@@ -30,7 +30,8 @@ struct MainWindowCommands::RunOutcome {
   std::string text; // the closing line, the notice or the failure
   int charts = 0;   // charts finished
   std::shared_ptr<ResultDocument> result;
-  std::vector<std::string> notes; // the application's, logged before the outcome
+  std::vector<std::string> notes;   // the application's, logged before the outcome
+  std::vector<std::string> remarks; // the worksheets', after the notes
 };
 
 MainWindowCommands::MainWindowCommands(WindowPorts ports) : ports_(std::move(ports)) {}
@@ -180,6 +181,9 @@ MainWindowCommands::RunOnThisThread(const trevallo::SourcePaths &paths,
         if (alive.lock()) view.ShowReading();
       });
     };
+    hooks.remark = [&outcome](const trevallo::WorksheetRemark &remark) {
+      outcome.remarks.push_back(remark.text);
+    };
     hooks.stop = &stop_;
     std::unique_ptr<trevallo::Workbook> data_workbook;
     outcome.text =
@@ -214,6 +218,8 @@ void MainWindowCommands::FinishRun(const RunOutcome &outcome) {
   ports_.view.DiscardPendingInput();
   for (const std::string &note : outcome.notes)
     ports_.log.Append(note);
+  for (const std::string &remark : outcome.remarks)
+    ports_.log.Append(remark);
   switch (outcome.kind) {
   case RunOutcome::Kind::Complete:
     ports_.log.Append(ChartCountLogLine(outcome.charts));

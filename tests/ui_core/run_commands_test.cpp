@@ -146,6 +146,36 @@ TEST_F(RunCommandsTest, ACompleteRunEndsWithTheCountThenTheClosingLine) {
   EXPECT_EQ(window_.log.back(), trevallo::kClosingLine);
 }
 
+// Worksheets whose charts are empty are warned of in the log, and one whose readings go beyond
+// the fixed range is charted to its last reading, which the log says too.
+TEST_F(RunCommandsTest, TheLogWarnsOfEmptyChartsAndTellsOfALongerRange) {
+  auto commands = Make(Embedded());
+  Choose(*commands, Sample("template.xltx"),
+         std::string(TREVALLO_FIXTURES) + "/xlsx/long_and_empty.xlsx");
+  ASSERT_TRUE(RunToEnd(*commands));
+  ASSERT_EQ(window_.results.size(), 1u);
+  const auto has_line = [&](const std::vector<std::string> &words) {
+    for (const std::string &line : window_.log) {
+      bool all = true;
+      for (const std::string &word : words)
+        all = all && line.find(word) != std::string::npos;
+      if (all) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has_line({"工作表“长”", "第 8101 行", "A2:A8101"}));
+  EXPECT_TRUE(has_line({"工作表“空”", "没有读数"}));
+  EXPECT_TRUE(has_line({"工作表“文本”", "没有数值读数"}));
+  EXPECT_FALSE(has_line({"工作表“长”", "图表是空的"}));
+  EXPECT_EQ(window_.log.back(), trevallo::kClosingLine);
+#ifndef _WIN32 // the Windows build draws no charts of its own
+  // The chart holds every reading: its series reaches the last row.
+  const render::ChartDrawing chart = window_.results[0]->Chart(0);
+  ASSERT_FALSE(chart.series.empty());
+  EXPECT_EQ(chart.series[0].points.size(), 8100u);
+#endif
+}
+
 // The stop button: refused while no run works; during a run it stops it with nothing shown or
 // written and the data workbook as it was.
 TEST_F(RunCommandsTest, TheStopButtonStopsTheRunWithNothingWritten) {

@@ -38,8 +38,11 @@ protected:
   }
   bool WaitForRun() {
     bool disabled_while_running = false;
+    // While the run works the form's controls are off and the stop button shows.
     const bool ended = Serve([&] {
-      disabled_while_running |= !IsWindowEnabled(window_->hwnd());
+      disabled_while_running |= !IsWindowEnabled(Control(kStartPlottingButton)) &&
+                                IsWindowVisible(Control(kStopRunButton)) &&
+                                IsWindowEnabled(Control(kStopRunButton));
       return !window_->commands().running();
     });
     if (!disabled_while_running) ADD_FAILURE() << "the window took input during the run";
@@ -68,9 +71,10 @@ TEST_F(WindowRunTest, ExcelRunSendsTheEnginesSequence) {
 
   EXPECT_TRUE(messages_.lines().empty()) << messages_.lines().front();
   const auto log = LogLines();
-  ASSERT_EQ(log.size(), 4u);
+  ASSERT_EQ(log.size(), 5u);
   EXPECT_EQ(log[2], EngineLogLine(kExcelEngineName));
-  EXPECT_EQ(log[3], trevallo::kClosingLine);
+  EXPECT_EQ(log[3], ChartCountLogLine(3));
+  EXPECT_EQ(log[4], trevallo::kClosingLine);
   trevallo::testing::ExpectSameCalls(
       trevallo::testing::Invocations(trevallo::testing::ParseTraffic(server.Log())),
       trevallo::testing::ExpectedExampleRun());
@@ -116,9 +120,11 @@ TEST_F(WindowRunTest, WithoutExcelTheEmbeddedEngineRunsAndTheResultIsSaved) {
 
   EXPECT_TRUE(messages_.lines().empty()) << messages_.lines().front();
   const auto log = LogLines();
-  ASSERT_EQ(log.size(), 4u);
+  ASSERT_EQ(log.size(), 6u);
   EXPECT_EQ(log[2], EngineLogLine("内置表格引擎（本机没有 Excel）"));
-  EXPECT_EQ(log[3], trevallo::kClosingLine);
+  EXPECT_EQ(log[3], ChartCountLogLine(4));
+  EXPECT_EQ(log[4], trevallo::kClosingLine);
+  EXPECT_EQ(log[5], kSavedLogLabel + Utf8(saved.wstring()));
   EXPECT_EQ(save_.suggested_names,
             std::vector<std::string>({"扬压力-图表.xlsx", "扬压力-图表.xlsx"}));
   EXPECT_EQ(save_.questions, std::vector<std::string>({SaveChangesQuestion("扬压力.xlsx")}));

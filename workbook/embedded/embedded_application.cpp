@@ -77,6 +77,15 @@ public:
     }
   }
 
+  std::int32_t LastUsedRow() override {
+    const Worksheet *sheet = handle_.sheet->worksheet();
+    if (!sheet) {
+      throw AutomationError("Sheet.UsedRange", "工作表“" + handle_.sheet->name + "”不是数据工作表");
+    }
+    // The cells are sorted by row; an empty sheet's used range is A1.
+    return sheet->cells.empty() ? 1 : static_cast<std::int32_t>(sheet->cells.back().row + 1);
+  }
+
 private:
   SheetHandle handle_;
 };
@@ -315,6 +324,10 @@ public:
 
   double Max(trevallo::Range &range) override { return Extreme(range, "Max"); }
   double Min(trevallo::Range &range) override { return Extreme(range, "Min"); }
+  double Count(trevallo::Range &range) override {
+    const auto &own = OwnRange(range, *state_, "WorksheetFunction.Count");
+    return static_cast<double>(FindExtremes(*own.owner().sheet->worksheet(), own.area()).count);
+  }
 
 private:
   double Extreme(trevallo::Range &range, const std::string &function) {
