@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace trevallo {
 namespace {
 
@@ -13,6 +15,8 @@ struct RefusedCase {
   std::string text;
   std::string accepted; // a word of what the field takes
 };
+
+void PrintTo(const RefusedCase &c, std::ostream *out) { *out << c.label; }
 
 class RefusedSettingTest : public ::testing::TestWithParam<RefusedCase> {};
 

@@ -62,6 +62,8 @@ trevallo::ChartRunSettings With(void (*change)(trevallo::ChartRunSettings &)) {
   return s;
 }
 
+void PrintTo(const RefusedField &c, std::ostream *out) { *out << c.label; }
+
 class RefusedFieldTest : public RunCommandsTest,
                          public ::testing::WithParamInterface<RefusedField> {};
 
@@ -220,7 +222,7 @@ TEST_F(RunCommandsTest, EverySaveIsLogged) {
   saving.OnSaved(commands->SavedLogger());
   prompts.save_paths = {"/home/用户/结果.xlsx", "/home/用户/结果2"};
   ASSERT_TRUE(saving.SaveAs());
-  EXPECT_EQ(window_.log.back(), "已保存：/home/用户/结果.xlsx");
+  EXPECT_EQ(window_.log, std::vector<std::string>({"已保存：/home/用户/结果.xlsx"}));
   commands.reset();
   ASSERT_TRUE(saving.SaveAs());
   EXPECT_EQ(result->saved_paths.size(), 2u);
