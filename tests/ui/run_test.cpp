@@ -199,7 +199,8 @@ TEST_F(RunTest, WindowTakesNoInputWhileARunWorksAndShowsProgress) {
   for (const auto &control : MainForm().controls) {
     QWidget *widget = Control(control.name.c_str());
     if (!widget || !control.parent.empty()) continue;
-    EXPECT_EQ(widget->isEnabled(), control.run_only) << control.name;
+    EXPECT_EQ(widget->isEnabled(), control.run_only || control.kind == ControlKind::Label)
+        << control.name;
   }
   EXPECT_TRUE(Control(kStopRunButton)->isVisible());
   EXPECT_EQ(QApplication::focusWidget(), Control(kStopRunButton));

@@ -120,7 +120,8 @@ void MainWindow::AddComboItem(const std::string &combo, const std::string &item)
 // While a run works every control but the stop button is disabled, and the menus with them.
 void MainWindow::EnableForm(bool enable) {
   for (const auto &control : form_.controls) {
-    if (!control.parent.empty() || control.run_only) continue;
+    // Labels take no input; greyed, the contact line would only look broken.
+    if (!control.parent.empty() || control.run_only || control.kind == ControlKind::Label) continue;
     if (QWidget *widget = Control(ToQt(control.name))) widget->setEnabled(enable);
   }
   menuBar()->setEnabled(enable);

@@ -300,7 +300,9 @@ void FormWindow::AddComboItem(const std::string &combo, const std::string &item)
 // window takes no other input, and its message loop keeps it painting and answering.
 void FormWindow::EnableForm(bool enable) {
   for (const auto &control : controls_) {
-    if (control.description->parent.empty() && !control.description->run_only) {
+    // Labels take no input; greyed, the contact line would only look broken.
+    const ControlDescription &d = *control.description;
+    if (d.parent.empty() && !d.run_only && d.kind != ControlKind::Label) {
       EnableWindow(control.hwnd, enable ? TRUE : FALSE);
     }
   }
