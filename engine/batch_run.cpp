@@ -40,6 +40,8 @@ template <class Body> auto Step(RunStep step, const std::string &worksheet, Body
     return body();
   } catch (const BatchNotice &) {
     throw;
+  } catch (const RunStopped &) {
+    throw;
   } catch (const std::exception &e) {
     throw BatchRunError(step, worksheet, e.what(), std::current_exception());
   }
@@ -138,8 +140,9 @@ std::string UserMessage(const BatchRunError &e) {
 std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
                      const ApplicationFactory &start_application, const RunProgress &progress,
                      std::unique_ptr<Workbook> *data_workbook) {
-  return RunBatchWith(paths, fields, start_application, RunHooks{progress, {}, {}, nullptr},
-                      data_workbook);
+  RunHooks hooks;
+  hooks.progress = progress;
+  return RunBatchWith(paths, fields, start_application, hooks, data_workbook);
 }
 
 std::string RunBatchWith(const SourcePaths &paths, ChartRunFields &fields,
@@ -169,6 +172,7 @@ std::string RunBatchWith(const SourcePaths &paths, ChartRunFields &fields,
     if (workbook->ChartCount() != 0) throw BatchNotice(kDataHasChartsNotice);
     return workbook;
   });
+  if (hooks.read) hooks.read();
 
   // names[k] is the k-th worksheet's name; names[0] stays empty.
   std::vector<std::string> names(1);

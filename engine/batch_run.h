@@ -108,8 +108,9 @@ struct RunHooks {
   RunProgress progress;
   // Each worksheet's remarks, as its chart is made.
   RemarkSink remark;
-  // Once, before the data workbook is opened (reading it may take a while).
+  // Once before the data workbook is opened (reading it may take a while), and once after.
   std::function<void()> reading;
+  std::function<void()> read;
   // Set from any thread, it stops the run before its next worksheet with RunStopped.
   const std::atomic<bool> *stop = nullptr;
 };

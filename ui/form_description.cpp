@@ -187,8 +187,10 @@ std::string RunningCaption(const FormDescription &form, int chart, int total) {
          std::to_string(total) + "）";
 }
 
-std::string ReadingCaption(const FormDescription &form) {
-  return form.caption + "（正在读取数据文件…）";
+std::string ReadingCaption(const FormDescription &form, int sheet, int total) {
+  if (sheet <= 0) return form.caption + "（正在读取数据文件…）";
+  return form.caption + "（正在读取：工作表 " + std::to_string(sheet) + " / " +
+         std::to_string(total) + "）";
 }
 
 std::string FieldLabel(trevallo::ChartRunField field) {

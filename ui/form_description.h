@@ -152,8 +152,9 @@ Command CommandOf(const FormDescription &form, std::string_view control);
 // The window's caption while a run works: before its first chart is done (chart 0), then after
 // each.
 std::string RunningCaption(const FormDescription &form, int chart, int total);
-// The caption while the data workbook is read, before any chart.
-std::string ReadingCaption(const FormDescription &form);
+// The caption while the data workbook is read, before any chart: as it begins (sheet 0), then
+// after each sheet read.
+std::string ReadingCaption(const FormDescription &form, int sheet, int total);
 
 // A settings field as its label names it ("开始时间"), for the messages about its text.
 std::string FieldLabel(trevallo::ChartRunField field);

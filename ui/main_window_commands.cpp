@@ -176,11 +176,23 @@ MainWindowCommands::RunOnThisThread(const trevallo::SourcePaths &paths,
         if (alive.lock()) view.ShowProgress(chart, total);
       });
     };
-    hooks.reading = [&window, &view = ports_.view, alive] {
-      window.Post([&view, alive] {
-        if (alive.lock()) view.ShowReading();
+    // The application tells of each sheet it reads, the template's too: only the data
+    // workbook's are shown. A stop asked meanwhile ends the reading.
+    bool reading_data = false;
+    auto show_reading = [&window, &view = ports_.view, alive](int sheet, int total) {
+      window.Post([&view, alive, sheet, total] {
+        if (alive.lock()) view.ShowReading(sheet, total);
       });
     };
+    engine->OnReading([this, &reading_data, show_reading](int sheet, int total) {
+      if (stop_) throw trevallo::RunStopped();
+      if (reading_data) show_reading(sheet, total);
+    });
+    hooks.reading = [&reading_data, show_reading] {
+      reading_data = true;
+      show_reading(0, 0);
+    };
+    hooks.read = [&reading_data] { reading_data = false; };
     hooks.remark = [&outcome](const trevallo::WorksheetRemark &remark) {
       outcome.remarks.push_back(remark.text);
     };

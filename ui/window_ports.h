@@ -77,8 +77,9 @@ public:
   // While a run works the window takes no input but keeps painting; only its stop button
   // (kStopRunButton) shows and takes clicks then.
   virtual void SetRunning(bool running) = 0;
-  // While the run reads the data workbook, before any chart.
-  virtual void ShowReading() = 0;
+  // While the run reads the data workbook, before any chart: as it begins (sheet 0), then after
+  // each sheet read when the application tells.
+  virtual void ShowReading(int sheet, int total) = 0;
   // After each finished chart of a run.
   virtual void ShowProgress(int chart, int total) = 0;
   // The run is over: the caption as before it and the stop button gone. The window still takes

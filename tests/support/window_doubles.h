@@ -132,7 +132,9 @@ public:
     combo_items.push_back(combo + ":" + item);
   }
   void SetRunning(bool running) override { events.push_back(running ? "running" : "idle"); }
-  void ShowReading() override { events.push_back("reading"); }
+  void ShowReading(int sheet, int total) override {
+    events.push_back("reading " + std::to_string(sheet) + "/" + std::to_string(total));
+  }
   void ShowProgress(int chart, int total) override {
     events.push_back("progress " + std::to_string(chart) + "/" + std::to_string(total));
   }

@@ -139,7 +139,8 @@ TEST_F(RunCommandsTest, ACompleteRunEndsWithTheCountThenTheClosingLine) {
   ASSERT_TRUE(RunToEnd(*commands));
   EXPECT_TRUE(messages_.shown.empty()) << messages_.shown[0].text;
   EXPECT_EQ(window_.events,
-            std::vector<std::string>({"running", "reading", "progress 1/4", "progress 2/4",
+            std::vector<std::string>({"running", "reading 0/0", "reading 1/4", "reading 2/4",
+                                      "reading 3/4", "reading 4/4", "progress 1/4", "progress 2/4",
                                       "progress 3/4", "progress 4/4", "result", "idle"}));
   EXPECT_EQ(window_.endings,
             std::vector<std::string>({"caption restored", "input dropped", "result"}));
@@ -210,6 +211,55 @@ TEST_F(RunCommandsTest, TheStopButtonStopsTheRunWithNothingWritten) {
   // The next run is a whole one.
   ASSERT_TRUE(RunToEnd(*commands));
   EXPECT_EQ(window_.log.back(), trevallo::kClosingLine);
+}
+
+// The embedded engine whose reading waits after the first sheet until `go`, having said so
+// through `at_first_sheet`.
+class PausedReading : public SpreadsheetEngine {
+public:
+  PausedReading(std::promise<void> &at_first_sheet, std::shared_future<void> go)
+      : inner_(MakeEmbeddedSpreadsheetEngine()), at_first_sheet_(at_first_sheet), go_(go) {}
+  std::string Name() const override { return inner_->Name(); }
+  trevallo::ApplicationFactory Factory() override { return inner_->Factory(); }
+  std::shared_ptr<ResultDocument> Result(const trevallo::Workbook &data) override {
+    return inner_->Result(data);
+  }
+  void OnReading(std::function<void(int, int)> progress) override {
+    inner_->OnReading([this, progress](int sheet, int sheets) {
+      if (sheet == 1 && !paused_) {
+        paused_ = true;
+        at_first_sheet_.set_value();
+        go_.wait();
+      }
+      progress(sheet, sheets);
+    });
+  }
+
+private:
+  std::unique_ptr<SpreadsheetEngine> inner_;
+  std::promise<void> &at_first_sheet_;
+  std::shared_future<void> go_;
+  bool paused_ = false;
+};
+
+// A stop asked while the data workbook is read ends the reading before its next sheet.
+TEST_F(RunCommandsTest, AStopWhileReadingEndsTheReading) {
+  std::promise<void> at_first_sheet, go;
+  auto commands = Make([&]() -> std::unique_ptr<SpreadsheetEngine> {
+    return std::make_unique<PausedReading>(at_first_sheet, go.get_future().share());
+  });
+  Choose(*commands, Sample("template.xltx"), Sample("data.xlsx"));
+  commands->Click(kStartPlottingButton);
+  // A minute: an engine that never tells of a sheet fails the test instead of hanging it.
+  const auto told = at_first_sheet.get_future().wait_for(std::chrono::minutes(1));
+  commands->Click(kStopRunButton);
+  go.set_value();
+  ASSERT_EQ(told, std::future_status::ready) << "the engine told of no sheet read";
+  ASSERT_TRUE(window_.Serve([&] { return !commands->running(); }));
+  EXPECT_EQ(window_.log.back(), trevallo::kRunStoppedNotice);
+  EXPECT_EQ(window_.events, std::vector<std::string>({"running", "reading 0/0", "idle"}))
+      << "no later sheet read, no chart";
+  EXPECT_TRUE(messages_.shown.empty());
 }
 
 // Each save of a result, in its window or the Save step, is a log line with its path; once the

@@ -147,7 +147,9 @@ void MainWindow::SetRunning(bool running) {
   }
 }
 
-void MainWindow::ShowReading() { setWindowTitle(ToQt(ReadingCaption(form_))); }
+void MainWindow::ShowReading(int sheet, int total) {
+  setWindowTitle(ToQt(ReadingCaption(form_, sheet, total)));
+}
 
 void MainWindow::ShowProgress(int chart, int total) {
   setWindowTitle(ToQt(RunningCaption(form_, chart, total)));

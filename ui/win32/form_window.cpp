@@ -331,8 +331,8 @@ void FormWindow::SetRunning(bool running) {
   }
 }
 
-void FormWindow::ShowReading() {
-  if (hwnd_) SetWindowTextW(hwnd_, Wide(ReadingCaption(form_)).c_str());
+void FormWindow::ShowReading(int sheet, int total) {
+  if (hwnd_) SetWindowTextW(hwnd_, Wide(ReadingCaption(form_, sheet, total)).c_str());
 }
 
 void FormWindow::ShowProgress(int chart, int total) {

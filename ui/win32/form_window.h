@@ -115,7 +115,7 @@ private:
   void Append(const std::string &line) override;
   void AddComboItem(const std::string &combo, const std::string &item) override;
   void SetRunning(bool running) override;
-  void ShowReading() override;
+  void ShowReading(int sheet, int total) override;
   void ShowProgress(int chart, int total) override;
   void ShowRunEnded() override;
   void DiscardPendingInput() override;

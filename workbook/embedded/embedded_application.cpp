@@ -24,6 +24,7 @@ struct EngineState {
   std::shared_ptr<Document> active_chart_workbook;
   // What the copies made so far do not carry over from their templates, each said once.
   std::vector<std::string> notes;
+  SheetReadProgress reading_progress;
 };
 
 namespace {
@@ -390,7 +391,7 @@ bool EmbeddedApplication::display_alerts() const { return state_->display_alerts
 std::unique_ptr<trevallo::Workbook> EmbeddedApplication::OpenWorkbook(const std::string &path) {
   std::shared_ptr<Document> document;
   try {
-    document = std::make_shared<Document>(OpenWorkbookFile(path));
+    document = std::make_shared<Document>(OpenWorkbookFile(path, state_->reading_progress));
   } catch (const FileFormatError &e) {
     throw AutomationError("Workbooks.Open", e.what());
   } catch (const std::bad_alloc &) {
@@ -420,6 +421,10 @@ std::vector<ResultWorkbook> EmbeddedApplication::Workbooks() const {
 }
 
 std::vector<std::string> EmbeddedApplication::Notes() const { return state_->notes; }
+
+void EmbeddedApplication::SetReadingProgress(SheetReadProgress progress) {
+  state_->reading_progress = std::move(progress);
+}
 
 trevallo::ApplicationFactory EmbeddedApplication::Factory() const {
   return [state = state_]() -> std::unique_ptr<trevallo::Application> {
