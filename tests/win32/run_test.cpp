@@ -9,11 +9,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "../excel/excel_run_fixture.h"
 #include "../excel/recorded_traffic.h"
 #include "../excel/test_server.h"
 #include "engine/batch_run.h"
+#include "ui/embedded_spreadsheet_engine.h"
 #include "ui/win32/spreadsheet_choice.h"
 #include "ui/win32/wide_text.h"
 #include "window_fixture.h"
@@ -163,6 +165,32 @@ TEST_F(WindowRunTest, SaveStepLetGoAsksFirst) {
   EXPECT_EQ(LogLines().back(), trevallo::kClosingLine);
   EXPECT_TRUE(IsWindowEnabled(window_->hwnd()));
   std::filesystem::remove_all(sources);
+}
+
+// While a run works the window stays open when asked to close, and its stop button, clicked as
+// a user clicks it, stops the run with nothing saved.
+TEST_F(WindowRunTest, TheStopButtonStopsARunThatAClosingKeptGoing) {
+  std::promise<void> open;
+  std::shared_future<void> gate = open.get_future().share();
+  Open([gate]() -> std::unique_ptr<SpreadsheetEngine> {
+    gate.wait();
+    return MakeEmbeddedSpreadsheetEngine();
+  });
+  ChooseAndStart(TREVALLO_SOURCE_DIR "/samples/template.xltx",
+                 TREVALLO_SOURCE_DIR "/samples/data.xlsx");
+  ASSERT_TRUE(window_->commands().running());
+  EXPECT_TRUE(IsWindowVisible(Control(kStopRunButton)));
+  EXPECT_EQ(Focused(), kStopRunButton);
+  SendMessageW(window_->hwnd(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(IsWindow(window_->hwnd())) << "closed while the run works";
+  ClickButton(kStopRunButton);
+  open.set_value();
+  ASSERT_TRUE(WaitForRun());
+  EXPECT_EQ(LogLines().back(), trevallo::kRunStoppedNotice);
+  EXPECT_TRUE(save_.suggested_names.empty()) << "no Save step";
+  EXPECT_TRUE(messages_.lines().empty());
+  EXPECT_FALSE(IsWindowVisible(Control(kStopRunButton)));
+  EXPECT_EQ(Caption(), MainForm().caption);
 }
 
 } // namespace

@@ -224,6 +224,10 @@ LRESULT FormWindow::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
     }
     return 0;
   }
+  case WM_CLOSE:
+    // A close while a run works would drop its outcome unseen: the stop button ends a run.
+    if (commands_ && commands_->running()) return 0;
+    break;
   case WM_SETCURSOR:
     if (commands_ && commands_->running()) {
       SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
