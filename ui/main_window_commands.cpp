@@ -153,6 +153,42 @@ void MainWindowCommands::OnStartPlotting() {
   });
 }
 
+// What the run tells the window as it works, through WindowThread and only while the commands
+// are still there; a stop asked meanwhile ends it.
+trevallo::RunHooks MainWindowCommands::HooksOf(RunOutcome &outcome, SpreadsheetEngine &engine,
+                                               bool &reading_data) {
+  std::weak_ptr<int> alive = alive_;
+  trevallo::RunHooks hooks;
+  hooks.progress = [&window = ports_.thread, &view = ports_.view, &outcome, alive](int chart,
+                                                                                   int total) {
+    outcome.charts = chart;
+    window.Post([&view, alive, chart, total] {
+      if (alive.lock()) view.ShowProgress(chart, total);
+    });
+  };
+  // The application tells of each sheet it reads, the template's too: only the data
+  // workbook's are shown. A stop asked meanwhile ends the reading.
+  auto show_reading = [&window = ports_.thread, &view = ports_.view, alive](int sheet, int total) {
+    window.Post([&view, alive, sheet, total] {
+      if (alive.lock()) view.ShowReading(sheet, total);
+    });
+  };
+  engine.OnReading([this, &reading_data, show_reading](int sheet, int total) {
+    if (stop_) throw trevallo::RunStopped();
+    if (reading_data) show_reading(sheet, total);
+  });
+  hooks.reading = [&reading_data, show_reading] {
+    reading_data = true;
+    show_reading(0, 0);
+  };
+  hooks.read = [&reading_data] { reading_data = false; };
+  hooks.remark = [&outcome](const trevallo::WorksheetRemark &remark) {
+    outcome.remarks.push_back(remark.text);
+  };
+  hooks.stop = &stop_;
+  return hooks;
+}
+
 // The application is chosen and started on the run's thread: an automation server belongs to the
 // thread that created it, and trying whether one can be created may itself take a while. What the
 // run tells the window goes through WindowThread, and only while the commands are still there.
@@ -162,6 +198,7 @@ MainWindowCommands::RunOnThisThread(const trevallo::SourcePaths &paths,
   std::weak_ptr<int> alive = alive_;
   WindowThread &window = ports_.thread;
   RunOutcome outcome;
+  bool reading_data = false; // outlives the engine's reading hook
   std::unique_ptr<SpreadsheetEngine> engine;
   try {
     engine = ports_.engine();
@@ -169,34 +206,7 @@ MainWindowCommands::RunOnThisThread(const trevallo::SourcePaths &paths,
       if (alive.lock()) log.Append(line);
     });
     trevallo::FixedChartRunFields run_fields(std::move(settings));
-    trevallo::RunHooks hooks;
-    hooks.progress = [&window, &view = ports_.view, &outcome, alive](int chart, int total) {
-      outcome.charts = chart;
-      window.Post([&view, alive, chart, total] {
-        if (alive.lock()) view.ShowProgress(chart, total);
-      });
-    };
-    // The application tells of each sheet it reads, the template's too: only the data
-    // workbook's are shown. A stop asked meanwhile ends the reading.
-    bool reading_data = false;
-    auto show_reading = [&window, &view = ports_.view, alive](int sheet, int total) {
-      window.Post([&view, alive, sheet, total] {
-        if (alive.lock()) view.ShowReading(sheet, total);
-      });
-    };
-    engine->OnReading([this, &reading_data, show_reading](int sheet, int total) {
-      if (stop_) throw trevallo::RunStopped();
-      if (reading_data) show_reading(sheet, total);
-    });
-    hooks.reading = [&reading_data, show_reading] {
-      reading_data = true;
-      show_reading(0, 0);
-    };
-    hooks.read = [&reading_data] { reading_data = false; };
-    hooks.remark = [&outcome](const trevallo::WorksheetRemark &remark) {
-      outcome.remarks.push_back(remark.text);
-    };
-    hooks.stop = &stop_;
+    trevallo::RunHooks hooks = HooksOf(outcome, *engine, reading_data);
     std::unique_ptr<trevallo::Workbook> data_workbook;
     outcome.text =
         trevallo::RunBatchWith(paths, run_fields, engine->Factory(), hooks, &data_workbook);

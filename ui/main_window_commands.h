@@ -81,6 +81,7 @@ private:
   trevallo::ChartRunSettings ReadSettings();
   RunOutcome RunOnThisThread(const trevallo::SourcePaths &paths,
                              trevallo::ChartRunSettings settings);
+  trevallo::RunHooks HooksOf(RunOutcome &outcome, SpreadsheetEngine &engine, bool &reading_data);
   void FinishRun(const RunOutcome &outcome);
 
   WindowPorts ports_;
