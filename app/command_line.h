@@ -31,6 +31,10 @@ public:
       : InputError(message, "command line", {}, message) {}
 };
 
+// The exit code of a run that wrote its result with a worksheet whose chart is empty (its
+// warning on the error stream): done, but not as asked. 1 is a failed run, 2 a usage error.
+inline constexpr int kExitWithWarnings = 3;
+
 // Parses the arguments after the program name: "--name value" or "--name=value".
 BatchOptions ParseBatchOptions(const std::vector<std::string> &arguments);
 

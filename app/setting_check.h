@@ -1,5 +1,6 @@
-// The command line's settings checked before any file is opened: every text must be one that the
-// run can use, or the command line is refused naming the option, the value and what is accepted.
+// The command line's settings checked before any file is opened, by the run's own settings check
+// (engine/setting_check.h): a setting that cannot be right refuses the command line, naming the
+// option, the value and what is accepted.
 #pragma once
 
 #include <optional>
@@ -11,6 +12,9 @@ namespace trevallo::app {
 // The serial day number (1 is 1900-01-01) of a date written yyyy-m-d, yyyy/m/d or yyyy年m月d日
 // within 1900-01-01 to 9999-12-31; nullopt for any other text.
 std::optional<double> CommandLineDate(const std::string &text);
+
+// The option that sets `field`.
+const char *OptionOf(ChartRunField field);
 
 // Throws UsageError for the first setting that cannot be right.
 void CheckSettings(const ChartRunSettings &settings);

@@ -41,23 +41,6 @@ namespace {
 using trevallo::workbook::PathFromUtf8;
 using trevallo::workbook::Utf8FromPath;
 
-// What the user reads of a failed run: the step and worksheet, then the engine's own words. The
-// names of the object model's members that the engine's errors carry are left out.
-std::string UserMessage(const trevallo::BatchRunError &e) {
-  if (e.original()) {
-    try {
-      std::rethrow_exception(e.original());
-    } catch (const trevallo::AutomationError &cause) {
-      std::string text =
-          std::string("绘图在“") + trevallo::RunStepDescription(e.run_step()) + "”一步失败";
-      if (!e.worksheet().empty()) text += "（工作表 " + e.worksheet() + "）";
-      return text + "：" + cause.message();
-    } catch (...) {
-    }
-  }
-  return e.what();
-}
-
 // The template is read once before the data workbook, which may take long to read, so that a
 // template that cannot serve is told at once and blamed on the template.
 bool TemplateWillDo(const std::string &path) {
@@ -127,16 +110,48 @@ private:
   bool shown_ = false;
 };
 
+// The remarks of the run's worksheets, told after the run: the notes with the other notes, the
+// warnings on the error stream. A run whose result was written with a worksheet whose chart is
+// empty exits with kExitWithWarnings, so that a script can tell.
+class Remarks {
+public:
+  trevallo::RunHooks Hooks(trevallo::RunProgress progress) {
+    trevallo::RunHooks hooks;
+    hooks.progress = std::move(progress);
+    hooks.remark = [this](const trevallo::WorksheetRemark &remark) { remarks_.push_back(remark); };
+    return hooks;
+  }
+  void TellNotes() const {
+    for (const auto &remark : remarks_) {
+      if (remark.kind == trevallo::WorksheetRemark::Kind::Note) std::cout << remark.text << "\n";
+    }
+  }
+  // The exit code of a run whose result was written.
+  int TellWarnings() const {
+    int code = 0;
+    for (const auto &remark : remarks_) {
+      if (remark.kind != trevallo::WorksheetRemark::Kind::Warning) continue;
+      std::cerr << "警告：" << remark.text << "\n";
+      code = trevallo::app::kExitWithWarnings;
+    }
+    return code;
+  }
+
+private:
+  std::vector<trevallo::WorksheetRemark> remarks_;
+};
+
 int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &render) {
   if (!TemplateWillDo(options.paths.template_path)) return 1;
   trevallo::FixedChartRunFields fields(options.settings);
   trevallo::workbook::EmbeddedApplication engine;
   Progress progress;
+  Remarks remarks;
   try {
     // The data workbook is written, never the template, even when no copy made it active.
     std::unique_ptr<trevallo::Workbook> data;
-    const std::string closing =
-        trevallo::RunBatch(options.paths, fields, engine.Factory(), progress.Callback(), &data);
+    const std::string closing = trevallo::RunBatchWith(options.paths, fields, engine.Factory(),
+                                                       remarks.Hooks(progress.Callback()), &data);
     progress.End();
     const trevallo::workbook::ResultWorkbook result =
         trevallo::workbook::EmbeddedApplication::ResultOf(*data);
@@ -179,14 +194,15 @@ int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &rende
       std::cout << note << "\n";
     for (const std::string &loss : result.NotCarriedOver())
       std::cout << "注意：" << loss << "\n";
+    remarks.TellNotes();
     std::cout << closing << std::endl;
-    return 0;
+    return remarks.TellWarnings();
   } catch (const trevallo::BatchRunError &e) {
     progress.End();
     // What the template did not carry over often explains the failure.
     for (const std::string &note : engine.Notes())
       std::cerr << note << "\n";
-    std::cerr << UserMessage(e) << std::endl;
+    std::cerr << trevallo::UserMessage(e) << std::endl;
     return 1;
   } catch (const std::exception &e) {
     progress.End();
@@ -209,17 +225,19 @@ int RunExcel(trevallo::ExcelBatch &excel, trevallo::app::BatchOptions options) {
   const std::string output = FullPath(options.output);
   trevallo::FixedChartRunFields fields(options.settings);
   Progress progress;
+  Remarks remarks;
   try {
     std::unique_ptr<trevallo::Workbook> data;
-    const std::string closing =
-        trevallo::RunBatch(options.paths, fields, excel.Factory(), progress.Callback(), &data);
+    const std::string closing = trevallo::RunBatchWith(options.paths, fields, excel.Factory(),
+                                                       remarks.Hooks(progress.Callback()), &data);
     progress.End();
     trevallo::ExcelBatch::SaveAs(*data, output);
+    remarks.TellNotes();
     std::cout << closing << std::endl;
-    return 0;
+    return remarks.TellWarnings();
   } catch (const trevallo::BatchRunError &e) {
     progress.End();
-    std::cerr << UserMessage(e) << std::endl;
+    std::cerr << trevallo::UserMessage(e) << std::endl;
     return 1;
   } catch (const std::exception &e) {
     progress.End();

@@ -40,6 +40,8 @@ template <class Body> auto Step(RunStep step, const std::string &worksheet, Body
     return body();
   } catch (const BatchNotice &) {
     throw;
+  } catch (const RunStopped &) {
+    throw;
   } catch (const std::exception &e) {
     throw BatchRunError(step, worksheet, e.what(), std::current_exception());
   }
@@ -82,7 +84,39 @@ void NameChartCopy(Chart &copy, const std::string &worksheet) {
   }
 }
 
+std::int32_t LastChartRow(std::int32_t last_used_row) {
+  return last_used_row > kLastFixedRow ? last_used_row : kLastFixedRow;
+}
+
+// What the chart of a worksheet cannot show, and where it reaches beyond the fixed range.
+void RemarkOnReadings(const RemarkSink &remark, const std::string &worksheet,
+                      std::int32_t last_used_row, double numbers) {
+  if (!remark) return;
+  using Kind = WorksheetRemark::Kind;
+  const std::string sheet = "工作表“" + worksheet + "”";
+  if (last_used_row <= 1) {
+    remark({Kind::Warning, worksheet, sheet + "中没有读数：它的图表是空的"});
+  } else if (numbers == 0) {
+    remark({Kind::Warning, worksheet,
+            sheet + "的 B 列没有数值读数：它的图表是空的（请检查读数是否以文本存储）"});
+  }
+  if (last_used_row > kLastFixedRow) {
+    const std::string row = std::to_string(last_used_row);
+    remark({Kind::Note, worksheet,
+            sheet + "的读数超过第 " + std::to_string(kLastFixedRow) + " 行：图表的数据区域延至第 " +
+                row + " 行（A2:A" + row + "、B2:B" + row + "）"});
+  }
+}
+
 } // namespace
+
+std::string XValuesAddress(std::int32_t last_used_row) {
+  return "A2:A" + std::to_string(LastChartRow(last_used_row));
+}
+
+std::string YValuesAddress(std::int32_t last_used_row) {
+  return "B2:B" + std::to_string(LastChartRow(last_used_row));
+}
 
 BatchRunError::BatchRunError(RunStep step, std::string worksheet, std::string detail,
                              std::exception_ptr original)
@@ -90,11 +124,34 @@ BatchRunError::BatchRunError(RunStep step, std::string worksheet, std::string de
             Place{{}, {}, worksheet, {}}, detail), // copies: the message is made of them too
       run_step_(step), original_(std::move(original)) {}
 
+std::string UserMessage(const BatchRunError &e) {
+  if (e.original()) {
+    try {
+      std::rethrow_exception(e.original());
+    } catch (const AutomationError &cause) {
+      return DescribeFailure(e.run_step(), e.worksheet(), cause.message());
+    } catch (...) {
+    }
+  }
+  return e.what();
+}
+
 // Excel parity rests on this call-for-call sequence (ChartAt, SheetByName anew each time): keep it.
 std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
                      const ApplicationFactory &start_application, const RunProgress &progress,
                      std::unique_ptr<Workbook> *data_workbook) {
+  RunHooks hooks;
+  hooks.progress = progress;
+  return RunBatchWith(paths, fields, start_application, hooks, data_workbook);
+}
+
+std::string RunBatchWith(const SourcePaths &paths, ChartRunFields &fields,
+                         const ApplicationFactory &start_application, const RunHooks &hooks,
+                         std::unique_ptr<Workbook> *data_workbook) {
   if (paths.data_workbook_path.empty()) throw BatchNotice(kNoDataFileNotice);
+  const auto stop_if_asked = [&hooks] {
+    if (hooks.stop && hooks.stop->load()) throw RunStopped();
+  };
 
   // Held to the end of the run: dropping them releases the application's objects, never Excel.
   std::unique_ptr<Application> application;
@@ -106,6 +163,8 @@ std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
     context = application->Context();
   });
 
+  stop_if_asked();
+  if (hooks.reading) hooks.reading();
   std::unique_ptr<Workbook> data = Step(RunStep::OpenDataWorkbook, "", [&] {
     auto workbook = application->OpenWorkbook(paths.data_workbook_path);
     // The copies are addressed by their position among the chart sheets, so chart sheets of the
@@ -113,6 +172,7 @@ std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
     if (workbook->ChartCount() != 0) throw BatchNotice(kDataHasChartsNotice);
     return workbook;
   });
+  if (hooks.read) hooks.read();
 
   // names[k] is the k-th worksheet's name; names[0] stays empty.
   std::vector<std::string> names(1);
@@ -126,12 +186,14 @@ std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
     }
   });
 
+  stop_if_asked();
   std::unique_ptr<Workbook> templ = Step(
       RunStep::OpenTemplate, "", [&] { return application->OpenWorkbook(paths.template_path); });
 
   const std::int32_t clone_count =
       Step(RunStep::CopyChart, "", [&] { return data->WorksheetCount(); });
   for (std::int32_t i = 1; i <= clone_count; ++i) {
+    stop_if_asked();
     const std::string &name = NameAt(names, i, RunStep::CopyChart);
     Step(RunStep::CopyChart, name, [&] {
       auto before = data->SheetByName(name);
@@ -156,14 +218,22 @@ std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
   const std::int32_t chart_count =
       Step(RunStep::BindData, "", [&] { return data->WorksheetCount(); });
   for (std::int32_t i = 1; i <= chart_count; ++i) {
+    stop_if_asked();
     const std::string &name = NameAt(names, i, RunStep::BindData);
     std::unique_ptr<Range> y_range;
     Step(RunStep::BindData, name, [&] {
       context->ActiveWorkbook()->ChartAt(i)->Activate();
       auto source = context->ActiveWorkbook()->SheetByName(name)->GetRange("a:b");
       context->ActiveWorkbook()->ChartAt(i)->SetSourceData(*source, xlColumns);
-      auto x_range = context->ActiveWorkbook()->SheetByName(name)->GetRange(kXValuesAddress);
-      y_range = context->ActiveWorkbook()->SheetByName(name)->GetRange(kYValuesAddress);
+      // Every reading is charted, however far down the worksheet it lies.
+      const std::int32_t last_used_row =
+          context->ActiveWorkbook()->SheetByName(name)->LastUsedRow();
+      auto x_range =
+          context->ActiveWorkbook()->SheetByName(name)->GetRange(XValuesAddress(last_used_row));
+      y_range =
+          context->ActiveWorkbook()->SheetByName(name)->GetRange(YValuesAddress(last_used_row));
+      RemarkOnReadings(hooks.remark, name, last_used_row,
+                       context->GetWorksheetFunction()->Count(*y_range));
       context->ActiveWorkbook()->ChartAt(i)->GetSeriesCollection()->NewSeries();
       auto series = context->ActiveWorkbook()->ChartAt(i)->GetSeriesCollection()->Item(1);
       series->SetXValues(*x_range);
@@ -182,7 +252,7 @@ std::string RunBatch(const SourcePaths &paths, ChartRunFields &fields,
     Step(RunStep::CategoryAxis, name, [&] { ConfigureCategoryAxis(*context, axis_settings); });
     Step(RunStep::ValueAxis, name, [&] { ConfigureValueAxis(*context, *y_range); });
     ++figure_number;
-    if (progress) progress(i, chart_count);
+    if (hooks.progress) hooks.progress(i, chart_count);
   }
   if (data_workbook) *data_workbook = std::move(data);
   return kClosingLine;

@@ -83,6 +83,9 @@ public:
   virtual ~Sheet() = default;
   // Sheet.Range(address): a reference to the cells at `address` ("a:b", "A2:A8000").
   virtual std::unique_ptr<Range> GetRange(const std::string &address) = 0;
+  // The last row of Sheet.UsedRange (its Row plus Rows.Count less one), from 1: 1 for a sheet
+  // without any used cell, whose used range is A1.
+  virtual std::int32_t LastUsedRow() = 0;
 };
 
 // The axis properties that the run sets, under their Excel names.
@@ -176,6 +179,9 @@ public:
   virtual ~WorksheetFunction() = default;
   virtual double Max(Range &range) = 0;
   virtual double Min(Range &range) = 0;
+  // How many numbers the range holds (dates are numbers); text, logical values, errors and empty
+  // cells are not counted.
+  virtual double Count(Range &range) = 0;
 };
 
 // The application-level context: what the application currently holds active. Always that of the

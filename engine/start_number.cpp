@@ -41,19 +41,25 @@ bool IsDecimalNumber(const std::string &s) {
 
 } // namespace
 
-std::int16_t ParseStartNumber(const std::string &text) {
+std::optional<double> ParseDecimalNumber(const std::string &text) {
   std::size_t begin = 0, end = text.size();
   while (begin < end && IsBlank(text[begin]))
     ++begin;
   while (end > begin && IsBlank(text[end - 1]))
     --end;
   std::string number = text.substr(begin, end - begin);
-  if (!IsDecimalNumber(number)) throw StartNumberError(text);
+  if (!IsDecimalNumber(number)) return std::nullopt;
   const char *first = number.data() + (number[0] == '+' ? 1 : 0);
   double value = 0;
   auto [ptr, ec] = std::from_chars(first, number.data() + number.size(), value);
-  if (ec != std::errc() || ptr != number.data() + number.size()) throw StartNumberError(text);
-  double rounded = std::nearbyint(value); // the default rounding mode: a half to even
+  if (ec != std::errc() || ptr != number.data() + number.size()) return std::nullopt;
+  return value;
+}
+
+std::int16_t ParseStartNumber(const std::string &text) {
+  const auto value = ParseDecimalNumber(text);
+  if (!value) throw StartNumberError(text);
+  double rounded = std::nearbyint(*value); // the default rounding mode: a half to even
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw StartNumberError(text);
   return static_cast<std::int16_t>(rounded);
 }

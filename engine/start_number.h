@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/error.h"
@@ -17,6 +18,10 @@ public:
 private:
   std::string text_;
 };
+
+// A decimal number with optional sign, fraction and exponent, blanks around it allowed; nullopt
+// for any other text (and for one beyond the range of a double).
+std::optional<double> ParseDecimalNumber(const std::string &text);
 
 // A decimal number with optional sign, fraction and exponent, blanks around it allowed, to the
 // nearest integer (a half to the even neighbour) in -32768..32767; anything else throws.

@@ -42,6 +42,12 @@ std::unique_ptr<Range> ExcelSheet::GetRange(const std::string &address) {
       object_.GetObject("Range", "Range", Args(Variant::FromText(address))));
 }
 
+std::int32_t ExcelSheet::LastUsedRow() {
+  AutomationObject used = object_.GetObject("UsedRange", "Range");
+  const std::int32_t first = used.GetInt("Row");
+  return first + used.GetObject("Rows", "Range").GetInt("Count") - 1;
+}
+
 void ExcelAxis::SetProperty(AxisProperty property, const Value &value) {
   object_.Put(AxisPropertyName(property), Variant::FromValue(value));
 }
@@ -142,6 +148,11 @@ double ExcelWorksheetFunction::Max(Range &range) {
 double ExcelWorksheetFunction::Min(Range &range) {
   const std::string operation = object_.Operation("Min");
   return DoubleFromVariant(object_.Call("Min", Args(DispatchOf(range, operation))), operation);
+}
+
+double ExcelWorksheetFunction::Count(Range &range) {
+  const std::string operation = object_.Operation("Count");
+  return DoubleFromVariant(object_.Call("Count", Args(DispatchOf(range, operation))), operation);
 }
 
 std::unique_ptr<Workbook> ExcelContext::ActiveWorkbook() {

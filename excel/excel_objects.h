@@ -20,6 +20,7 @@ class ExcelSheet final : public Sheet {
 public:
   explicit ExcelSheet(AutomationObject object) : object_(std::move(object)) {}
   std::unique_ptr<Range> GetRange(const std::string &address) override;
+  std::int32_t LastUsedRow() override;
   const AutomationObject &object() const { return object_; }
 
 private:
@@ -93,6 +94,7 @@ public:
   explicit ExcelWorksheetFunction(AutomationObject object) : object_(std::move(object)) {}
   double Max(Range &range) override;
   double Min(Range &range) override;
+  double Count(Range &range) override;
 
 private:
   AutomationObject object_;

@@ -123,6 +123,12 @@ public:
     return std::make_shared<EmbeddedResult>(wb::EmbeddedApplication::ResultOf(data_workbook));
   }
   std::vector<std::string> Notes() const override { return engine_.Notes(); }
+  void OnReading(std::function<void(int sheet, int sheets)> progress) override {
+    engine_.SetReadingProgress(
+        [progress = std::move(progress)](std::size_t sheet, std::size_t sheets) {
+          progress(static_cast<int>(sheet), static_cast<int>(sheets));
+        });
+  }
 
 private:
   wb::EmbeddedApplication engine_;

@@ -73,6 +73,9 @@ FormDescription MakeMainForm() {
      "open data workbook", Command::OpenDataWorkbook},
     {"Command1", K::CommandButton, "", 5040, 4920, 1335, 375, kFace, kText, "开始绘图",
      "start the batch run", Command::StartPlotting},
+    // Beside the buttons, while a run works: stops it at the next worksheet.
+    {"Command3", K::CommandButton, "", 6600, 4920, 1215, 375, kFace, kText, "停止",
+     "stop the run", Command::StopRun, Picture::None, true},
     {"List1", K::ListBox, "", 120, 5520, 7815, 1500, kField, kText, "", "activity log"},
     {"Label10", K::Label, "", 960, 7200, 6135, 255, kFace, kRed, kContactText, "contact line"},
     // The right-hand panel and the background.
@@ -90,8 +93,8 @@ FormDescription MakeMainForm() {
 
   form.stacking = {
       {"",
-       {"WebBrowser1", "Frame1", "List1", "Command5", "Command2", "Command1", "Frame5", "Label10",
-        "Image1"}},
+       {"WebBrowser1", "Frame1", "List1", "Command5", "Command2", "Command1", "Command3", "Frame5",
+        "Label10", "Image1"}},
       {"Frame1", {"Frame3", "Text2", "Text1", "Frame2", "Frame4"}},
       {"Frame3",
        {"Combo2", "Text6", "Text5", "Text4", "Combo1", "Label6", "Label5", "Label4", "Label3"}},
@@ -149,6 +152,7 @@ const char *const kOpenDataWorkbookButton = "Command2";
 const char *const kStartPlottingButton = "Command1";
 const char *const kBrowserPanelControl = "WebBrowser1";
 const char *const kFileOpenDialogControl = "cdl";
+const char *const kStopRunButton = "Command3";
 
 const char *FieldControl(trevallo::ChartRunField field) {
   using F = trevallo::ChartRunField;
@@ -181,6 +185,27 @@ std::string RunningCaption(const FormDescription &form, int chart, int total) {
   if (chart <= 0) return form.caption + "（正在绘图…）";
   return form.caption + "（正在绘图：图表 " + std::to_string(chart) + " / " +
          std::to_string(total) + "）";
+}
+
+std::string ReadingCaption(const FormDescription &form, int sheet, int total) {
+  if (sheet <= 0) return form.caption + "（正在读取数据文件…）";
+  return form.caption + "（正在读取：工作表 " + std::to_string(sheet) + " / " +
+         std::to_string(total) + "）";
+}
+
+std::string FieldLabel(trevallo::ChartRunField field) {
+  using F = trevallo::ChartRunField;
+  switch (field) {
+  case F::TitlePattern: return "标题";
+  case F::StartNumber: return "开始序号";
+  case F::StartDate: return "开始时间";
+  case F::EndDate: return "结束日期";
+  case F::IntervalUnit: return "日期间隔的单位";
+  case F::Interval: return "日期间隔";
+  case F::YAxisTitle: return "Y轴标题";
+  case F::XAxisTitle: return "X轴标题";
+  }
+  throw std::invalid_argument("no such settings field");
 }
 
 const FormDescription &MainForm() {

@@ -58,6 +58,7 @@ enum class Command {
   LinkTutorial,
   LinkForum,
   LinkHome,
+  StopRun, // the only command taken while a run works
 };
 
 enum class Picture { None, Window, Panel };
@@ -73,6 +74,7 @@ struct ControlDescription {
   std::string role;
   Command command = Command::None; // what a click runs (command buttons)
   Picture picture = Picture::None; // what a picture control shows
+  bool run_only = false;           // shown only while a run works, outside the focus order
 };
 
 struct MenuItemDescription {
@@ -137,6 +139,7 @@ extern const char *const kOpenDataWorkbookButton;
 extern const char *const kStartPlottingButton;
 extern const char *const kBrowserPanelControl;
 extern const char *const kFileOpenDialogControl;
+extern const char *const kStopRunButton;
 
 // The control whose current text is a settings field of the run (kTitlePatternField for the
 // title pattern).
@@ -149,6 +152,12 @@ Command CommandOf(const FormDescription &form, std::string_view control);
 // The window's caption while a run works: before its first chart is done (chart 0), then after
 // each.
 std::string RunningCaption(const FormDescription &form, int chart, int total);
+// The caption while the data workbook is read, before any chart: as it begins (sheet 0), then
+// after each sheet read.
+std::string ReadingCaption(const FormDescription &form, int sheet, int total);
+
+// A settings field as its label names it ("开始时间"), for the messages about its text.
+std::string FieldLabel(trevallo::ChartRunField field);
 
 // The fixed texts of the right-hand panel and the contact line.
 extern const char *const kAboutText;

@@ -3,12 +3,15 @@
 // A view calls Click with the id of the control or menu item that was clicked, and nothing else.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "engine/setting_check.h"
 #include "form_description.h"
 #include "source_selection.h"
 #include "spreadsheet_engine.h"
@@ -29,8 +32,16 @@ struct WindowPorts {
 };
 
 inline constexpr const char *kRunFailedTitle = "绘图失败";
+inline constexpr const char *kSavedLogLabel = "已保存：";
 // The log line that says which spreadsheet application a run drives.
 std::string EngineLogLine(const std::string &engine_name);
+// The log line of a failed run, and of a run refused for what the user gave.
+std::string RunFailedLogLine(const std::string &failure);
+// The log line before the closing line of a complete run.
+std::string ChartCountLogLine(int charts);
+// What the window says of a setting that cannot be right, naming the field by its label.
+std::string SettingProblemText(const trevallo::SettingProblem &problem,
+                               const trevallo::ChartRunSettings &settings);
 
 class MainWindowCommands {
 public:
@@ -41,7 +52,8 @@ public:
   MainWindowCommands &operator=(const MainWindowCommands &) = delete;
 
   // A click on a button or menu item, by its id in the form table: runs the command the table
-  // gives it. While a run works the window takes no input, so every click is refused then.
+  // gives it. While a run works the window takes no input, so every click but the stop button's
+  // is refused then (and that one is refused when no run works).
   // Throws std::invalid_argument for an id that runs no command.
   void Click(std::string_view control);
   void Run(Command command);
@@ -54,6 +66,13 @@ public:
   void OnStartPlotting();
   void OnExit();
   void OnLink(Command link);
+  // The stop button: the run stops before its next worksheet and leaves nothing written.
+  void OnStopRun();
+
+  // What a result's Save step or "另存为…" reports a written workbook to: the log's line. It does
+  // nothing once the commands are gone (a result window may outlive the main window). Called on
+  // the window's thread.
+  std::function<void(const std::string &path)> SavedLogger();
 
   const SourceSelection &sources() const { return sources_; }
   // A run is working on its own thread; its outcome reaches the window through WindowThread.
@@ -65,11 +84,13 @@ private:
   trevallo::ChartRunSettings ReadSettings();
   RunOutcome RunOnThisThread(const trevallo::SourcePaths &paths,
                              trevallo::ChartRunSettings settings);
+  trevallo::RunHooks HooksOf(RunOutcome &outcome, SpreadsheetEngine &engine, bool &reading_data);
   void FinishRun(const RunOutcome &outcome);
 
   WindowPorts ports_;
   SourceSelection sources_;
   bool running_ = false;
+  std::atomic<bool> stop_{false};
   std::thread worker_;
   // Tasks posted by the run hold a weak copy: once the commands are gone they do nothing.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

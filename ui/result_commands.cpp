@@ -131,6 +131,7 @@ bool ResultCommands::SaveAs() {
   }
   saved_ = true;
   saved_path_ = path;
+  if (on_saved_) on_saved_(path);
   return true;
 }
 

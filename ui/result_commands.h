@@ -5,6 +5,7 @@
 // was saved.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,8 @@ public:
   bool saved() const { return saved_; }
   // Where the last save wrote the workbook; empty before the first.
   const std::string &saved_path() const { return saved_path_; }
+  // Told of each path a save wrote the workbook to (the activity log's line).
+  void OnSaved(std::function<void(const std::string &path)> saved) { on_saved_ = std::move(saved); }
 
   // "另存为…": true when the workbook was written. The dialog starts in the folder of the last
   // save, else the data workbook's; a name of one of the run's inputs is refused and asked again.
@@ -105,6 +108,7 @@ private:
   bool saved_ = false;
   std::string saved_path_;
   std::string temporary_copy_;
+  std::function<void(const std::string &)> on_saved_;
 };
 
 } // namespace trevallo::ui

@@ -59,6 +59,10 @@ public:
   // What the application has to say of the runs so far beyond their outcome (what a chart
   // template gives that its copies do not carry over, where its chart came from): log lines.
   virtual std::vector<std::string> Notes() const { return {}; }
+  // Told of each sheet read as the application opens a workbook, with the number of its sheets,
+  // on the run's thread; what it throws ends the opening (a stopped run). An application that
+  // cannot tell (Excel) never calls it.
+  virtual void OnReading(std::function<void(int sheet, int sheets)> progress) { (void)progress; }
 };
 
 // Chooses and starts the application of one run; called on the run's own thread.

@@ -74,10 +74,22 @@ class WindowView {
 public:
   virtual ~WindowView() = default;
   virtual void AddComboItem(const std::string &combo, const std::string &item) = 0;
-  // While a run works the window takes no input but keeps painting.
+  // While a run works the window takes no input but keeps painting; only its stop button
+  // (kStopRunButton) shows and takes clicks then.
   virtual void SetRunning(bool running) = 0;
+  // While the run reads the data workbook, before any chart: as it begins (sheet 0), then after
+  // each sheet read when the application tells.
+  virtual void ShowReading(int sheet, int total) = 0;
   // After each finished chart of a run.
   virtual void ShowProgress(int chart, int total) = 0;
+  // The run is over: the caption as before it and the stop button gone. The window still takes
+  // no input until SetRunning(false), after the run's message or result.
+  virtual void ShowRunEnded() = 0;
+  // Drops the keys and clicks that reached the window while it took no input, so that none of
+  // them lands in the dialog that opens next.
+  virtual void DiscardPendingInput() = 0;
+  // Moves the focus to a control of the form, by its id.
+  virtual void FocusControl(const std::string &control) = 0;
   // After a complete run whose application left its result to the window (Excel keeps its own):
   // the data workbook as the run left it.
   virtual void ShowResult(std::shared_ptr<ResultDocument> result) = 0;

@@ -5,6 +5,7 @@
 //   RunBatch(paths, fields, engine.Factory(), progress, &data);   // engine/batch_run.h
 //   ResultWorkbook result = EmbeddedApplication::ResultOf(*data); // workbook/result_workbook.h
 //   engine.Notes()                                                // for the run's log
+//   engine.SetReadingProgress(progress)          // told of each sheet read as a workbook opens
 //
 // Contract:
 // - Workbooks are read from their files when the run opens them; what the run does to them stays

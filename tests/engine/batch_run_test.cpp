@@ -1,5 +1,7 @@
 #include "engine/batch_run.h"
 
+#include <algorithm>
+#include <atomic>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -130,9 +132,12 @@ std::vector<std::string> ExpectedPassStart(int i, const std::string &name, const
       c,
       c + ".SetSourceData(Source:=" + s + ".Range(a:b), PlotBy:=i4:2)",
       s,
+      s + ".UsedRange.LastRow -> 100",
+      s,
       s + ".Range(A2:A8000)",
       s,
       s + ".Range(B2:B8000)",
+      "Application.WorksheetFunction.Count(" + s + ".Range(B2:B8000)) -> 99",
       c,
       c + ".SeriesCollection",
       c + ".SeriesCollection.NewSeries",
@@ -498,6 +503,47 @@ TEST_F(BatchRunTest, LogarithmicValueAxisGetsPowersOfItsBase) {
     const auto base_read = std::find(excel.log.begin(), excel.log.end(),
                                      val + ".LogBase -> " + FormatGeneralNumber(c.base));
     EXPECT_NE(base_read, excel.log.end());
+  }
+}
+
+// A stop asked while the first chart is made ends the run before the next worksheet: no later
+// chart is bound, and no data workbook is handed back to be saved.
+TEST_F(BatchRunTest, AStopEndsTheRunBeforeTheNextWorksheet) {
+  RecordingFields fields(settings, &excel.log);
+  std::atomic<bool> stop{false};
+  RunHooks hooks;
+  hooks.progress = [&](int chart, int) {
+    if (chart == 1) stop = true;
+  };
+  hooks.stop = &stop;
+  std::unique_ptr<Workbook> data;
+  EXPECT_THROW(RunBatchWith(paths, fields, excel.Factory(), hooks, &data), RunStopped);
+  EXPECT_EQ(data, nullptr);
+  auto bound = [&](int chart) {
+    const std::string activate = "ActiveWorkbook.Charts(" + std::to_string(chart) + ").Activate";
+    return std::count(excel.log.begin(), excel.log.end(), activate);
+  };
+  EXPECT_EQ(bound(1), 1);
+  EXPECT_EQ(bound(2), 0) << "stopped before the second worksheet";
+}
+
+// A stop asked before the run reaches a worksheet copies no chart at all; the reading hook is
+// told before the data workbook is opened.
+TEST_F(BatchRunTest, AStopBeforeTheFirstWorksheetCopiesNothing) {
+  RecordingFields fields(settings, &excel.log);
+  std::atomic<bool> stop{false};
+  RunHooks hooks;
+  hooks.reading = [&] {
+    excel.log.push_back("reading");
+    stop = true;
+  };
+  hooks.stop = &stop;
+  EXPECT_THROW(RunBatchWith(paths, fields, excel.Factory(), hooks), RunStopped);
+  ASSERT_GE(excel.log.size(), 4u);
+  EXPECT_EQ(excel.log[3], "reading");
+  EXPECT_EQ(excel.log[4], "Application.Workbooks.Open(C:\\data\\data.xls)");
+  for (const std::string &line : excel.log) {
+    EXPECT_EQ(line.find("Copy("), std::string::npos) << line;
   }
 }
 

@@ -88,6 +88,12 @@ public:
     state_->Record(p);
     return std::make_unique<FakeRange>(p, sheet->name, address);
   }
+  std::int32_t LastUsedRow() override {
+    const auto it = state_->excel->last_used_rows.find(sheet->name);
+    const int row = it == state_->excel->last_used_rows.end() ? 100 : it->second;
+    state_->Record(path + ".UsedRange.LastRow -> " + std::to_string(row));
+    return row;
+  }
   State state_;
   std::shared_ptr<FakeWorkbook> wb;
   std::shared_ptr<FakeSheet> sheet;
@@ -275,6 +281,14 @@ public:
   explicit FakeWorksheetFunction(State state) : state_(std::move(state)) {}
   double Max(Range &range) override { return Extreme("Max", range, true); }
   double Min(Range &range) override { return Extreme("Min", range, false); }
+  double Count(Range &range) override {
+    auto &r = AsFake(range);
+    const auto it = state_->excel->counts.find(r.sheet);
+    const double n = it == state_->excel->counts.end() ? 99 : it->second;
+    state_->Record("Application.WorksheetFunction.Count(" + r.path + ") -> " +
+                   FormatGeneralNumber(n));
+    return n;
+  }
 
 private:
   double Extreme(const std::string &member, Range &range, bool maximum) {

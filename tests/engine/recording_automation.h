@@ -39,6 +39,10 @@ struct FakeExcel {
   std::map<std::string, FakeWorkbook> files;
   // Max and Min of each worksheet's "B2:B8000".
   std::map<std::string, std::pair<double, double>> extremes;
+  // The last used row of each worksheet (100 when not given) and how many numbers the Y range
+  // of each holds (99 when not given).
+  std::map<std::string, int> last_used_rows;
+  std::map<std::string, double> counts;
   // An operation whose log line starts with this text fails with AutomationError.
   std::string fail_at;
   // Right after the operation whose log line starts with this text, a worksheet named

@@ -1,6 +1,7 @@
 // Cases of the run through Excel's automation that the in-process server is enough for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "excel/excel_application.h"
@@ -233,6 +234,47 @@ TEST(ExcelApartment, ThreadAlreadyMultithreadedIsAnErrorNotAMissingExcel) {
   EXPECT_FALSE(not_installed);
   EXPECT_NE(failure.find("CoInitializeEx"), std::string::npos) << failure;
   EXPECT_NE(failure.find("0x80010106"), std::string::npos) << failure; // RPC_E_CHANGED_MODE
+}
+
+// More readings than the fixed range holds: the series and the scale reach the last of them, and
+// the run says so for that worksheet; a worksheet without readings is warned of.
+TEST_F(ExcelRunCases, EveryReadingIsChartedAndAnEmptyWorksheetIsWarnedOf) {
+  const std::string path = "C:\\监测数据\\长序列.xls";
+  std::string values;
+  for (int i = 0; i < 12000; ++i)
+    values += std::string(i ? "," : "") + (i == 11999 ? "500" : "1");
+  server_->DefineWorkbook(path, "W:长:" + values + "|W:空");
+  FixedChartRunFields fields(ExampleSettings());
+  std::vector<WorksheetRemark> remarks;
+  RunHooks hooks;
+  hooks.remark = [&](const WorksheetRemark &remark) { remarks.push_back(remark); };
+  EXPECT_EQ(RunBatchWith(SourcePaths{kTemplatePath, path}, fields, StartExcel, hooks),
+            kClosingLine);
+
+  std::vector<std::string> briefs;
+  std::string value_maximum;
+  for (const auto &call : ParseTraffic(server_->Log())) {
+    if (!call.IsInvoke()) continue;
+    briefs.push_back(Brief(call));
+    const std::string put = "Axis(长图,xlValue).MaximumScale put BSTR:";
+    if (briefs.back().rfind(put, 0) == 0) value_maximum = briefs.back().substr(put.size());
+  }
+  auto sent = [&](const std::string &call) {
+    return std::find(briefs.begin(), briefs.end(), call) != briefs.end();
+  };
+  EXPECT_TRUE(sent("Series(长图,1).XValues put DISPATCH:Range(长!A2:A12001)"));
+  EXPECT_TRUE(sent("Series(长图,1).Values put DISPATCH:Range(长!B2:B12001)"));
+  EXPECT_TRUE(sent("WorksheetFunction.Max call DISPATCH:Range(长!B2:B12001)"));
+  ASSERT_FALSE(value_maximum.empty()) << "the scale is set, not left to Excel";
+  EXPECT_GE(std::stod(value_maximum), 500) << "the scale covers the last reading";
+  EXPECT_TRUE(sent("Series(空图,1).XValues put DISPATCH:Range(空!A2:A8000)"));
+
+  ASSERT_EQ(remarks.size(), 2u);
+  EXPECT_EQ(remarks[0].kind, WorksheetRemark::Kind::Note);
+  EXPECT_EQ(remarks[0].worksheet, "长");
+  EXPECT_NE(remarks[0].text.find("A2:A12001"), std::string::npos) << remarks[0].text;
+  EXPECT_EQ(remarks[1].kind, WorksheetRemark::Kind::Warning);
+  EXPECT_EQ(remarks[1].worksheet, "空");
 }
 
 } // namespace

@@ -49,6 +49,14 @@ void AppendChart(std::vector<std::string> &e, const ExampleChart &c) {
       "Workbook(" + kData + ").Charts get",
       "Charts(" + kData + ").Item get I4:" + i,
       chart + ".SetSourceData call Source:=DISPATCH:Range(" + c.name + "!a:b), PlotBy:=I4:2",
+      // The last used row: the heading and three readings fit in the fixed ranges.
+      "Application.ActiveWorkbook get",
+      "Workbook(" + kData + ").Sheets get",
+      "Sheets(" + kData + ").Item get BSTR:" + c.name,
+      sheet + ".UsedRange get",
+      "Range(" + c.name + "!A1:B4).Row get",
+      "Range(" + c.name + "!A1:B4).Rows get",
+      "Range(" + c.name + "!A1:B4).Count get",
       // The X and Y ranges.
       "Application.ActiveWorkbook get",
       "Workbook(" + kData + ").Sheets get",
@@ -58,6 +66,10 @@ void AppendChart(std::vector<std::string> &e, const ExampleChart &c) {
       "Workbook(" + kData + ").Sheets get",
       "Sheets(" + kData + ").Item get BSTR:" + c.name,
       sheet + ".Range get BSTR:B2:B8000",
+      // Whether the chart shows any reading.
+      "Application.Application get",
+      "Application.WorksheetFunction get",
+      "WorksheetFunction.Count call DISPATCH:Range(" + c.name + "!B2:B8000)",
       // NewSeries, then series 1 bound to the ranges and named.
       "Application.ActiveWorkbook get",
       "Workbook(" + kData + ").Charts get",

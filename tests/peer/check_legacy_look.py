@@ -142,8 +142,10 @@ def main():
             output = os.path.join(folder, name + ".xlsx")
             run = ps.run_cli(cli, TEMPLATE, data, output)
             log = run.stdout.decode("utf-8", "replace")
-            if not report.check(run.returncode == 0, name, f"exit code {run.returncode}: "
-                                + run.stderr.decode("utf-8", "replace")):
+            # Each fixture's worksheet "Other" holds no readings: its chart is empty, and said so.
+            stderr = run.stderr.decode("utf-8", "replace")
+            if not report.check(run.returncode == ps.EXIT_WITH_WARNINGS and "警告：工作表“Other”" in stderr,
+                                name, f"exit code {run.returncode}: " + stderr):
                 continue
             if loss:
                 report.check(loss in log and "未能带到结果文件中" in log, name, f"the log names no {loss}: {log!r}")

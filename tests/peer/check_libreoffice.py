@@ -65,7 +65,7 @@ def title_of(owner):
     return "".join(part.String for part in title.getText())
 
 
-def check_chart(report, where, chart, sheet_name, settings, number, scale):
+def check_chart(report, where, chart, sheet_name, settings, number, scale, last_row):
     report.equal(chart.HasLegend, False, where, "legend shown")
     report.equal(title_of(chart), ps.chart_title(settings["title"], number, sheet_name), where, "chart title")
     coordinate_system = chart.getFirstDiagram().getCoordinateSystems()[0]
@@ -94,7 +94,7 @@ def check_chart(report, where, chart, sheet_name, settings, number, scale):
     categories = x_scale.Categories
     try:
         report.equal(parse_office_range(categories.getValues().SourceRangeRepresentation),
-                     (sheet_name, "$A$2:$A$8000"), where, "category range")
+                     (sheet_name, f"$A$2:$A${last_row}"), where, "category range")
     except (AttributeError, ValueError) as error:
         report.check(False, where, f"category range: {error}")
 
@@ -105,7 +105,7 @@ def check_chart(report, where, chart, sheet_name, settings, number, scale):
         if report.equal(len(values), 1, where, "value sequences of the first series"):
             try:
                 report.equal(parse_office_range(values[0].getValues().SourceRangeRepresentation),
-                             (sheet_name, "$B$2:$B$8000"), where, "value range")
+                             (sheet_name, f"$B$2:$B${last_row}"), where, "value range")
             except ValueError as error:
                 report.check(False, where, f"value range: {error}")
             label = values[0].getLabel()
@@ -154,7 +154,8 @@ def check_run(report, office, cli, label, data, settings, work, expected_path=No
     output = os.path.join(work, label + ".xlsx")
     result = ps.run_cli(cli, os.path.join(ps.SAMPLES_DIR, "template.xltx"), data, output, settings)
     stderr = result.stderr.decode("utf-8", "replace").strip()
-    if not report.equal(result.returncode, 0, label, f"exit code (stderr: {stderr!r})"):
+    if not report.equal(result.returncode, ps.expected_exit_code(expected_path or data), label,
+                        f"exit code (stderr: {stderr!r})"):
         return
     settings = ps.effective(settings)
     if expected_path is not None:
@@ -162,10 +163,12 @@ def check_run(report, office, cli, label, data, settings, work, expected_path=No
     source = openpyxl.load_workbook(expected_path or data, read_only=True, data_only=True)
     names = source.sheetnames
     extremes = {}
+    last_rows = {}
     for name in names:
-        column = [row[0] for row in source[name].iter_rows(min_row=2, max_row=8000, min_col=2, max_col=2,
-                                                           values_only=True)]
+        column = [row[0] for row in source[name].iter_rows(min_row=2, min_col=2, max_col=2, values_only=True)]
         extremes[name] = ps.extremes(column)
+        # The chart reaches the last used row, and A2:A8000 when the data fits in it.
+        last_rows[name] = max(source[name].max_row or 0, 8000)
     source.close()
 
     document = office.load(output)
@@ -186,7 +189,7 @@ def check_run(report, office, cli, label, data, settings, work, expected_path=No
             ):
                 chart = chart_sheet.Charts.getByIndex(0).EmbeddedObject
                 scale = ps.value_axis_expectation(*extremes[name])
-                check_chart(report, where, chart, name, settings, number, scale)
+                check_chart(report, where, chart, name, settings, number, scale, last_rows[name])
             number += 1
     finally:
         document.close(True)

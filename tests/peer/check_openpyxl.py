@@ -201,7 +201,8 @@ def write_edge_workbook(path):
                 sheet.write(row, 1, value)
         return sheet
 
-    # Rows 2 to 8000 hold 0..10, the last of them the maximum; rows after 8000 must not count.
+    # Rows 2 to 8000 hold 0..10, the last of them the maximum; the two rows after 8000 are
+    # charted too, and the scale covers them.
     tail = [5.0] * 7999
     tail[0] = 0.0
     tail[-1] = 10.0
@@ -219,8 +220,13 @@ def write_edge_workbook(path):
 # --- expectations -----------------------------------------------------------------------------------
 
 
+def last_chart_row(sheet):
+    """The chart reaches the last used row, and A2:A8000 when the data fits in it."""
+    return max(sheet.max_row, 8000)
+
+
 def column_b(sheet):
-    return [sheet.cell(row=row, column=2).value for row in range(2, min(sheet.max_row, 8000) + 1)]
+    return [sheet.cell(row=row, column=2).value for row in range(2, sheet.max_row + 1)]
 
 
 def sheet_cells(sheet):
@@ -243,12 +249,12 @@ def val(parent, path):
     return None if element is None else element.get("val")
 
 
-def check_series(report, where, plot, sheet_name, settings):
+def check_series(report, where, plot, sheet_name, settings, last_row):
     series = plot.findall("c:ser", NS)
     if not report.check(series, where, "the chart has no series"):
         return
     first = series[0]
-    for tag, address in (("c:cat", "$A$2:$A$8000"), ("c:val", "$B$2:$B$8000")):
+    for tag, address in (("c:cat", f"$A$2:$A${last_row}"), ("c:val", f"$B$2:$B${last_row}")):
         formula = one(first, f"{tag}/c:numRef/c:f")
         if not report.check(formula is not None, where, f"first series has no {tag} number reference"):
             continue
@@ -371,7 +377,7 @@ def check_axes(report, where, plot, settings, scale):
                      f"{name} axis labels lost the template font")
 
 
-def check_chart(report, where, xml, sheet_name, settings, number, scale):
+def check_chart(report, where, xml, sheet_name, settings, number, scale, last_row):
     root = ET.fromstring(xml)
     chart = one(root, "c:chart")
     if not report.check(chart is not None, where, "no c:chart"):
@@ -386,7 +392,7 @@ def check_chart(report, where, xml, sheet_name, settings, number, scale):
     report.equal(text, ps.chart_title(settings["title"], number, sheet_name), where, "chart title")
     if title is not None:
         report.check(has_font(title, "1400", "黑体"), where, "chart title lost the template font")
-    check_series(report, where, one(plot, "c:lineChart"), sheet_name, settings)
+    check_series(report, where, one(plot, "c:lineChart"), sheet_name, settings, last_row)
     check_axes(report, where, plot, settings, scale)
     report.equal(val(plot, "c:spPr/a:solidFill/a:srgbClr"), "F7F9FC", where, "plot area fill of the template")
     report.equal(val(root, "c:spPr/a:ln/a:solidFill/a:srgbClr"), "1F4E79", where, "chart area border of the template")
@@ -400,8 +406,11 @@ def check_run(report, cli, label, data, settings, work, template=SAMPLE_TEMPLATE
     result = ps.run_cli(cli, template, data, output, settings)
     stdout = result.stdout.decode("utf-8", "replace")
     stderr = result.stderr.decode("utf-8", "replace")
-    if not report.equal(result.returncode, 0, label, f"exit code (stderr: {stderr.strip()!r})"):
+    if not report.equal(result.returncode, ps.expected_exit_code(data), label,
+                        f"exit code (stderr: {stderr.strip()!r})"):
         return
+    for sheet in ps.numberless_sheets(data):
+        report.check(f"警告：工作表“{sheet}”" in stderr, label, f"no warning of the empty chart of {sheet}")
     lines = [line for line in stdout.splitlines() if line.strip()]
     report.check(lines, label, "no closing log line on stdout")
     if not report.check(os.path.isfile(output), label, "no output file"):
@@ -453,7 +462,8 @@ def check_output(report, label, output, data, settings, template=SAMPLE_TEMPLATE
                 continue
             maximum, minimum = ps.extremes(column_b(cached[name]))
             scale = ps.value_axis_expectation(maximum, minimum)
-            check_chart(report, where, archive.read(charts[0]), name, settings, number, scale)
+            check_chart(report, where, archive.read(charts[0]), name, settings, number, scale,
+                        last_chart_row(cached[name]))
             number += 1
 
 

@@ -232,6 +232,32 @@ def openpyxl_sheet_names(path):
         workbook.close()
 
 
+# trevallo-batch's exit code when it wrote the result but a worksheet's chart is empty.
+EXIT_WITH_WARNINGS = 3
+
+
+def numberless_sheets(path):
+    """The worksheets of an .xlsx whose column B holds no number below the heading, as openpyxl
+    reads it: their charts are empty, which trevallo-batch warns of."""
+    import openpyxl
+
+    workbook = openpyxl.load_workbook(path, read_only=True, data_only=True)
+    try:
+        found = []
+        for sheet in workbook.worksheets:
+            values = [row[0] for row in sheet.iter_rows(min_row=2, min_col=2, max_col=2, values_only=True)]
+            if not any(isinstance(v, (int, float)) and not isinstance(v, bool) for v in values):
+                found.append(sheet.title)
+        return found
+    finally:
+        workbook.close()
+
+
+def expected_exit_code(path):
+    """0, or EXIT_WITH_WARNINGS when a worksheet of the .xlsx at path gets an empty chart."""
+    return EXIT_WITH_WARNINGS if numberless_sheets(path) else 0
+
+
 def fail_usage(script, usage):
     print(f"usage: {os.path.basename(script)} {usage}", file=sys.stderr)
     sys.exit(2)

@@ -235,14 +235,16 @@ def main():
         result = ps.run_cli(cli, TEMPLATE, data, os.path.join(work, "out", "result.xlsx"),
                             extra=["--report", pdf, "--images", charts, "--image-size", "600x400", "--dpi", "72"])
         stderr = result.stderr.decode("utf-8", "replace")
-        if report.equal(result.returncode, 0, "run", f"exit code (stderr {stderr.strip()[-400:]!r})"):
-            # The first line names the engine that ran; nothing may follow it.
+        # The point "无数" has no numeric reading: its chart is empty, which is warned of.
+        if report.equal(result.returncode, ps.EXIT_WITH_WARNINGS, "run",
+                        f"exit code (stderr {stderr.strip()[-400:]!r})"):
+            # The first line names the engine that ran; only the warning of "无数" follows it.
             lines = stderr.strip().splitlines()
             report.equal(lines[:1], ["使用内置引擎绘图"], "run", "the engine named first")
             # Drawn whole: at most the template's fonts this machine lacks named with what took
-            # their place.
+            # their place; the worksheet without readings is warned of by the run.
             left_out = [re.sub(r"字体“[^”]+”（以[^）]*代替）|、", "", line.split("未绘制：", 1)[-1])
-                        for line in lines[1:]]
+                        for line in lines[1:] if not line.startswith("警告：工作表“无数”")]
             report.equal([item for item in left_out if item], [], "run",
                          "warnings for charts the renderer draws whole")
             check_chart_pages(report, pdf, POINTS)
@@ -251,7 +253,7 @@ def main():
         svg = os.path.join(work, "svg")
         result = ps.run_cli(cli, TEMPLATE, data, os.path.join(work, "svg-result.xlsx"),
                             extra=["--images", svg, "--image-format", "svg", "--image-size", "640x480"])
-        if report.equal(result.returncode, 0, "svg run", "exit code"):
+        if report.equal(result.returncode, ps.EXIT_WITH_WARNINGS, "svg run", "exit code"):
             check_images(report, svg, POINTS, (640, 480), "svg")
         check_failed_run_keeps_outputs(report, cli, work)
         check_usage(report, cli, work)

@@ -138,11 +138,18 @@ public:
     combo_items.push_back(combo + ":" + item);
   }
   void SetRunning(bool running) override { events.push_back(running ? "running" : "idle"); }
+  void ShowReading(int sheet, int total) override {
+    events.push_back("reading " + std::to_string(sheet) + "/" + std::to_string(total));
+  }
   void ShowProgress(int chart, int total) override {
     events.push_back("progress " + std::to_string(chart) + "/" + std::to_string(total));
   }
+  void ShowRunEnded() override { endings.push_back("caption restored"); }
+  void DiscardPendingInput() override { endings.push_back("input dropped"); }
+  void FocusControl(const std::string &control) override { focused.push_back(control); }
   void ShowResult(std::shared_ptr<ResultDocument> result) override {
     events.push_back("result");
+    endings.push_back("result");
     results.push_back(std::move(result));
   }
   void CloseWindow() override { events.push_back("close"); }
@@ -169,6 +176,9 @@ public:
   }
 
   std::vector<std::string> log, navigated, combo_items, events;
+  std::vector<std::string> focused; // the controls given the focus, in order
+  // What the view was told as a run ended, in order, the result included.
+  std::vector<std::string> endings;
   std::vector<std::shared_ptr<ResultDocument>> results;
 
 private:

@@ -99,8 +99,10 @@ TEST_F(RunTest, FailingRunShowsStepAndCauseAndTheWindowGoesOn) {
   EXPECT_NE(messages_.shown[0].text.find("EX1"), std::string::npos) << "names the worksheet";
   EXPECT_TRUE(Results().isEmpty());
   const QStringList log = Log();
-  ASSERT_EQ(log.size(), 3);
-  EXPECT_TRUE(log[2].startsWith("绘图程序：")) << Utf8(log[2]) << ": no closing line";
+  ASSERT_EQ(log.size(), 4);
+  EXPECT_TRUE(log[2].startsWith("绘图程序：")) << Utf8(log[2]);
+  EXPECT_TRUE(log[3].startsWith("绘图未完成：") && log[3].contains("复制图表模版"))
+      << Utf8(log[3]) << ": the failure, no closing line";
 
   // The window is usable again and a later run starts afresh.
   EXPECT_TRUE(window_->client()->isEnabled());
@@ -131,11 +133,12 @@ TEST_F(RunTest, TheTemplatesNotesGoIntoTheLog) {
   ASSERT_TRUE(WaitForRun());
   ASSERT_TRUE(messages_.shown.empty()) << messages_.shown[0].text;
   QStringList log = Log();
-  ASSERT_EQ(log.size(), 5) << Utf8(log.join("\n"));
+  ASSERT_EQ(log.size(), 6) << Utf8(log.join("\n"));
   EXPECT_TRUE(log[3].contains("lo_template.xlsx") && log[3].contains("“模版数据”") &&
               log[3].contains("嵌入图表"))
       << Utf8(log[3]);
-  EXPECT_EQ(log[4], QString::fromUtf8(trevallo::kClosingLine));
+  EXPECT_EQ(log[4], "共绘出 4 张图表");
+  EXPECT_EQ(log[5], QString::fromUtf8(trevallo::kClosingLine));
   ASSERT_EQ(Results().size(), 1);
 
   // A pie chart cannot take the run's axes: the run fails, and the log says what the template is.
@@ -146,8 +149,10 @@ TEST_F(RunTest, TheTemplatesNotesGoIntoTheLog) {
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_TRUE(messages_.shown[0].error);
   log = Log();
-  EXPECT_TRUE(log.last().contains("plain_pie.xlt") && log.last().contains("饼图"))
+  ASSERT_GE(log.size(), 2);
+  EXPECT_TRUE(log[log.size() - 2].contains("plain_pie.xlt") && log[log.size() - 2].contains("饼图"))
       << Utf8(log.join("\n"));
+  EXPECT_TRUE(log.last().startsWith("绘图未完成：")) << Utf8(log.last());
 }
 
 TEST_F(RunTest, DataWorkbookWithChartSheetsIsANotice) {
@@ -165,15 +170,18 @@ TEST_F(RunTest, DataWorkbookWithChartSheetsIsANotice) {
   EXPECT_TRUE(window_->client()->isEnabled());
 }
 
+// Refused before any application starts, naming the field, with the focus on it.
 TEST_F(RunTest, BadStartNumberFailsWithoutClosingLine) {
   Build(PlainServices());
   ChooseSamples();
   static_cast<QLineEdit *>(Control(kStartNumberField))->setText("40000");
   ClickButton(kStartPlottingButton);
-  ASSERT_TRUE(WaitForRun());
+  EXPECT_FALSE(window_->commands().running());
   ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_NE(messages_.shown[0].text.find("读取绘图参数"), std::string::npos)
+  EXPECT_NE(messages_.shown[0].text.find("开始序号的取值“40000”无效"), std::string::npos)
       << messages_.shown[0].text;
+  EXPECT_EQ(engines_.started->load(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), Control(kStartNumberField));
   EXPECT_NE(Log().last(), QString::fromUtf8(trevallo::kClosingLine));
 }
 
@@ -187,7 +195,15 @@ TEST_F(RunTest, WindowTakesNoInputWhileARunWorksAndShowsProgress) {
   ClickButton(kStartPlottingButton);
   ASSERT_TRUE(window_->commands().running());
   QCoreApplication::processEvents();
-  EXPECT_FALSE(window_->client()->isEnabled());
+  // Every control is off but the stop button, which shows only now.
+  for (const auto &control : MainForm().controls) {
+    QWidget *widget = Control(control.name.c_str());
+    if (!widget || !control.parent.empty()) continue;
+    EXPECT_EQ(widget->isEnabled(), control.run_only || control.kind == ControlKind::Label)
+        << control.name;
+  }
+  EXPECT_TRUE(Control(kStopRunButton)->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), Control(kStopRunButton));
   EXPECT_FALSE(window_->menuBar()->isEnabled());
   EXPECT_TRUE(window_->windowTitle().contains("正在绘图")) << Utf8(window_->windowTitle());
   // The window still paints.
@@ -206,6 +222,8 @@ TEST_F(RunTest, WindowTakesNoInputWhileARunWorksAndShowsProgress) {
       << Utf8(titles.join('\n'));
   EXPECT_EQ(window_->windowTitle(), "Trevallo1.0_Quenmar");
   EXPECT_TRUE(window_->client()->isEnabled());
+  EXPECT_TRUE(Control(kTitlePatternField)->isEnabled());
+  EXPECT_FALSE(Control(kStopRunButton)->isVisible());
   EXPECT_EQ(engines_.started->load(), 1);
   EXPECT_EQ(Results().size(), 1);
 }
@@ -249,9 +267,10 @@ TEST_F(RunTest, WholeRunThroughTheDialogEndsInASavedWorkbook) {
   ASSERT_TRUE(WaitForRun());
   ASSERT_TRUE(messages_.shown.empty()) << messages_.shown[0].text;
   const QStringList log = Log();
-  ASSERT_EQ(log.size(), 4);
+  ASSERT_EQ(log.size(), 5);
   EXPECT_EQ(log[2], "绘图程序：内置表格引擎（本机没有 Excel）");
-  EXPECT_EQ(log[3], QString::fromUtf8(trevallo::kClosingLine));
+  EXPECT_EQ(log[3], "共绘出 4 张图表");
+  EXPECT_EQ(log[4], QString::fromUtf8(trevallo::kClosingLine));
 
   ASSERT_EQ(Results().size(), 1);
   qt::ResultWindow *result = Results()[0];

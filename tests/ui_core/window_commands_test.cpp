@@ -98,8 +98,9 @@ TEST_F(WindowCommandsTest, RunWhoseApplicationDoesNotStart) {
   EXPECT_EQ(failure.title, "绘图失败");
   EXPECT_NE(failure.text.find("启动电子表格程序"), std::string::npos) << failure.text;
   EXPECT_NE(failure.text.find("没有安装"), std::string::npos) << failure.text;
-  EXPECT_EQ(window_.log.back(), EngineLogLine("Excel"));
-  EXPECT_EQ(window_.log.size(), 3u) << "one engine line, no closing line";
+  ASSERT_EQ(window_.log.size(), 4u) << "the engine line and the failure, no closing line";
+  EXPECT_EQ(window_.log[2], EngineLogLine("Excel"));
+  EXPECT_EQ(window_.log[3], RunFailedLogLine(failure.text));
 }
 
 TEST_F(WindowCommandsTest, CommandsGoneBeforeTheRunEndsDropItsOutcome) {

@@ -42,10 +42,11 @@ TEST_F(FormTest, DefaultsAfterStart) {
   EXPECT_TRUE(window_->commands().sources().paths.template_path.empty());
   EXPECT_TRUE(window_->commands().sources().paths.data_workbook_path.empty());
   EXPECT_TRUE(IsWindowVisible(window_->hwnd()));
-  // Every control is enabled and every one with a window is visible.
+  // Every control is enabled and every one with a window is visible, but the run's own, which
+  // shows only while a run works.
   for (const auto &control : MainForm().controls) {
     if (control.kind == ControlKind::FileDialog) continue;
-    EXPECT_TRUE(IsWindowVisible(Control(control.name))) << control.name;
+    EXPECT_EQ(IsWindowVisible(Control(control.name)) != FALSE, !control.run_only) << control.name;
     EXPECT_TRUE(IsWindowEnabled(Control(control.name))) << control.name;
   }
 }

@@ -9,11 +9,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "../excel/excel_run_fixture.h"
 #include "../excel/recorded_traffic.h"
 #include "../excel/test_server.h"
 #include "engine/batch_run.h"
+#include "ui/embedded_spreadsheet_engine.h"
 #include "ui/win32/spreadsheet_choice.h"
 #include "ui/win32/wide_text.h"
 #include "window_fixture.h"
@@ -38,8 +40,11 @@ protected:
   }
   bool WaitForRun() {
     bool disabled_while_running = false;
+    // While the run works the form's controls are off and the stop button shows.
     const bool ended = Serve([&] {
-      disabled_while_running |= !IsWindowEnabled(window_->hwnd());
+      disabled_while_running |= !IsWindowEnabled(Control(kStartPlottingButton)) &&
+                                IsWindowVisible(Control(kStopRunButton)) &&
+                                IsWindowEnabled(Control(kStopRunButton));
       return !window_->commands().running();
     });
     if (!disabled_while_running) ADD_FAILURE() << "the window took input during the run";
@@ -68,9 +73,10 @@ TEST_F(WindowRunTest, ExcelRunSendsTheEnginesSequence) {
 
   EXPECT_TRUE(messages_.lines().empty()) << messages_.lines().front();
   const auto log = LogLines();
-  ASSERT_EQ(log.size(), 4u);
+  ASSERT_EQ(log.size(), 5u);
   EXPECT_EQ(log[2], EngineLogLine(kExcelEngineName));
-  EXPECT_EQ(log[3], trevallo::kClosingLine);
+  EXPECT_EQ(log[3], ChartCountLogLine(3));
+  EXPECT_EQ(log[4], trevallo::kClosingLine);
   trevallo::testing::ExpectSameCalls(
       trevallo::testing::Invocations(trevallo::testing::ParseTraffic(server.Log())),
       trevallo::testing::ExpectedExampleRun());
@@ -116,9 +122,11 @@ TEST_F(WindowRunTest, WithoutExcelTheEmbeddedEngineRunsAndTheResultIsSaved) {
 
   EXPECT_TRUE(messages_.lines().empty()) << messages_.lines().front();
   const auto log = LogLines();
-  ASSERT_EQ(log.size(), 4u);
+  ASSERT_EQ(log.size(), 6u);
   EXPECT_EQ(log[2], EngineLogLine("内置表格引擎（本机没有 Excel）"));
-  EXPECT_EQ(log[3], trevallo::kClosingLine);
+  EXPECT_EQ(log[3], ChartCountLogLine(4));
+  EXPECT_EQ(log[4], trevallo::kClosingLine);
+  EXPECT_EQ(log[5], kSavedLogLabel + Utf8(saved.wstring()));
   // Beside the data workbook, and the question names the result, not the data workbook.
   const std::string beside = Utf8((sources / L"扬压力-图表.xlsx").wstring());
   EXPECT_EQ(save_.suggested_names, std::vector<std::string>({beside, beside}));
@@ -158,6 +166,32 @@ TEST_F(WindowRunTest, SaveStepLetGoAsksFirst) {
   EXPECT_EQ(LogLines().back(), trevallo::kClosingLine);
   EXPECT_TRUE(IsWindowEnabled(window_->hwnd()));
   std::filesystem::remove_all(sources);
+}
+
+// While a run works the window stays open when asked to close, and its stop button, clicked as
+// a user clicks it, stops the run with nothing saved.
+TEST_F(WindowRunTest, TheStopButtonStopsARunThatAClosingKeptGoing) {
+  std::promise<void> open;
+  std::shared_future<void> gate = open.get_future().share();
+  Open([gate]() -> std::unique_ptr<SpreadsheetEngine> {
+    gate.wait();
+    return MakeEmbeddedSpreadsheetEngine();
+  });
+  ChooseAndStart(TREVALLO_SOURCE_DIR "/samples/template.xltx",
+                 TREVALLO_SOURCE_DIR "/samples/data.xlsx");
+  ASSERT_TRUE(window_->commands().running());
+  EXPECT_TRUE(IsWindowVisible(Control(kStopRunButton)));
+  EXPECT_EQ(Focused(), kStopRunButton);
+  SendMessageW(window_->hwnd(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(IsWindow(window_->hwnd())) << "closed while the run works";
+  ClickButton(kStopRunButton);
+  open.set_value();
+  ASSERT_TRUE(WaitForRun());
+  EXPECT_EQ(LogLines().back(), trevallo::kRunStoppedNotice);
+  EXPECT_TRUE(save_.suggested_names.empty()) << "no Save step";
+  EXPECT_TRUE(messages_.lines().empty());
+  EXPECT_FALSE(IsWindowVisible(Control(kStopRunButton)));
+  EXPECT_EQ(Caption(), MainForm().caption);
 }
 
 } // namespace

@@ -44,6 +44,10 @@ MainWindow::MainWindow(WindowServices services)
       WindowPorts{*this, *this, *services_.open_dialog, *services_.messages, *widgets_.browser,
                   *services_.shell, *this, *thread_, services_.engine});
 
+  // A control of the run alone shows only while a run works.
+  for (const auto &control : form_.controls) {
+    if (control.run_only) Control(ToQt(control.name))->hide();
+  }
   for (const auto &control : form_.controls) {
     if (control.kind != ControlKind::CommandButton) continue;
     auto *button = static_cast<QPushButton *>(Control(ToQt(control.name)));
@@ -114,31 +118,63 @@ void MainWindow::AddComboItem(const std::string &combo, const std::string &item)
   box->setEditText(text);
 }
 
+// While a run works every control but the stop button is disabled, and the menus with them.
+void MainWindow::EnableForm(bool enable) {
+  for (const auto &control : form_.controls) {
+    // Labels take no input; greyed, the contact line would only look broken.
+    if (!control.parent.empty() || control.run_only || control.kind == ControlKind::Label) continue;
+    if (QWidget *widget = Control(ToQt(control.name))) widget->setEnabled(enable);
+  }
+  menuBar()->setEnabled(enable);
+}
+
 void MainWindow::SetRunning(bool running) {
+  QWidget *stop = Control(kStopRunButton);
   if (running) {
     focus_before_run_ = QApplication::focusWidget();
     run_keeps_process_ = std::make_unique<QEventLoopLocker>();
-    client_->setEnabled(false);
-    menuBar()->setEnabled(false);
+    EnableForm(false);
     setWindowTitle(ToQt(RunningCaption(form_, 0, 0)));
     QApplication::setOverrideCursor(Qt::BusyCursor);
+    stop->show();
+    stop->setFocus(Qt::OtherFocusReason);
   } else {
+    stop->hide();
     QApplication::restoreOverrideCursor();
     setWindowTitle(ToQt(form_.caption));
-    menuBar()->setEnabled(true);
-    client_->setEnabled(true);
+    EnableForm(true);
     if (focus_before_run_) focus_before_run_->setFocus(Qt::OtherFocusReason);
     run_keeps_process_.reset();
   }
+}
+
+void MainWindow::ShowReading(int sheet, int total) {
+  setWindowTitle(ToQt(ReadingCaption(form_, sheet, total)));
 }
 
 void MainWindow::ShowProgress(int chart, int total) {
   setWindowTitle(ToQt(RunningCaption(form_, chart, total)));
 }
 
+void MainWindow::ShowRunEnded() {
+  setWindowTitle(ToQt(form_.caption));
+  Control(kStopRunButton)->hide();
+}
+
+// The input events waiting now reach the disabled controls, which drop them.
+void MainWindow::DiscardPendingInput() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+void MainWindow::FocusControl(const std::string &control) {
+  if (QWidget *widget = Control(ToQt(control))) widget->setFocus(Qt::OtherFocusReason);
+}
+
 void MainWindow::ShowResult(std::shared_ptr<ResultDocument> result) {
   auto *window = new ResultWindow(std::move(result), *services_.result_prompts, *services_.messages,
                                   *services_.shell, commands_->sources().paths);
+  window->commands().OnSaved(commands_->SavedLogger());
   results_ << window;
   window->show();
   window->raise();

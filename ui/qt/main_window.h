@@ -56,11 +56,16 @@ private:
   void Append(const std::string &line) override;
   void AddComboItem(const std::string &combo, const std::string &item) override;
   void SetRunning(bool running) override;
+  void ShowReading(int sheet, int total) override;
   void ShowProgress(int chart, int total) override;
+  void ShowRunEnded() override;
+  void DiscardPendingInput() override;
+  void FocusControl(const std::string &control) override;
   void ShowResult(std::shared_ptr<ResultDocument> result) override;
   void CloseWindow() override;
 
   void BuildMenus();
+  void EnableForm(bool enable);
 
   const FormDescription &form_;
   ClientArea *client_ = nullptr;

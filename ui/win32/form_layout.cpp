@@ -99,7 +99,9 @@ void FormWindow::CreateControls() {
 
 HWND FormWindow::CreateControl(const ControlDescription &control, HWND parent, int id) {
   const WindowClass window_class = ClassOf(control.kind);
-  const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | window_class.style;
+  // A control of the run alone shows only while a run works.
+  const DWORD style =
+      WS_CHILD | (control.run_only ? 0 : WS_VISIBLE) | WS_CLIPSIBLINGS | window_class.style;
   if (control.kind == ControlKind::WebView) return CreateBrowserPanel(parent, id, style);
   const std::wstring text = Wide(control.text);
   HWND hwnd = CreateWindowExW(window_class.ex_style, window_class.name, text.c_str(), style, 0, 0,

@@ -255,6 +255,10 @@ LRESULT FormWindow::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
     }
     return 0;
   }
+  case WM_CLOSE:
+    // A close while a run works would drop its outcome unseen: the stop button ends a run.
+    if (commands_ && commands_->running()) return 0;
+    break;
   case WM_SETCURSOR:
     if (commands_ && commands_->running()) {
       SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
@@ -327,29 +331,75 @@ void FormWindow::AddComboItem(const std::string &combo, const std::string &item)
   SendMessageW(Control(combo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
 }
 
+// While a run works every control but the stop button is disabled, and the menus with them: the
+// window takes no other input, and its message loop keeps it painting and answering.
+void FormWindow::EnableForm(bool enable) {
+  for (const auto &control : controls_) {
+    // Labels take no input; greyed, the contact line would only look broken.
+    const ControlDescription &d = *control.description;
+    if (d.parent.empty() && !d.run_only && d.kind != ControlKind::Label) {
+      EnableWindow(control.hwnd, enable ? TRUE : FALSE);
+    }
+  }
+  const int menus = GetMenuItemCount(menu_);
+  for (int i = 0; i < menus; ++i) {
+    EnableMenuItem(menu_, static_cast<UINT>(i), MF_BYPOSITION | (enable ? MF_ENABLED : MF_GRAYED));
+  }
+  DrawMenuBar(hwnd_);
+}
+
 void FormWindow::SetRunning(bool running) {
   if (!hwnd_) return;
+  HWND stop = Control(kStopRunButton);
   if (running) {
     focus_before_run_ = GetFocus();
     SetWindowTextW(hwnd_, Wide(RunningCaption(form_, 0, 0)).c_str());
-    // Disabled, the window takes no input; its message loop keeps it painting and answering.
-    EnableWindow(hwnd_, FALSE);
+    EnableForm(false);
+    ShowWindow(stop, SW_SHOWNA);
+    SetFocus(stop);
   } else {
-    EnableWindow(hwnd_, TRUE);
+    ShowWindow(stop, SW_HIDE);
+    EnableForm(true);
     SetWindowTextW(hwnd_, Wide(form_.caption).c_str());
     if (focus_before_run_ && IsWindow(focus_before_run_)) SetFocus(focus_before_run_);
     focus_before_run_ = nullptr;
   }
 }
 
+void FormWindow::ShowReading(int sheet, int total) {
+  if (hwnd_) SetWindowTextW(hwnd_, Wide(ReadingCaption(form_, sheet, total)).c_str());
+}
+
 void FormWindow::ShowProgress(int chart, int total) {
   if (hwnd_) SetWindowTextW(hwnd_, Wide(RunningCaption(form_, chart, total)).c_str());
+}
+
+void FormWindow::ShowRunEnded() {
+  if (!hwnd_) return;
+  SetWindowTextW(hwnd_, Wide(form_.caption).c_str());
+  HWND stop = Control(kStopRunButton);
+  if (GetFocus() == stop) SetFocus(hwnd_);
+  ShowWindow(stop, SW_HIDE);
+}
+
+// The keyboard and mouse messages queued for this thread's windows while the run worked.
+void FormWindow::DiscardPendingInput() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+  }
+  while (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+  }
+}
+
+void FormWindow::FocusControl(const std::string &control) {
+  if (HWND hwnd = Control(control)) SetFocus(hwnd);
 }
 
 // The result's Save step, beside the data workbook.
 void FormWindow::ShowResult(std::shared_ptr<ResultDocument> result) {
   ResultCommands saving(std::move(result), *services_.result_prompts, *services_.messages,
                         *services_.shell, commands_->sources().paths);
+  saving.OnSaved(commands_->SavedLogger());
   if (saving.SaveUnlessLetGo()) saving.OfferToOpen(*services_.open_question);
 }
 

@@ -104,6 +104,7 @@ private:
   LRESULT ControlColour(HDC dc, HWND control);
   const ControlWindow *Find(HWND hwnd) const;
   void OnCommand(WPARAM wparam, LPARAM lparam);
+  void EnableForm(bool enable);
   void RunTasks();
   int Scale(int twips) const;
   HBRUSH Brush(const Colour &colour, COLORREF fallback);
@@ -114,7 +115,11 @@ private:
   void Append(const std::string &line) override;
   void AddComboItem(const std::string &combo, const std::string &item) override;
   void SetRunning(bool running) override;
+  void ShowReading(int sheet, int total) override;
   void ShowProgress(int chart, int total) override;
+  void ShowRunEnded() override;
+  void DiscardPendingInput() override;
+  void FocusControl(const std::string &control) override;
   void ShowResult(std::shared_ptr<ResultDocument> result) override;
   void CloseWindow() override;
   void Post(std::function<void()> task) override;

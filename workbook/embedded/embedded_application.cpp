@@ -24,6 +24,7 @@ struct EngineState {
   std::shared_ptr<Document> active_chart_workbook;
   // What the copies made so far do not carry over from their templates, each said once.
   std::vector<std::string> notes;
+  SheetReadProgress reading_progress;
 };
 
 namespace {
@@ -75,6 +76,15 @@ public:
     } catch (const std::invalid_argument &) {
       throw AutomationError("Sheet.Range", "无效的单元格地址“" + address + "”");
     }
+  }
+
+  std::int32_t LastUsedRow() override {
+    const Worksheet *sheet = handle_.sheet->worksheet();
+    if (!sheet) {
+      throw AutomationError("Sheet.UsedRange", "工作表“" + handle_.sheet->name + "”不是数据工作表");
+    }
+    // The cells are sorted by row; an empty sheet's used range is A1.
+    return sheet->cells.empty() ? 1 : static_cast<std::int32_t>(sheet->cells.back().row + 1);
   }
 
 private:
@@ -321,6 +331,10 @@ public:
 
   double Max(trevallo::Range &range) override { return Extreme(range, "Max"); }
   double Min(trevallo::Range &range) override { return Extreme(range, "Min"); }
+  double Count(trevallo::Range &range) override {
+    const auto &own = OwnRange(range, *state_, "WorksheetFunction.Count");
+    return static_cast<double>(FindExtremes(*own.owner().sheet->worksheet(), own.area()).count);
+  }
 
 private:
   double Extreme(trevallo::Range &range, const std::string &function) {
@@ -383,7 +397,7 @@ bool EmbeddedApplication::display_alerts() const { return state_->display_alerts
 std::unique_ptr<trevallo::Workbook> EmbeddedApplication::OpenWorkbook(const std::string &path) {
   std::shared_ptr<Document> document;
   try {
-    document = std::make_shared<Document>(OpenWorkbookFile(path));
+    document = std::make_shared<Document>(OpenWorkbookFile(path, state_->reading_progress));
   } catch (const FileFormatError &e) {
     throw AutomationError("Workbooks.Open", e.what());
   } catch (const std::bad_alloc &) {
@@ -413,6 +427,10 @@ std::vector<ResultWorkbook> EmbeddedApplication::Workbooks() const {
 }
 
 std::vector<std::string> EmbeddedApplication::Notes() const { return state_->notes; }
+
+void EmbeddedApplication::SetReadingProgress(SheetReadProgress progress) {
+  state_->reading_progress = std::move(progress);
+}
 
 trevallo::ApplicationFactory EmbeddedApplication::Factory() const {
   return [state = state_]() -> std::unique_ptr<trevallo::Application> {

@@ -9,6 +9,7 @@
 
 #include "engine/spreadsheet_automation.h"
 #include "workbook/embedded/result_workbook.h"
+#include "workbook/xlsx/xlsx_reader.h"
 
 namespace trevallo::workbook {
 
@@ -36,6 +37,10 @@ public:
   // What the chart copies made so far do not carry over from their template, and where a
   // template's chart came from when it was not a chart sheet: lines for the activity log.
   std::vector<std::string> Notes() const;
+
+  // Told of each sheet read while a workbook opens, on the thread that opens it; what it throws
+  // ends the opening and reaches the caller of OpenWorkbook as it is (a run stopped meanwhile).
+  void SetReadingProgress(SheetReadProgress progress);
 
   // Starts applications over this one's workbooks, so that what a run did stays here after the
   // run has dropped its handles (as Excel stays open).

@@ -104,7 +104,7 @@ std::string OpenDocumentType(const std::string &head) {
 
 } // namespace
 
-Document OpenWorkbookFile(const std::string &path) {
+Document OpenWorkbookFile(const std::string &path, const SheetReadProgress &progress) {
   std::string head(128, '\0');
   try {
     // Opened without waiting: a FIFO or a device is refused at once, never read.
@@ -132,7 +132,7 @@ Document OpenWorkbookFile(const std::string &path) {
     throw FileFormatError(path, "这是 OpenDocument 文档（" + kind + "），不是电子表格");
   }
   const std::string_view start(head);
-  if (ZipReader::HasSignature(start)) return ReadXlsxFile(path);
+  if (ZipReader::HasSignature(start)) return ReadXlsxFile(path, progress);
   if (CompoundFile::HasSignature(start)) {
     return DocumentFromLegacy(ReadXlsFile(path), path);
   }

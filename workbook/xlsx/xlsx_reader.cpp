@@ -41,7 +41,8 @@ bool IsWorkbookType(const std::string &type) {
 
 class PackageReader {
 public:
-  explicit PackageReader(const std::string &path) : zip_(path), path_(path) {}
+  PackageReader(const std::string &path, SheetReadProgress progress)
+      : zip_(path), path_(path), progress_(std::move(progress)) {}
   PackageReader(std::shared_ptr<const std::string> bytes, const std::string &path)
       : zip_(std::move(bytes), path), path_(path) {}
 
@@ -74,6 +75,7 @@ private:
 
   ZipReader zip_;
   std::string path_;
+  SheetReadProgress progress_;
   ContentTypes types_;
   std::vector<CellText> shared_strings_; // shared by the cells that show them
   CellStyles styles_;
@@ -189,6 +191,7 @@ Document PackageReader::Read() {
       entry->content = OtherSheet{}; // dialog and macro sheets
     }
     document.sheets.push_back(std::move(entry));
+    if (progress_) progress_(document.sheets.size(), info.sheets.size());
   }
   return document;
 }
@@ -337,7 +340,9 @@ std::shared_ptr<SheetEntry> PackageReader::EmbeddedChartSheet(const std::string 
 
 } // namespace
 
-Document ReadXlsxFile(const std::string &path) { return PackageReader(path).Read(); }
+Document ReadXlsxFile(const std::string &path, const SheetReadProgress &progress) {
+  return PackageReader(path, progress).Read();
+}
 
 Document ReadXlsxBytes(std::shared_ptr<const std::string> bytes, const std::string &path) {
   return PackageReader(std::move(bytes), path).Read();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cwctype>
 
 #include "journal.h"
@@ -69,19 +70,27 @@ class ChartNode;
 
 class RangeNode : public Node {
 public:
-  RangeNode(World &world, SheetNode *sheet, std::string address)
-      : Node(world, "Range"), sheet(sheet), address(std::move(address)) {}
+  RangeNode(World &world, SheetNode *sheet, std::string address, int row = 0, int row_count = 0)
+      : Node(world, "Range"), sheet(sheet), address(std::move(address)), row(row),
+        row_count(row_count) {}
   std::string Describe() const override { return "Range(" + sheet->name + "!" + address + ")"; }
   SheetNode *sheet;
   std::string address;
+  int row, row_count; // known of a used range only
 
 protected:
   const std::vector<Member> &Members() const override {
-    static const std::vector<Member> members{Get(L"Address", 0x0ec)};
+    static const std::vector<Member> members{Get(L"Address", 0x0ec), Get(L"Row", 0x101),
+                                             Get(L"Rows", 0x102), Get(L"Count", 0x076)};
     return members;
   }
-  HRESULT Handle(const Member &, WORD, const Call &call) override {
-    return call.ReturnText(address);
+  HRESULT Handle(const Member &member, WORD, const Call &call) override {
+    switch (member.id) {
+    case 0x101: return call.ReturnInt(row);
+    case 0x102: return call.ReturnObject(world().Make<RangeNode>(sheet, address, row, row_count));
+    case 0x076: return call.ReturnInt(row_count);
+    default: return call.ReturnText(address);
+    }
   }
 };
 
@@ -94,10 +103,17 @@ public:
 protected:
   const std::vector<Member> &Members() const override {
     static const std::vector<Member> members{GetPut(L"Name", 0x06e),
-                                             Get(L"Range", 0x0c5, {L"Cell1", L"Cell2"})};
+                                             Get(L"Range", 0x0c5, {L"Cell1", L"Cell2"}),
+                                             Get(L"UsedRange", 0x19c)};
     return members;
   }
   HRESULT Handle(const Member &member, WORD flags, const Call &call) override {
+    if (member.id == 0x19c) {
+      // The heading row and the readings under it, in columns A and B.
+      const int rows = static_cast<int>(values.size()) + 1;
+      return call.ReturnObject(
+          world().Make<RangeNode>(this, "A1:B" + std::to_string(rows), 1, rows));
+    }
     if (member.id == 0x06e) {
       if (flags & DISPATCH_PROPERTYPUT)
         return TextArg(call.PutValue(), name) ? S_OK : DISP_E_TYPEMISMATCH;
@@ -473,7 +489,8 @@ protected:
       std::vector<std::wstring> args;
       for (int i = 1; i <= 30; ++i)
         args.push_back(L"Arg" + std::to_wstring(i));
-      return std::vector<Member>{Method(L"Max", 0x7, args), Method(L"Min", 0x6, args)};
+      return std::vector<Member>{Method(L"Max", 0x7, args), Method(L"Min", 0x6, args),
+                                 Method(L"Count", 0x4000, args)};
     }();
     return members;
   }
@@ -481,10 +498,19 @@ protected:
     auto *range = dynamic_cast<RangeNode *>(NodeArg(call.Arg(0)));
     if (!range || call.Arg(1)) return DISP_E_TYPEMISMATCH;
     auto *sheet = dynamic_cast<WorksheetNode *>(range->sheet);
-    if (!sheet || range->address != "B2:B8000") return call.Fail("WorksheetFunction 类的方法无效");
+    // Column B from row 2 to row 8000 or further: the readings of rows 2 to `last`.
+    int last = 0;
+    if (!sheet || range->address.rfind("B2:B", 0) != 0 ||
+        (last = std::atoi(range->address.c_str() + 4)) < 8000) {
+      return call.Fail("WorksheetFunction 类的方法无效");
+    }
+    const auto end =
+        sheet->values.begin() + std::min<std::ptrdiff_t>(last - 1, std::ssize(sheet->values));
+    if (member.id == 0x4000)
+      return call.ReturnDouble(static_cast<double>(end - sheet->values.begin()));
     // Like the application: a range without numbers gives 0.
-    if (sheet->values.empty()) return call.ReturnDouble(0);
-    const auto [low, high] = std::minmax_element(sheet->values.begin(), sheet->values.end());
+    if (end == sheet->values.begin()) return call.ReturnDouble(0);
+    const auto [low, high] = std::minmax_element(sheet->values.begin(), end);
     return call.ReturnDouble(member.id == 0x7 ? *high : *low);
   }
 };

@@ -74,6 +74,7 @@ public:
   FixedExtremes(double maximum, double minimum) : maximum_(maximum), minimum_(minimum) {}
   double Max(Range &) override { return maximum_; }
   double Min(Range &) override { return minimum_; }
+  double Count(Range &) override { return 1; }
 
 private:
   double maximum_, minimum_;
