@@ -1,10 +1,11 @@
-// PDF documents that QPdfWriter wrote, joined into one: their pages in order, each page with the
-// resources its own document gave it, the first document's information dictionary. The report's
-// chart pages are drawn by several writers at once (Qt deflates each page's stream on the thread
-// that draws it, at a level it does not let us choose) and joined here.
+// PDF documents joined into one: their pages in order, each page with the resources its own
+// document gave it, the first document's catalog and information dictionary. The report's chart
+// pages are drawn by several writers at once (Qt deflates each page's stream on the thread that
+// draws it, at a level it does not let us choose) and joined here, by libqpdf.
 //
-// It reads what Qt writes and nothing more: one cross-reference table, no object streams, no
-// updates, a catalog whose page tree is one /Pages node. Anything else is refused with a
+// Any well-formed PDF is read (cross-reference streams, object streams, updates, nested page
+// trees); the output is the same bytes for the same input (its ID is a hash of its content).
+// A document that is damaged (qpdf would have to repair it) or encrypted is refused with a
 // PdfJoinError, and the caller writes its document whole instead.
 #pragma once
 

@@ -16,7 +16,7 @@ windows=0
 packages=(
   build-essential cmake pkg-config ninja-build clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev locales-all
-  libzip-dev libpugixml-dev zlib1g-dev libpng-dev libdeflate-dev
+  libzip-dev libpugixml-dev zlib1g-dev libpng-dev libdeflate-dev libqpdf-dev
   python3 python3-xlsxwriter python3-openpyxl python3-olefile
   libspreadsheet-writeexcel-perl
   qt6-base-dev qt6-svg-dev qt6-webengine-dev qt6-translations-l10n fonts-wqy-microhei
