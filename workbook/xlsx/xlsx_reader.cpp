@@ -76,6 +76,7 @@ private:
   std::vector<CellText> shared_strings_; // shared by the cells that show them
   CellStyles styles_;
   DateSystem dates_ = DateSystem::Date1900;
+  bool recalculate_ = false; // every formula's result is computed anew
   std::size_t cells_read_ = 0;
   bool strict_ = false; // a Strict Open XML package
   std::size_t chart_sheet_part_bytes_ = 0;
@@ -119,6 +120,7 @@ Document PackageReader::Read() {
   const WorkbookPartInfo info = ParseWorkbookPart(workbook_xml, path_, workbook_part);
   workbook_xml.clear();
   dates_ = info.dates;
+  recalculate_ = info.full_calc_on_load;
   document.dates = dates_;
   document.structure_locked = info.structure_locked;
 
@@ -176,10 +178,12 @@ Worksheet PackageReader::ReadWorksheet(const std::string &part) {
   // Read by local names, a Strict worksheet part as it is.
   const std::string_view xml = zip_.ReadInto(part, part_buffer_);
   Worksheet sheet;
-  WorksheetCells read =
-      ReadWorksheetCells(xml, WorksheetSource{shared_strings_, styles_, dates_, path_, part});
+  WorksheetCells read = ReadWorksheetCells(
+      xml, WorksheetSource{shared_strings_, styles_, dates_, path_, part, recalculate_});
   sheet.cells = std::move(read.cells);
   sheet.formulas_without_result = read.formulas_without_result;
+  sheet.formula_texts = std::move(read.formula_texts);
+  sheet.stale_formulas = std::move(read.stale_formulas);
   cells_read_ += sheet.cells.size();
   if (cells_read_ > kMaxCellsPerWorkbook) {
     throw FileFormatError(path_, "工作簿的单元格过多（超过 " +

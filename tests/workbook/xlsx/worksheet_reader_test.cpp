@@ -11,6 +11,7 @@
 #include "workbook/model/errors.h"
 #include "workbook/open/open_workbook.h"
 #include "workbook/xlsx/worksheet_reader.h"
+#include "workbook/xlsx/xlsx_reader.h"
 
 namespace trevallo::workbook {
 namespace {
@@ -184,16 +185,26 @@ TEST(FormulaReading, AnEmptyNumberWithoutAFormulaIsStillRefused) {
 }
 
 TEST(FormulaReading, OpenpyxlWorkbookKeepsItsNumbersAndCountsPerWorksheet) {
-  const Document doc = OpenWorkbookFile(core_testing::Fixture("cli/openpyxl_formulas.xlsx"));
-  ASSERT_EQ(doc.WorksheetCount(), 2u);
-  const Worksheet &ex1 = *doc.WorksheetAt(0)->worksheet();
+  // As read: the formulas without results are counted and hold nothing.
+  const Document read = ReadXlsxFile(core_testing::Fixture("cli/openpyxl_formulas.xlsx"));
+  const Worksheet &ex1 = *read.WorksheetAt(0)->worksheet();
   EXPECT_EQ(ex1.formulas_without_result, 2u);
-  EXPECT_EQ(doc.WorksheetAt(1)->worksheet()->formulas_without_result, 0u);
-  // B1, B3 and B5 hold numbers; B4 and B6 are the formulas.
+  EXPECT_EQ(read.WorksheetAt(1)->worksheet()->formulas_without_result, 0u);
   EXPECT_EQ(ex1.Find(2, 1)->value, CellValue(2.0));
   EXPECT_EQ(ex1.Find(3, 1), nullptr);
-  EXPECT_EQ(ex1.Find(4, 1)->value, CellValue(4.0));
   EXPECT_EQ(ex1.Find(5, 1), nullptr);
+  ASSERT_EQ(ex1.stale_formulas.size(), 2u);
+  EXPECT_EQ(ex1.formula_texts.at(ex1.stale_formulas[0].text), "B2+B3");
+  EXPECT_EQ(ex1.formula_texts.at(ex1.stale_formulas[1].text), "MAX(B2:B5)*2");
+  // As opened: B4 and B6 are the formulas, computed: 2 + 1 and MAX(1, 2, 3, 4) * 2.
+  const Document doc = OpenWorkbookFile(core_testing::Fixture("cli/openpyxl_formulas.xlsx"));
+  const Worksheet &opened = *doc.WorksheetAt(0)->worksheet();
+  EXPECT_EQ(opened.formulas_without_result, 0u);
+  ASSERT_NE(opened.Find(3, 1), nullptr);
+  EXPECT_EQ(opened.Find(3, 1)->value, CellValue(3.0));
+  ASSERT_NE(opened.Find(5, 1), nullptr);
+  EXPECT_EQ(opened.Find(5, 1)->value, CellValue(8.0));
+  EXPECT_TRUE(opened.formula_problems.empty());
 }
 
 } // namespace

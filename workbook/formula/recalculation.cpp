@@ -1,0 +1,244 @@
+#include "workbook/formula/recalculation.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "workbook/formula/formula_evaluator.h"
+
+namespace trevallo::workbook {
+
+namespace {
+
+enum class State : std::uint8_t { Waiting, Computing, Done, Failed };
+
+std::uint64_t Key(std::uint32_t row, std::uint32_t column) {
+  return std::uint64_t{row} << 16 | column;
+}
+
+bool Before(const StaleFormula &a, const StaleFormula &b) {
+  return a.row != b.row ? a.row < b.row : a.column < b.column;
+}
+
+// A worksheet's stale formula cells and how far their computing has come.
+struct SheetFormulas {
+  Worksheet *sheet = nullptr; // null for a sheet that is no worksheet
+  std::string name;
+  std::unordered_map<std::uint64_t, std::size_t> index; // position → stale_formulas index
+  std::vector<State> states;
+  std::vector<CellValue> values;
+  std::vector<std::string> causes;
+  // Each text read once: its tree, or why it cannot be read.
+  std::unordered_map<std::uint32_t, std::shared_ptr<const FormulaNode>> trees;
+  std::unordered_map<std::uint32_t, std::string> unreadable;
+};
+
+class WorkbookCells : public FormulaCells {
+public:
+  explicit WorkbookCells(Document &document) : document_(document) {
+    for (const auto &entry : document.sheets) {
+      SheetFormulas &formulas = sheets_.emplace_back();
+      formulas.name = entry->name;
+      formulas.sheet = entry->worksheet();
+      if (!formulas.sheet) continue;
+      std::vector<StaleFormula> &stale = formulas.sheet->stale_formulas;
+      // In position order, a position given twice keeping its last, as the cells are kept.
+      std::stable_sort(stale.begin(), stale.end(), Before);
+      for (std::size_t i = 0; i + 1 < stale.size(); ++i) {
+        if (!Before(stale[i], stale[i + 1])) stale[i].text = kDropped;
+      }
+      std::erase_if(stale, [](const StaleFormula &f) { return f.text == kDropped; });
+      for (std::size_t i = 0; i < stale.size(); ++i)
+        formulas.index.emplace(Key(stale[i].row, stale[i].column), i);
+      formulas.states.assign(stale.size(), State::Waiting);
+      formulas.values.resize(stale.size());
+      formulas.causes.resize(stale.size());
+    }
+  }
+
+  void ComputeAll();
+  void Apply();
+
+  std::int64_t SheetNamed(const std::string &name) override {
+    const auto sheet = document_.SheetNamed(name);
+    if (!sheet || !sheet->worksheet()) return -1;
+    return document_.PositionOf(*sheet);
+  }
+
+  CellValue Value(std::int64_t sheet, std::uint32_t row, std::uint32_t column) override {
+    SheetFormulas &formulas = sheets_.at(static_cast<std::size_t>(sheet));
+    if (!formulas.sheet) return CellError::Ref;
+    const auto stale = formulas.index.find(Key(row, column));
+    if (stale != formulas.index.end()) return Compute(formulas, sheet, stale->second);
+    const Cell *cell = formulas.sheet->Find(row, column);
+    return cell ? cell->value : CellValue();
+  }
+
+  void ForEach(std::int64_t sheet, const CellArea &area,
+               const std::function<void(const CellValue &)> &visit) override {
+    SheetFormulas &formulas = sheets_.at(static_cast<std::size_t>(sheet));
+    if (!formulas.sheet) return;
+    formulas.sheet->ForEachIn(area.first_row, area.last_row, area.first_column, area.last_column,
+                              [&](const Cell &cell) {
+                                if (!formulas.index.contains(Key(cell.row, cell.column)))
+                                  visit(cell.value);
+                              });
+    const std::vector<StaleFormula> &stale = formulas.sheet->stale_formulas;
+    StaleFormula first;
+    first.row = area.first_row;
+    for (auto it = std::lower_bound(stale.begin(), stale.end(), first, Before);
+         it != stale.end() && it->row <= area.last_row; ++it) {
+      if (it->column < area.first_column || it->column > area.last_column) continue;
+      visit(Compute(formulas, sheet, static_cast<std::size_t>(it - stale.begin())));
+    }
+  }
+
+private:
+  static constexpr std::uint32_t kDropped = StaleFormula::kNoText - 1;
+
+  const FormulaNode &Tree(SheetFormulas &formulas, std::uint32_t text) {
+    if (text == StaleFormula::kNoText) throw FormulaError("公式无法转换为文本");
+    if (const auto found = formulas.trees.find(text); found != formulas.trees.end())
+      return *found->second;
+    if (const auto bad = formulas.unreadable.find(text); bad != formulas.unreadable.end())
+      throw FormulaError(bad->second);
+    try {
+      auto tree =
+          std::make_shared<const FormulaNode>(ParseFormula(formulas.sheet->formula_texts.at(text)));
+      return *formulas.trees.emplace(text, std::move(tree)).first->second;
+    } catch (const FormulaError &e) {
+      formulas.unreadable.emplace(text, e.cause());
+      throw;
+    }
+  }
+
+  CellValue Compute(SheetFormulas &formulas, std::int64_t sheet, std::size_t i) {
+    const StaleFormula &formula = formulas.sheet->stale_formulas[i];
+    switch (formulas.states[i]) {
+    case State::Done: return formulas.values[i];
+    case State::Failed:
+      throw FormulaError("引用的单元格 " + CellName(formulas, formula) + " 无法计算");
+    case State::Computing: throw FormulaError("循环引用");
+    case State::Waiting: break;
+    }
+    formulas.states[i] = State::Computing;
+    try {
+      const FormulaNode &tree = Tree(formulas, formula.text);
+      const FormulaPlace place{
+          sheet,          formula.row, formula.column, formula.row_shift, formula.column_shift,
+          document_.dates};
+      formulas.values[i] = EvaluateFormula(tree, place, *this, depth_);
+      formulas.states[i] = State::Done;
+      return formulas.values[i];
+    } catch (const FormulaDepthError &) {
+      formulas.states[i] = State::Waiting; // computed later, once the cells it reaches are
+      throw;
+    } catch (const FormulaError &e) {
+      formulas.states[i] = State::Failed;
+      formulas.causes[i] = e.cause();
+      throw;
+    }
+  }
+
+  static std::string CellName(const SheetFormulas &formulas, const StaleFormula &formula) {
+    return "“" + formulas.name + "”!" + ColumnLetters(formula.column) +
+           std::to_string(formula.row + 1);
+  }
+
+  Document &document_;
+  std::vector<SheetFormulas> sheets_;
+  std::size_t depth_ = 0;
+};
+
+void WorkbookCells::ComputeAll() {
+  // In sheet and row order, so that a column whose each cell builds on the one above nests one
+  // level; what nests too deep is computed again in the other order, from the bottom up.
+  std::vector<std::pair<std::size_t, std::size_t>> again;
+  for (std::size_t s = 0; s < sheets_.size(); ++s) {
+    for (std::size_t i = 0; i < sheets_[s].states.size(); ++i) {
+      try {
+        Compute(sheets_[s], static_cast<std::int64_t>(s), i);
+      } catch (const FormulaDepthError &) {
+        again.emplace_back(s, i);
+      } catch (const FormulaError &) {
+      }
+    }
+  }
+  for (auto it = again.rbegin(); it != again.rend(); ++it) {
+    SheetFormulas &formulas = sheets_[it->first];
+    try {
+      Compute(formulas, static_cast<std::int64_t>(it->first), it->second);
+    } catch (const FormulaDepthError &e) {
+      formulas.states[it->second] = State::Failed;
+      formulas.causes[it->second] = e.cause();
+    } catch (const FormulaError &) {
+    }
+  }
+}
+
+// The computed values into the cells; a cell that gave none keeps no value.
+void WorkbookCells::Apply() {
+  for (SheetFormulas &formulas : sheets_) {
+    if (!formulas.sheet) continue;
+    Worksheet &sheet = *formulas.sheet;
+    std::vector<Cell> added;
+    sheet.formula_problems.clear();
+    for (std::size_t i = 0; i < sheet.stale_formulas.size(); ++i) {
+      StaleFormula &formula = sheet.stale_formulas[i];
+      const bool done = formulas.states[i] == State::Done;
+      if (!done)
+        sheet.formula_problems.push_back({formula.row, formula.column, formulas.causes[i]});
+      CellValue value = done ? formulas.values[i] : CellValue();
+      const bool is_date = formula.is_date && std::holds_alternative<double>(value);
+      auto it = std::lower_bound(sheet.cells.begin(), sheet.cells.end(), formula,
+                                 [](const Cell &c, const StaleFormula &f) {
+                                   return c.row != f.row ? c.row < f.row : c.column < f.column;
+                                 });
+      if (it != sheet.cells.end() && it->row == formula.row && it->column == formula.column) {
+        formula.result_changed = !(it->value == value);
+        it->value = std::move(value);
+        it->is_date = is_date;
+      } else if (done) {
+        formula.result_changed = true;
+        added.emplace_back(formula.row, formula.column, std::move(value), is_date);
+      }
+    }
+    sheet.formulas_without_result = 0; // each is computed now, or told among the problems
+    if (added.empty()) continue;
+    if (sheet.number_formats.empty() && sheet.looks.empty()) {
+      const std::size_t before = sheet.cells.size();
+      sheet.cells.insert(sheet.cells.end(), std::make_move_iterator(added.begin()),
+                         std::make_move_iterator(added.end()));
+      std::inplace_merge(sheet.cells.begin(),
+                         sheet.cells.begin() + static_cast<std::ptrdiff_t>(before),
+                         sheet.cells.end(), [](const Cell &a, const Cell &b) {
+                           return a.row != b.row ? a.row < b.row : a.column < b.column;
+                         });
+      continue;
+    }
+    // A legacy worksheet's formula cells are all among its cells already; should one not be, it
+    // goes in with its neighbours' parallel entries kept in step.
+    for (Cell &cell : added) {
+      const auto at =
+          std::lower_bound(sheet.cells.begin(), sheet.cells.end(), cell,
+                           [](const Cell &a, const Cell &b) {
+                             return a.row != b.row ? a.row < b.row : a.column < b.column;
+                           }) -
+          sheet.cells.begin();
+      sheet.cells.insert(sheet.cells.begin() + at, std::move(cell));
+      if (!sheet.number_formats.empty())
+        sheet.number_formats.insert(sheet.number_formats.begin() + at, std::string());
+      if (!sheet.looks.empty()) sheet.looks.insert(sheet.looks.begin() + at, 0);
+    }
+  }
+}
+
+} // namespace
+
+void ComputeStaleFormulas(Document &document) {
+  WorkbookCells cells(document);
+  cells.ComputeAll();
+  cells.Apply();
+}
+
+} // namespace trevallo::workbook
