@@ -144,7 +144,8 @@ Operand Evaluation::Reference(const FormulaRef &ref) {
   out.sheet = place_.sheet;
   if (!ref.sheet.empty()) {
     out.sheet = cells_.SheetNamed(ref.sheet);
-    if (out.sheet < 0) return CellValue(CellError::Ref);
+    // A sheet the workbook does not have is another workbook's to Excel: its values are unknown.
+    if (out.sheet < 0) throw FormulaError("工作簿中没有工作表“" + ref.sheet + "”");
   }
   FormulaRefEnd first = ref.first, last = ref.last;
   const bool moved =

@@ -5,8 +5,9 @@
 // Contract:
 // - The result is a cell value; an error value (#DIV/0!, #VALUE!, #REF!, #NAME?, #NUM!, #N/A) is
 //   a result like any other. A reference to an empty cell gives 0, as Excel shows it.
-// - What cannot be evaluated (an unknown function, a reference to a cell that gives no value, a
-//   cycle, a limit passed) throws FormulaError, never a made-up value.
+// - What cannot be evaluated (an unknown function, a sheet the workbook does not have, a
+//   reference to a cell that gives no value, a cycle, a limit passed) throws FormulaError, never a
+//   made-up value.
 // - Bounded: the evaluation of one formula and of the cells it reaches nests at most
 //   kMaxEvaluationDepth levels; beyond, FormulaDepthError (the cell may be computed once the
 //   cells it reaches are).
