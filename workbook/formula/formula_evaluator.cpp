@@ -114,11 +114,11 @@ CellValue NumberValue(double number) {
 }
 
 Operand Evaluation::Evaluate(const FormulaNode &node) {
-  if (++depth_ > kMaxEvaluationDepth) throw FormulaDepthError();
+  if (depth_ >= kMaxEvaluationDepth) throw FormulaDepthError();
   struct Leave {
     std::size_t &depth;
     ~Leave() { --depth; }
-  } leave{depth_};
+  } leave{++depth_};
   switch (node.kind) {
   case FormulaNodeKind::Number: return CellValue(node.number);
   case FormulaNodeKind::Text: return CellValue(CellText(node.text));

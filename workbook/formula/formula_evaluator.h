@@ -24,7 +24,8 @@
 
 namespace trevallo::workbook {
 
-inline constexpr std::size_t kMaxEvaluationDepth = 1024;
+// Some four frames of the stack a level: a few hundred kilobytes at most, in any thread.
+inline constexpr std::size_t kMaxEvaluationDepth = 400;
 
 class FormulaDepthError : public FormulaError {
 public:

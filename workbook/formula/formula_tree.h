@@ -21,7 +21,7 @@ namespace trevallo::workbook {
 
 inline constexpr std::size_t kMaxFormulaText = 8192; // Excel's own limit
 inline constexpr std::size_t kMaxFormulaDepth = 64;  // nesting of parentheses and calls
-inline constexpr std::size_t kMaxTreeDepth = 256;    // levels of the tree: 1+1+…+1 counts each +
+inline constexpr std::size_t kMaxTreeDepth = 100;    // levels of the tree: 1+1+…+1 counts each +
 
 // An end of a reference: 0-based; `absolute_*` for a "$" before that part, which a shared
 // formula's cells keep while the relative parts move with the cell.

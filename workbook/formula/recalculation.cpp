@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "workbook/formula/formula_evaluator.h"
@@ -95,6 +96,7 @@ public:
 
 private:
   static constexpr std::uint32_t kDropped = StaleFormula::kNoText - 1;
+  static constexpr std::size_t kMaxWaiting = std::size_t{1} << 16;
 
   const FormulaNode &Tree(SheetFormulas &formulas, std::uint32_t text) {
     if (text == StaleFormula::kNoText) throw FormulaError("公式无法转换为文本");
@@ -132,6 +134,8 @@ private:
       return formulas.values[i];
     } catch (const FormulaDepthError &) {
       formulas.states[i] = State::Waiting; // computed later, once the cells it reaches are
+      // The first cell to see the error is the innermost: where the next attempt starts.
+      if (!frontier_) frontier_.emplace(static_cast<std::size_t>(sheet), i);
       throw;
     } catch (const FormulaError &e) {
       formulas.states[i] = State::Failed;
@@ -148,30 +152,35 @@ private:
   Document &document_;
   std::vector<SheetFormulas> sheets_;
   std::size_t depth_ = 0;
+  std::optional<std::pair<std::size_t, std::size_t>> frontier_; // sheet and index
 };
 
 void WorkbookCells::ComputeAll() {
   // In sheet and row order, so that a column whose each cell builds on the one above nests one
-  // level; what nests too deep is computed again in the other order, from the bottom up.
-  std::vector<std::pair<std::size_t, std::size_t>> again;
+  // level. A cell that nests too deep waits while the cell the limit was met at is computed
+  // first, and so on down the chain: each step goes kMaxEvaluationDepth levels further.
   for (std::size_t s = 0; s < sheets_.size(); ++s) {
     for (std::size_t i = 0; i < sheets_[s].states.size(); ++i) {
-      try {
-        Compute(sheets_[s], static_cast<std::int64_t>(s), i);
-      } catch (const FormulaDepthError &) {
-        again.emplace_back(s, i);
-      } catch (const FormulaError &) {
+      std::vector<std::pair<std::size_t, std::size_t>> waiting{{s, i}};
+      while (!waiting.empty()) {
+        const auto [sheet, index] = waiting.back();
+        frontier_.reset();
+        try {
+          Compute(sheets_[sheet], static_cast<std::int64_t>(sheet), index);
+          waiting.pop_back();
+        } catch (const FormulaDepthError &e) {
+          // A cell deep on its own, or a chain no step shortens, gives no value.
+          if (!frontier_ || *frontier_ == waiting.back() || waiting.size() > kMaxWaiting) {
+            sheets_[sheet].states[index] = State::Failed;
+            sheets_[sheet].causes[index] = e.cause();
+            waiting.pop_back();
+          } else {
+            waiting.push_back(*frontier_);
+          }
+        } catch (const FormulaError &) {
+          waiting.pop_back(); // told among its problems
+        }
       }
-    }
-  }
-  for (auto it = again.rbegin(); it != again.rend(); ++it) {
-    SheetFormulas &formulas = sheets_[it->first];
-    try {
-      Compute(formulas, static_cast<std::int64_t>(it->first), it->second);
-    } catch (const FormulaDepthError &e) {
-      formulas.states[it->second] = State::Failed;
-      formulas.causes[it->second] = e.cause();
-    } catch (const FormulaError &) {
     }
   }
 }
