@@ -26,14 +26,27 @@ public:
       : place_(place), cells_(cells), depth_(depth) {}
 
   Operand Evaluate(const FormulaNode &node);
-  // The node's value, a reference read as Excel reads one where a single value is wanted.
-  CellValue Scalar(const FormulaNode &node) { return Dereference(Evaluate(node)); }
+  // The node's value, a reference read as Excel reads one where a single value is wanted (which
+  // may compute the cell it refers to: a level of nesting too).
+  CellValue Scalar(const FormulaNode &node);
   CellValue Dereference(const Operand &operand);
 
   const FormulaPlace &place() const { return place_; }
   FormulaCells &cells() { return cells_; }
 
 private:
+  // One level of nesting while it lives; past kMaxEvaluationDepth, FormulaDepthError.
+  class Level {
+  public:
+    explicit Level(std::size_t &depth);
+    ~Level() { --depth_; }
+    Level(const Level &) = delete;
+    Level &operator=(const Level &) = delete;
+
+  private:
+    std::size_t &depth_;
+  };
+
   Operand Reference(const FormulaRef &ref);
   CellValue Binary(const FormulaNode &node);
 

@@ -113,12 +113,18 @@ CellValue NumberValue(double number) {
   return number == 0 ? 0.0 : number; // no -0
 }
 
-Operand Evaluation::Evaluate(const FormulaNode &node) {
+Evaluation::Level::Level(std::size_t &depth) : depth_(depth) {
   if (depth_ >= kMaxEvaluationDepth) throw FormulaDepthError();
-  struct Leave {
-    std::size_t &depth;
-    ~Leave() { --depth; }
-  } leave{++depth_};
+  ++depth_;
+}
+
+CellValue Evaluation::Scalar(const FormulaNode &node) {
+  const Level level(depth_);
+  return Dereference(Evaluate(node));
+}
+
+Operand Evaluation::Evaluate(const FormulaNode &node) {
+  const Level level(depth_);
   switch (node.kind) {
   case FormulaNodeKind::Number: return CellValue(node.number);
   case FormulaNodeKind::Text: return CellValue(CellText(node.text));

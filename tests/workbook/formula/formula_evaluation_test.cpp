@@ -178,19 +178,23 @@ TEST(FormulaCells, ACycleIsAProblemOfEachCellOnItAndOfThoseOverIt) {
   EXPECT_EQ(book.S().formula_problems.size(), 4u);
 }
 
+// Each cell over its neighbour, 20000 deep: computed in steps, never nesting past the limit (a
+// bare reference, "=F3", nests as much as one in an expression).
 TEST(FormulaCells, ALongChainIsComputedUpwardsAndDownwards) {
   constexpr std::uint32_t kRows = 20000;
   for (bool upwards : {false, true}) {
-    SCOPED_TRACE(upwards ? "each cell over the one below" : "each cell over the one above");
-    Book book;
-    for (std::uint32_t row = 0; row < kRows; ++row) {
-      const bool first = upwards ? row + 1 == kRows : row == 0;
-      const std::uint32_t next = upwards ? row + 2 : row; // the A1 row of the neighbour
-      book.Put(row, 5, first ? "1" : "F" + std::to_string(next) + "+1");
+    for (const char *tail : {"+1", ""}) {
+      SCOPED_TRACE(std::string(upwards ? "over the one below" : "over the one above") + tail);
+      Book book;
+      for (std::uint32_t row = 0; row < kRows; ++row) {
+        const bool first = upwards ? row + 1 == kRows : row == 0;
+        const std::uint32_t next = upwards ? row + 2 : row; // the A1 row of the neighbour
+        book.Put(row, 5, first ? "1" : "F" + std::to_string(next) + tail);
+      }
+      ComputeStaleFormulas(book.document);
+      EXPECT_TRUE(book.S().formula_problems.empty());
+      EXPECT_EQ(book.At(upwards ? 0 : kRows - 1, 5), CellValue(*tail ? double{kRows} : 1.0));
     }
-    ComputeStaleFormulas(book.document);
-    EXPECT_TRUE(book.S().formula_problems.empty());
-    EXPECT_EQ(book.At(upwards ? 0 : kRows - 1, 5), CellValue(double{kRows}));
   }
 }
 
