@@ -26,8 +26,8 @@ struct Worksheet {
   // Number format code of each cell (parallel to `cells`, "" for General); kept only for a
   // workbook read from a legacy file, whose formats are written again from it.
   std::vector<std::string> number_formats;
-  // Formula cells whose file holds no result (as some writers save them): they count as empty,
-  // so they are not among `cells`. The result is there once a spreadsheet program has saved it.
+  // Formula cells whose file holds no result (as openpyxl saves them), as the reader counts
+  // them; they are not among `cells` until computed, and the count is 0 once they are.
   std::size_t formulas_without_result = 0;
   // The formula cells whose saved results are not trusted (by row, then column), with the texts
   // they point into; the reading computes them (workbook/formula/recalculation.h), puts each

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "workbook/formula/formula_evaluator.h"
 
@@ -32,6 +33,7 @@ struct SheetFormulas {
   // Each text read once: its tree, or why it cannot be read.
   std::unordered_map<std::uint32_t, std::shared_ptr<const FormulaNode>> trees;
   std::unordered_map<std::uint32_t, std::string> unreadable;
+  std::unordered_set<std::uint32_t> shared_texts; // the texts of more than one cell
 };
 
 class WorkbookCells : public FormulaCells {
@@ -49,8 +51,11 @@ public:
         if (!Before(stale[i], stale[i + 1])) stale[i].text = kDropped;
       }
       std::erase_if(stale, [](const StaleFormula &f) { return f.text == kDropped; });
-      for (std::size_t i = 0; i < stale.size(); ++i)
+      std::unordered_set<std::uint32_t> seen;
+      for (std::size_t i = 0; i < stale.size(); ++i) {
         formulas.index.emplace(Key(stale[i].row, stale[i].column), i);
+        if (!seen.insert(stale[i].text).second) formulas.shared_texts.insert(stale[i].text);
+      }
       formulas.states.assign(stale.size(), State::Waiting);
       formulas.values.resize(stale.size());
       formulas.causes.resize(stale.size());
@@ -98,16 +103,19 @@ private:
   static constexpr std::uint32_t kDropped = StaleFormula::kNoText - 1;
   static constexpr std::size_t kMaxWaiting = std::size_t{1} << 16;
 
-  const FormulaNode &Tree(SheetFormulas &formulas, std::uint32_t text) {
+  // A text's tree; kept for the next cell only when several cells share the text (a shared
+  // formula's), so that a sheet of distinct formulas holds one tree at a time, not all.
+  std::shared_ptr<const FormulaNode> Tree(SheetFormulas &formulas, std::uint32_t text) {
     if (text == StaleFormula::kNoText) throw FormulaError("公式无法转换为文本");
     if (const auto found = formulas.trees.find(text); found != formulas.trees.end())
-      return *found->second;
+      return found->second;
     if (const auto bad = formulas.unreadable.find(text); bad != formulas.unreadable.end())
       throw FormulaError(bad->second);
     try {
       auto tree =
           std::make_shared<const FormulaNode>(ParseFormula(formulas.sheet->formula_texts.at(text)));
-      return *formulas.trees.emplace(text, std::move(tree)).first->second;
+      if (formulas.shared_texts.contains(text)) formulas.trees.emplace(text, tree);
+      return tree;
     } catch (const FormulaError &e) {
       formulas.unreadable.emplace(text, e.cause());
       throw;
@@ -125,11 +133,11 @@ private:
     }
     formulas.states[i] = State::Computing;
     try {
-      const FormulaNode &tree = Tree(formulas, formula.text);
+      const std::shared_ptr<const FormulaNode> tree = Tree(formulas, formula.text);
       const FormulaPlace place{
           sheet,          formula.row, formula.column, formula.row_shift, formula.column_shift,
           document_.dates};
-      formulas.values[i] = EvaluateFormula(tree, place, *this, depth_);
+      formulas.values[i] = EvaluateFormula(*tree, place, *this, depth_);
       formulas.states[i] = State::Done;
       return formulas.values[i];
     } catch (const FormulaDepthError &) {

@@ -1,6 +1,14 @@
 // Computing the formula cells of a workbook whose saved results are not trusted (each worksheet's
 // `stale_formulas`), so that a chart shows what the formulas give rather than 0 or nothing.
 //
+// Which saved results are not trusted is the readers' to say (they list those cells):
+// - a package: every formula's when the workbook part has <calcPr fullCalcOnLoad="1"> (XlsxWriter
+//   writes it by default, with 0 for every result); otherwise only a formula saved without a
+//   result (openpyxl saves none). A workbook without the flag and with results is read as saved.
+// - a legacy workbook: a formula whose FORMULA record has fAlwaysCalc or fCalcOnLoad set
+//   (Spreadsheet::WriteExcel sets both and saves 0; Excel sets the first for volatile formulas
+//   only, LibreOffice neither).
+//
 // Contract:
 // - Each such cell gets its computed value in `cells` (added where the file saved none); one that
 //   gives no value (FormulaError: an unknown function, a cycle, a reference to a cell that gives
