@@ -72,6 +72,7 @@ public:
   }
 
   CellValue Value(std::int64_t sheet, std::uint32_t row, std::uint32_t column) override {
+    CountRead();
     SheetFormulas &formulas = sheets_.at(static_cast<std::size_t>(sheet));
     if (!formulas.sheet) return CellError::Ref;
     const auto stale = formulas.index.find(Key(row, column));
@@ -86,6 +87,7 @@ public:
     if (!formulas.sheet) return;
     formulas.sheet->ForEachIn(area.first_row, area.last_row, area.first_column, area.last_column,
                               [&](const Cell &cell) {
+                                CountRead();
                                 if (!formulas.index.contains(Key(cell.row, cell.column)))
                                   visit(cell.value);
                               });
@@ -94,6 +96,7 @@ public:
     first.row = area.first_row;
     for (auto it = std::lower_bound(stale.begin(), stale.end(), first, Before);
          it != stale.end() && it->row <= area.last_row; ++it) {
+      CountRead();
       if (it->column < area.first_column || it->column > area.last_column) continue;
       visit(Compute(formulas, sheet, static_cast<std::size_t>(it - stale.begin())));
     }
@@ -101,6 +104,12 @@ public:
 
 private:
   static constexpr std::uint32_t kDropped = StaleFormula::kNoText - 1;
+  // Cells read by all formulas together: some seconds of work. Far more is a workbook of many
+  // formulas each over whole columns (quadratic), which would otherwise run for hours.
+  static constexpr std::uint64_t kMaxCellReads = std::uint64_t{1} << 28;
+  void CountRead() {
+    if (++reads_ > kMaxCellReads) throw FormulaError("工作簿中公式的计算量过大");
+  }
   static constexpr std::size_t kMaxWaiting = std::size_t{1} << 16;
 
   // A text's tree; kept for the next cell only when several cells share the text (a shared
@@ -160,6 +169,7 @@ private:
   Document &document_;
   std::vector<SheetFormulas> sheets_;
   std::size_t depth_ = 0;
+  std::uint64_t reads_ = 0;
   std::optional<std::pair<std::size_t, std::size_t>> frontier_; // sheet and index
 };
 

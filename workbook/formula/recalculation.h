@@ -18,6 +18,8 @@
 //   a cycle is a problem of every cell on it, never a hang. Cells with trusted results are read
 //   as they are.
 // - The texts of a worksheet are read once each: a shared formula's many cells share one tree.
+// - Bounded: past some 268 million cell reads by all formulas together (many formulas each over
+//   whole columns), the formulas not yet computed give no value ("计算量过大").
 #pragma once
 
 #include "workbook/document/document.h"

@@ -198,6 +198,21 @@ TEST(FormulaCells, ALongChainIsComputedUpwardsAndDownwards) {
   }
 }
 
+TEST(FormulaCells, ManyFormulasOverWholeColumnsStopAtABoundNotHours) {
+  // 17000 values and 17000 sums of their column: 289 million cell reads, past the bound.
+  Book book;
+  constexpr std::uint32_t kRows = 17000;
+  std::vector<Cell> cells;
+  for (std::uint32_t row = 0; row < kRows; ++row)
+    cells.push_back({row, 7, 1.0});
+  book.S().cells = std::move(cells);
+  for (std::uint32_t row = 0; row < kRows; ++row)
+    book.Put(row, 8, "SUM(H:H)");
+  ComputeStaleFormulas(book.document);
+  EXPECT_EQ(book.At(0, 8), CellValue(double{kRows}));
+  EXPECT_EQ(book.Problem(kRows - 1, 8), "工作簿中公式的计算量过大");
+}
+
 TEST(FormulaCells, ASharedFormulaMovesItsRelativeReferencesWithEachCell) {
   Book book;
   // Written for D1 as "A1*10+$C$1"; D2 and D3 take it one and two rows down, E1 one column
