@@ -115,7 +115,9 @@ private:
   // A text's tree; kept for the next cell only when several cells share the text (a shared
   // formula's), so that a sheet of distinct formulas holds one tree at a time, not all.
   std::shared_ptr<const FormulaNode> Tree(SheetFormulas &formulas, std::uint32_t text) {
-    if (text == StaleFormula::kNoText) throw FormulaError("公式无法转换为文本");
+    if (text == StaleFormula::kNoText)
+      throw FormulaError(
+          "不支持此类公式（多个单元格的数组公式、模拟运算表，或无法转换的旧版公式）");
     if (const auto found = formulas.trees.find(text); found != formulas.trees.end())
       return found->second;
     if (const auto bad = formulas.unreadable.find(text); bad != formulas.unreadable.end())

@@ -243,9 +243,16 @@ TEST(FormulaCells, AStaleResultIsReplacedAndOneThatGivesNoneIsCleared) {
   book.Put(4, 6, "A3*2");
   book.S().cells.push_back({5, 6, 0.0}); // G6 saved as 0, its formula gives no value
   book.Put(5, 6, "FOO()");
+  book.S().cells.push_back({6, 6, 0.0}); // G7: a formula whose text could not be read
+  StaleFormula unread;
+  unread.row = 6;
+  unread.column = 6;
+  book.S().stale_formulas.push_back(unread);
   ComputeStaleFormulas(book.document);
   EXPECT_EQ(book.At(4, 6), CellValue(6.0));
   EXPECT_TRUE(std::holds_alternative<std::monostate>(book.At(5, 6))) << "never the stale 0";
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(book.At(6, 6)));
+  EXPECT_NE(book.Problem(6, 6).find("不支持此类公式"), std::string::npos) << book.Problem(6, 6);
   EXPECT_TRUE(book.S().stale_formulas[0].result_changed);
 }
 
