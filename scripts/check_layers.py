@@ -74,6 +74,7 @@ RULES = {
     "tests/workbook/support": ["workbook/drawingml", "workbook/text"],
     # "tests/workbook/<layer>": "tests of workbook/<layer>" and tests/workbook/support, and:
     "tests/workbook/xlsx": ["workbook/open"],  # packages written are read back through open/
+    "tests/workbook/formula": ["workbook/open"],  # the fixtures are opened as a run opens them
 }
 
 

@@ -6,6 +6,7 @@
 OUT/<target>/ gets the fixture files a whole-file target reads (packages, .xls files, workbook
 streams) and the parts that a part's target reads, taken out of the fixture packages.
 """
+import html
 import pathlib
 import struct
 import re
@@ -15,7 +16,7 @@ import zipfile
 
 TARGETS = ["zip_container", "content_types", "relationships", "workbook_part", "worksheet",
            "worksheet_fast_scan", "shared_strings", "styles", "chart_part", "xlsx_package", "compound_file",
-           "biff_stream", "chart_substream", "xls_file"]
+           "biff_stream", "chart_substream", "xls_file", "formula"]
 
 MAX_PART_SEED = 1 << 20
 
@@ -76,6 +77,13 @@ def main():
     def put(target, name, data):
         (out / target / re.sub(r"[^A-Za-z0-9._-]", "_", name)).write_bytes(data)
 
+    def put_formulas(name, part):
+        """The formula target's seeds: a worksheet part's formula texts, four to a seed."""
+        texts = [html.unescape(t.decode("utf-8", "replace"))
+                 for t in re.findall(rb"<f(?:\s[^>]*)?>([^<]+)</f>", part)]
+        for i in range(0, min(len(texts), 64), 4):
+            put("formula", "%s.%d" % (name, i), "\n".join(texts[i:i + 4]).encode("utf-8"))
+
     for path in sorted(fixtures.rglob("*")):
         if not path.is_file():
             continue
@@ -103,9 +111,10 @@ def main():
                         if pattern.search(entry.filename):
                             part = package.read(entry)
                             put(target, name + "." + entry.filename, part)
-                            # The differential target of the worksheet scans takes the same parts.
                             if target == "worksheet":
+                                # The differential target of the worksheet scans takes the same parts.
                                 put("worksheet_fast_scan", name + "." + entry.filename, part)
+                                put_formulas(name + "." + entry.filename, part)
                             break
             except (zipfile.BadZipFile, OSError, EOFError, NotImplementedError, RuntimeError):
                 pass  # the damaged packages seed the container targets alone

@@ -12,11 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   static const workbook::CellStyles styles{{false, true, false, true}};
   static const std::string part = "xl/worksheets/sheet1.xml";
   const std::string xml = fuzz::Bytes(data, size);
-  for (workbook::DateSystem dates :
-       {workbook::DateSystem::Date1900, workbook::DateSystem::Date1904}) {
+  // Each date system; the results trusted, or every formula's text kept for computing.
+  for (const auto &option : {std::pair{workbook::DateSystem::Date1900, false},
+                             std::pair{workbook::DateSystem::Date1904, true}}) {
     fuzz::Refusable([&] {
-      workbook::ReadWorksheetCells(
-          xml, workbook::WorksheetSource{strings, styles, dates, fuzz::kInputPath, part});
+      workbook::ReadWorksheetCells(xml, workbook::WorksheetSource{strings, styles, option.first,
+                                                                  fuzz::kInputPath, part,
+                                                                  option.second});
     });
   }
   return 0;

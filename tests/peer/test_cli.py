@@ -249,10 +249,8 @@ def check_macros(report, cli, paths, work):
 
 # What the log says of each worksheet's readings, and of a workbook without such readings.
 READING_LINES = {
-    "formulas": [
-        "工作表“EX1”：有 2 个公式单元格没有保存计算结果，按空白处理；要存入结果，"
-        "请在电子表格程序（如 Excel）中打开数据文件并保存一次，再绘图",
-    ],
+    # Computed: nothing to say.
+    "formulas": [],
     "text_readings": [
         "工作表“文本日期”：A 列有 3 个以文本存储的日期",
         "工作表“文本数字”：B 列有 2 个以文本存储的数字，未绘出",
@@ -262,8 +260,9 @@ READING_LINES = {
 
 
 def check_readings(report, cli, paths, work):
-    """Formulas without results and readings stored as text are charted, and the log says so per
-    worksheet before the closing line; the formulas are kept in the result."""
+    """Formulas without results are computed, readings stored as text are charted and the log says
+    so per worksheet before the closing line; the formulas are kept in the result, with the
+    computed values as their results."""
     for key, expected in READING_LINES.items():
         output = os.path.join(work, f"readings-{key}.xlsx")
         result = ps.run_cli(cli, paths["template"], paths[key], output)
@@ -277,6 +276,9 @@ def check_readings(report, cli, paths, work):
                 sheet = z.read("xl/worksheets/sheet1.xml").decode("utf-8")
             for formula in ("<f>B2+B3</f>", "<f>MAX(B2:B5)*2</f>"):
                 report.check(formula in sheet, where, f"formula {formula} not kept in the result")
+            # Their computed values are saved as their results: openpyxl reads what the chart shows.
+            values = openpyxl.load_workbook(output, data_only=True)["EX1"]
+            report.equal([values["B4"].value, values["B6"].value], [3, 8], where, "saved results")
 
 
 def check_strict(report, cli, paths, work):

@@ -131,9 +131,14 @@ void XlsCellRecords::ReadFormula(const BiffRecord &record) {
   stream_.Need(record, 22);
   const std::size_t count = BiffU16(record.data, 20);
   if (record.data.size() - 22 < count) stream_.Fail(stream_.Where(record) + "的公式长度超出记录");
+  // fAlwaysCalc and fCalcOnLoad: Excel sets the first for volatile formulas only; writers that
+  // do not compute (Spreadsheet::WriteExcel) set both and save 0 as the result.
+  const bool recalculate = (BiffU16(record.data, 14) & 0x0003) != 0;
+  const std::uint16_t xf = BiffU16(record.data, 4);
   formulas_.push_back({BiffU16(record.data, 0), static_cast<std::uint16_t>(BiffU16(record.data, 2)),
-                       std::string(record.data.substr(22, count))});
-  ReadFormulaResult(record, BiffU16(record.data, 4));
+                       std::string(record.data.substr(22, count)), recalculate,
+                       context_.globals.formats.ForXf(xf).is_date});
+  ReadFormulaResult(record, xf);
 }
 
 // The cached result: a number, or (marked by 0xFFFF in its last word) a kind and a value.
@@ -254,6 +259,17 @@ void XlsCellRecords::Finish() {
   std::string first_untaken;
   for (const PendingFormula &pending : formulas_) {
     TurnedFormula turned = Turn(pending.row, pending.column, pending.tokens);
+    if (pending.recalculate) {
+      StaleFormula stale;
+      stale.row = pending.row;
+      stale.column = pending.column;
+      stale.is_date = pending.is_date;
+      if (turned.text) {
+        stale.text = static_cast<std::uint32_t>(sheet_.formula_texts.size());
+        sheet_.formula_texts.push_back(*turned.text);
+      }
+      sheet_.stale_formulas.push_back(stale);
+    }
     if (turned.text) {
       sheet_.look.formulas.push_back({pending.row, pending.column, std::move(*turned.text)});
     } else if (untaken++ == 0) {

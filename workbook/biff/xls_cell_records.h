@@ -23,7 +23,8 @@ public:
   // false for any other.
   bool Read(BiffRecordStream &records, const BiffRecord &record);
   // Turns the formulas into the sheet's look once all are read; those not turned keep only their
-  // cached values, told in the context's `not_read`.
+  // cached values, told in the context's `not_read`. Those whose results are to be computed
+  // again go among the sheet's stale formulas too.
   void Finish();
 
 private:
@@ -55,6 +56,8 @@ private:
     std::uint32_t row;
     std::uint16_t column;
     std::string tokens;
+    bool recalculate; // its flags ask for the result to be computed again
+    bool is_date;     // its number format shows a date
   };
 
   const XlsSheetContext &context_;

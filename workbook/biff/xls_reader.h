@@ -8,6 +8,7 @@
 #include "workbook/biff/chart_records.h"
 #include "workbook/model/cell_look.h"
 #include "workbook/model/cell_value.h"
+#include "workbook/model/formula_cell.h"
 #include "workbook/model/sheet_look.h"
 
 namespace trevallo::workbook {
@@ -25,6 +26,10 @@ struct LegacySheet {
   // The XF of each cell, parallel to `cells`: an index into LegacyWorkbook::looks.
   std::vector<std::uint16_t> xfs;
   SheetLook look;
+  // The formula cells whose FORMULA record asks for its result to be computed again (as BIFF
+  // writers other than Excel write every formula, with 0 for its result), with their texts.
+  std::vector<std::string> formula_texts;
+  std::vector<StaleFormula> stale_formulas;
   LegacySheetVisibility visibility = LegacySheetVisibility::Visible;
   // The records of the sheet's chart substream, BOF to EOF: a chart sheet's own, or the first
   // chart embedded in a worksheet. Empty when there is none.

@@ -14,6 +14,7 @@
 #include "workbook/drawingml/chart_part.h"
 #include "workbook/model/cell_look.h"
 #include "workbook/model/cell_value.h"
+#include "workbook/model/formula_cell.h"
 #include "workbook/model/sheet_look.h"
 
 namespace trevallo::workbook {
@@ -25,9 +26,15 @@ struct Worksheet {
   // Number format code of each cell (parallel to `cells`, "" for General); kept only for a
   // workbook read from a legacy file, whose formats are written again from it.
   std::vector<std::string> number_formats;
-  // Formula cells whose file holds no result (as some writers save them): they count as empty,
-  // so they are not among `cells`. The result is there once a spreadsheet program has saved it.
+  // Formula cells whose file holds no result (as openpyxl saves them), as the reader counts
+  // them; they are not among `cells` until computed, and the count is 0 once they are.
   std::size_t formulas_without_result = 0;
+  // The formula cells whose saved results are not trusted (by row, then column), with the texts
+  // they point into; the reading computes them (workbook/formula/recalculation.h), puts each
+  // value in `cells` and tells in `formula_problems` the cells that gave none.
+  std::vector<std::string> formula_texts;
+  std::vector<StaleFormula> stale_formulas;
+  std::vector<FormulaProblem> formula_problems;
   // Of a workbook read from a legacy file: each cell's look (an index into
   // Document::cell_looks, parallel to `cells`) and what the sheet shows beyond its cells.
   std::vector<std::uint16_t> looks;

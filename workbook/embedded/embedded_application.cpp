@@ -25,6 +25,8 @@ struct EngineState {
   // What the copies made so far do not carry over from their templates, each said once.
   std::vector<std::string> notes;
   SheetReadProgress reading_progress;
+  // The worksheets whose formulas that gave no value inside a charted range were told.
+  std::vector<const SheetEntry *> formula_problems_told;
 };
 
 namespace {
@@ -49,6 +51,34 @@ private:
   SheetHandle owner_;
   CellArea area_;
 };
+
+// The formula cells inside a charted range that gave no value, said once per worksheet: the chart
+// shows no reading there.
+void NoteFormulaProblems(EngineState &state, const SheetHandle &owner, const CellArea &area) {
+  const Worksheet *sheet = owner.sheet->worksheet();
+  if (!sheet || sheet->formula_problems.empty()) return;
+  auto &told = state.formula_problems_told;
+  if (std::find(told.begin(), told.end(), owner.sheet.get()) != told.end()) return;
+  const std::uint32_t last_row = area.whole_columns ? kMaxRows - 1 : area.last_row;
+  const std::uint32_t first_row = area.whole_columns ? 0 : area.first_row;
+  constexpr std::size_t kNamed = 3;
+  std::size_t count = 0;
+  std::string cells;
+  for (const FormulaProblem &problem : sheet->formula_problems) {
+    if (problem.row < first_row || problem.row > last_row || problem.column < area.first_column ||
+        problem.column > area.last_column) {
+      continue;
+    }
+    if (count++ < kNamed) {
+      cells += (cells.empty() ? "" : "、") + ColumnLetters(problem.column) +
+               std::to_string(problem.row + 1) + "（" + problem.cause + "）";
+    }
+  }
+  if (count == 0) return;
+  told.push_back(owner.sheet.get());
+  state.notes.push_back("注意：工作表“" + owner.sheet->name + "”中有 " + std::to_string(count) +
+                        " 个公式无法计算，未作读数绘出：" + cells + (count > kNamed ? " 等" : ""));
+}
 
 const EmbeddedRange &OwnRange(trevallo::Range &range, const EngineState &state,
                               const std::string &operation) {
@@ -120,10 +150,12 @@ public:
 
   void SetXValues(trevallo::Range &range) override {
     const auto &own = OwnRange(range, *chart_.state, "Series.XValues");
+    NoteFormulaProblems(*chart_.state, own.owner(), own.area());
     chart_automation::SetSeriesXValues(Part(), index_, own.Reference());
   }
   void SetValues(trevallo::Range &range) override {
     const auto &own = OwnRange(range, *chart_.state, "Series.Values");
+    NoteFormulaProblems(*chart_.state, own.owner(), own.area());
     chart_automation::SetSeriesValues(Part(), index_, own.Reference());
   }
   void SetName(const Value &name) override {
@@ -222,6 +254,7 @@ public:
       throw AutomationError("Chart.SetSourceData", "数据区域须为相邻的两列");
     }
     const SheetHandle &owner = range.owner();
+    NoteFormulaProblems(*handle_.state, owner, area);
     chart_automation::SetSourceData(
         Part("Chart.SetSourceData"),
         chart::ExamineSource(owner.sheet->worksheet()->cells, owner.sheet->name, area));

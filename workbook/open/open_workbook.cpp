@@ -6,6 +6,7 @@
 
 #include "base/input_file.h"
 #include "workbook/biff/compound_file.h"
+#include "workbook/formula/recalculation.h"
 #include "workbook/model/cell_order.h"
 #include "workbook/model/errors.h"
 #include "workbook/opc/zip_reader.h"
@@ -46,6 +47,8 @@ Document DocumentFromLegacy(LegacyWorkbook legacy, const std::string &path) {
       }
       if (!has_looks) ws->looks.clear();
       ws->look = std::move(sheet.look);
+      ws->formula_texts = std::move(sheet.formula_texts);
+      ws->stale_formulas = std::move(sheet.stale_formulas);
       entry->content = std::move(*ws);
       if (!document.embedded_chart && !sheet.chart_records.empty()) {
         auto chart = std::make_shared<SheetEntry>();
@@ -104,7 +107,9 @@ std::string OpenDocumentType(const std::string &head) {
 
 } // namespace
 
-Document OpenWorkbookFile(const std::string &path, const SheetReadProgress &progress) {
+namespace {
+
+Document ReadWorkbookFile(const std::string &path, const SheetReadProgress &progress) {
   std::string head(128, '\0');
   try {
     // Opened without waiting: a FIFO or a device is refused at once, never read.
@@ -138,6 +143,16 @@ Document OpenWorkbookFile(const std::string &path, const SheetReadProgress &prog
   }
   throw FileFormatError(path,
                         "不是 Excel 工作簿（既不是 .xlsx 类的 zip 包，也不是 .xls 复合文档）");
+}
+
+} // namespace
+
+Document OpenWorkbookFile(const std::string &path, const SheetReadProgress &progress) {
+  Document document = ReadWorkbookFile(path, progress);
+  // The results a file saved but asks to have computed again, and those it did not save, are
+  // computed here: what a chart of the workbook shows is what its formulas give.
+  ComputeStaleFormulas(document);
+  return document;
 }
 
 } // namespace trevallo::workbook

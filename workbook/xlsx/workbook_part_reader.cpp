@@ -22,6 +22,7 @@ WorkbookPartInfo ParseWorkbookPart(std::string &xml, const std::string &path,
   WorkbookPartInfo info;
   if (IsTrue(Child(root, "workbookPr").attribute("date1904"))) info.dates = DateSystem::Date1904;
   info.structure_locked = IsTrue(Child(root, "workbookProtection").attribute("lockStructure"));
+  info.full_calc_on_load = IsTrue(Child(root, "calcPr").attribute("fullCalcOnLoad"));
   for (const pugi::xml_node &sheet : Child(root, "sheets").children()) {
     if (sheet.type() != pugi::node_element || LocalName(sheet) != "sheet") continue;
     info.sheets.push_back(

@@ -1,5 +1,6 @@
 // What the engine reads of the workbook part (xl/workbook.xml): the sheet list in tab order with
-// each sheet's relationship id, the date system and whether the structure is protected.
+// each sheet's relationship id, the date system, whether the structure is protected and whether
+// every formula is to be computed when it is opened.
 #pragma once
 
 #include <string>
@@ -17,6 +18,9 @@ struct WorkbookPartSheet {
 struct WorkbookPartInfo {
   DateSystem dates = DateSystem::Date1900;
   bool structure_locked = false;
+  // <calcPr fullCalcOnLoad="1">: the saved formula results are not to be trusted (XlsxWriter
+  // writes it, with 0 as every result).
+  bool full_calc_on_load = false;
   std::vector<WorkbookPartSheet> sheets;
 };
 

@@ -200,7 +200,9 @@ WorksheetCells FastScan::Scan() {
   }
   if (depth_ != 0 || !root_seen_) throw GiveUp{};
   if (cells_.capacity() > cells_.size() + cells_.size() / 8) cells_.shrink_to_fit();
-  return WorksheetCells{std::move(cells_), 0};
+  WorksheetCells read;
+  read.cells = std::move(cells_);
+  return read;
 }
 
 // Character data up to the next markup, or to the window's end: taken piece by piece.

@@ -32,11 +32,11 @@ WorksheetCells ReadWorksheetPart(ZipReader &zip, const std::string &part,
 WorksheetPrefetch::WorksheetPrefetch(std::shared_ptr<const std::string> bytes,
                                      const std::string &path, std::vector<std::string> parts,
                                      const std::vector<CellText> &shared_strings,
-                                     const CellStyles &styles, DateSystem dates,
+                                     const CellStyles &styles, DateSystem dates, bool recalculate,
                                      std::size_t workers, std::size_t max_cells)
     : bytes_(std::move(bytes)), path_(path), parts_(std::move(parts)),
-      shared_strings_(shared_strings), styles_(styles), dates_(dates), max_cells_(max_cells),
-      slots_(parts_.size()) {
+      shared_strings_(shared_strings), styles_(styles), dates_(dates), recalculate_(recalculate),
+      max_cells_(max_cells), slots_(parts_.size()) {
   try {
     for (std::size_t i = 0; i < workers; ++i)
       workers_.emplace_back([this] { Work(); });
@@ -90,7 +90,8 @@ std::optional<WorksheetCells> WorksheetPrefetch::ReadSide(std::optional<ZipReade
                                                           std::size_t index, std::string &buffer) {
   try {
     if (!zip) zip.emplace(bytes_, path_);
-    const WorksheetSource source{shared_strings_, styles_, dates_, path_, parts_[index]};
+    const WorksheetSource source{shared_strings_, styles_,       dates_,
+                                 path_,           parts_[index], recalculate_};
     WorksheetCells cells = ReadPart(*zip, parts_[index], source, buffer, &stop_);
     // Past the bound the reader in order refuses the workbook at its own place: nothing more is
     // read here.

@@ -29,12 +29,12 @@ WorksheetCells ReadWorksheetPart(ZipReader &zip, const std::string &part,
 class WorksheetPrefetch {
 public:
   // Starts `workers` side readers (none: nothing is read ahead) on `parts`, in the order they
-  // are taken. `shared_strings` and `styles` must outlive this; a side reader's parts hold no
-  // more than `max_cells` cells in all.
+  // are taken, read as `WorksheetSource` says with these fields. `shared_strings` and `styles`
+  // must outlive this; a side reader's parts hold no more than `max_cells` cells in all.
   WorksheetPrefetch(std::shared_ptr<const std::string> bytes, const std::string &path,
                     std::vector<std::string> parts, const std::vector<CellText> &shared_strings,
-                    const CellStyles &styles, DateSystem dates, std::size_t workers,
-                    std::size_t max_cells);
+                    const CellStyles &styles, DateSystem dates, bool recalculate,
+                    std::size_t workers, std::size_t max_cells);
   ~WorksheetPrefetch(); // stops the side readers and waits for them
   WorksheetPrefetch(const WorksheetPrefetch &) = delete;
   WorksheetPrefetch &operator=(const WorksheetPrefetch &) = delete;
@@ -60,6 +60,7 @@ private:
   const std::vector<CellText> &shared_strings_;
   const CellStyles &styles_;
   DateSystem dates_;
+  bool recalculate_; // the workbook asks for every formula to be computed anew
   std::size_t max_cells_;
 
   std::mutex mutex_;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "workbook/model/cell_reference.h"
 #include "workbook/model/errors.h"
@@ -96,6 +97,10 @@ struct PendingCell {
   unsigned style = 0;
   bool has_value = false;   // a <v> child
   bool has_formula = false; // an <f> child
+  std::string formula;      // the text of its <f>
+  std::string formula_kind; // its t: "shared", "array", "dataTable" or none
+  std::string formula_ref;  // its ref: the cells of a shared or array formula
+  long shared_index = -1;   // its si
   std::string_view value;   // the text of its <v>: in the part, or in `joined`
   std::string joined;       // the pieces of a <v> given in several, or with references
   std::string inline_text;  // the text of its <is>
@@ -128,13 +133,22 @@ private:
   void ReserveFromDimension();
   void StartRow();
   void StartCell();
+  void StartFormula();
   void EndCell();
+  void NoteFormula(bool has_result);
 
   XmlScanner scanner_;
   const WorksheetSource &source_;
   std::size_t part_size_;
   std::vector<Cell> cells_;
   std::size_t formulas_without_result_ = 0;
+  std::vector<std::string> formula_texts_;
+  std::vector<StaleFormula> stale_formulas_;
+  // The text and first cell of each shared formula, by its si.
+  struct SharedFormula {
+    std::uint32_t text, row, column;
+  };
+  std::unordered_map<long, SharedFormula> shared_;
   std::uint32_t row_ = 0;
   std::uint32_t next_row_ = 0;
   std::uint32_t next_column_ = 0;
@@ -145,7 +159,7 @@ WorksheetCells SheetDataReader::Read() {
   using Event = XmlScanner::Event;
   bool sheet_data_seen = false, in_sheet_data = false, in_row = false, in_cell = false;
   // The element of the cell whose text is gathered: none, <v>, <t> of <is>, or of a run.
-  enum class TextOf { None, Value, Inline } text_of = TextOf::None;
+  enum class TextOf { None, Value, Inline, Formula } text_of = TextOf::None;
   std::size_t text_depth = 0; // the depth of the element whose text is gathered
   bool in_is = false, in_run = false, run_text_seen = false;
   for (Event event = scanner_.Next(); event != Event::Done; event = scanner_.Next()) {
@@ -155,6 +169,7 @@ WorksheetCells SheetDataReader::Read() {
       if (text_of == TextOf::Value)
         cell_.AddValueText(scanner_.Text(), scanner_.TextLivesWithPart());
       if (text_of == TextOf::Inline) cell_.inline_text += scanner_.Text();
+      if (text_of == TextOf::Formula) cell_.formula += scanner_.Text();
       continue;
     }
     const std::string_view name = scanner_.LocalName();
@@ -195,8 +210,11 @@ WorksheetCells SheetDataReader::Read() {
         cell_.has_value = true;
         text_of = TextOf::Value;
         text_depth = depth;
-      } else if (name == "f") {
+      } else if (name == "f" && !cell_.has_formula) {
         cell_.has_formula = true;
+        StartFormula();
+        text_of = TextOf::Formula;
+        text_depth = depth;
       } else if (name == "is" && !in_is && cell_.inline_text.empty()) {
         in_is = true;
       }
@@ -215,7 +233,8 @@ WorksheetCells SheetDataReader::Read() {
     }
   }
   if (cells_.capacity() > cells_.size() + cells_.size() / 8) cells_.shrink_to_fit();
-  return WorksheetCells{std::move(cells_), formulas_without_result_};
+  return WorksheetCells{std::move(cells_), formulas_without_result_, std::move(formula_texts_),
+                        std::move(stale_formulas_)};
 }
 
 // <dimension ref="A1:B8000"/> comes before the cells: room for them is made once rather than
@@ -262,6 +281,10 @@ void SheetDataReader::StartCell() {
   cell_.style = 0;
   cell_.has_value = cell_.has_formula = false;
   cell_.value = {};
+  cell_.formula.clear();
+  cell_.formula_kind.clear();
+  cell_.formula_ref.clear();
+  cell_.shared_index = -1;
   cell_.inline_text.clear();
   for (std::size_t i = 0, n = scanner_.AttributeCount(); i < n; ++i) {
     const std::string_view name = scanner_.AttributeLocalName(i);
@@ -289,8 +312,11 @@ void SheetDataReader::EndCell() {
   const std::string_view text = cell_.value;
   // A formula whose result was never stored. An empty <v> of a text result ("str") is the empty
   // text, a result like any other.
-  if (cell_.has_formula && cell_.type != CellType::InlineString &&
-      (!cell_.has_value || (text.empty() && cell_.type != CellType::String))) {
+  const bool without_result =
+      cell_.has_formula && cell_.type != CellType::InlineString &&
+      (!cell_.has_value || (text.empty() && cell_.type != CellType::String));
+  if (cell_.has_formula) NoteFormula(!without_result);
+  if (without_result) {
     ++formulas_without_result_;
     return;
   }
@@ -338,6 +364,59 @@ void SheetDataReader::EndCell() {
   }
   }
   cells_.push_back(std::move(cell));
+}
+
+// The <f> attributes that say how its text applies.
+void SheetDataReader::StartFormula() {
+  std::string_view value;
+  if (scanner_.FindAttribute("t", value)) cell_.formula_kind = value;
+  if (scanner_.FindAttribute("ref", value)) cell_.formula_ref = value;
+  if (scanner_.FindAttribute("si", value)) {
+    long si = -1;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), si);
+    if (error == std::errc() && end == value.data() + value.size() && si >= 0) {
+      cell_.shared_index = si;
+    }
+  }
+}
+
+// A formula cell's text, kept when its result is to be computed (and for a shared formula's
+// first cell, whose text its other cells take, moved by how far they lie from it).
+void SheetDataReader::NoteFormula(bool has_result) {
+  const auto keep = [&](std::string text) {
+    formula_texts_.push_back(std::move(text));
+    return static_cast<std::uint32_t>(formula_texts_.size() - 1);
+  };
+  const bool shared = cell_.formula_kind == "shared" && cell_.shared_index >= 0;
+  const bool stale = source_.recalculate || !has_result;
+  std::optional<std::uint32_t> master_text;
+  if (shared && !cell_.formula.empty()) {
+    master_text = keep(std::move(cell_.formula));
+    shared_[cell_.shared_index] = {*master_text, cell_.row, cell_.column};
+  }
+  if (!stale) return;
+  StaleFormula formula;
+  formula.row = cell_.row;
+  formula.column = cell_.column;
+  formula.is_date = source_.styles.IsDate(cell_.style);
+  if (shared) {
+    const auto found = shared_.find(cell_.shared_index);
+    if (found != shared_.end()) {
+      formula.text = found->second.text;
+      formula.row_shift =
+          static_cast<std::int32_t>(cell_.row) - static_cast<std::int32_t>(found->second.row);
+      formula.column_shift =
+          static_cast<std::int32_t>(cell_.column) - static_cast<std::int32_t>(found->second.column);
+    }
+  } else if (!cell_.formula.empty() &&
+             (cell_.formula_kind.empty() || cell_.formula_kind == "normal" ||
+              (cell_.formula_kind == "array" &&
+               cell_.formula_ref.find(':') == std::string::npos))) {
+    formula.text = keep(std::move(cell_.formula));
+  }
+  // An array formula over several cells or a data table fills cells the text alone does not
+  // say: it keeps no text.
+  stale_formulas_.push_back(formula);
 }
 
 } // namespace

@@ -80,6 +80,7 @@ private:
   std::vector<CellText> shared_strings_; // shared by the cells that show them
   CellStyles styles_;
   DateSystem dates_ = DateSystem::Date1900;
+  bool recalculate_ = false; // every formula's result is computed anew
   std::size_t cells_read_ = 0;
   bool strict_ = false; // a Strict Open XML package
   std::size_t chart_sheet_part_bytes_ = 0;
@@ -127,6 +128,7 @@ Document PackageReader::Read() {
   const WorkbookPartInfo info = ParseWorkbookPart(workbook_xml, path_, workbook_part);
   workbook_xml.clear();
   dates_ = info.dates;
+  recalculate_ = info.full_calc_on_load;
   document.dates = dates_;
   document.structure_locked = info.structure_locked;
 
@@ -160,8 +162,8 @@ Document PackageReader::Read() {
   if (worksheet_parts.size() > 1) {
     const std::size_t workers = std::min(UsableCores(), worksheet_parts.size()) - 1;
     prefetch_ = std::make_unique<WorksheetPrefetch>(zip_.bytes(), path_, std::move(worksheet_parts),
-                                                    shared_strings_, styles_, dates_, workers,
-                                                    kMaxCellsPerWorkbook);
+                                                    shared_strings_, styles_, dates_, recalculate_,
+                                                    workers, kMaxCellsPerWorkbook);
   }
   for (const WorkbookPartSheet &sheet : info.sheets) {
     auto entry = std::make_shared<SheetEntry>();
@@ -207,11 +209,14 @@ Worksheet PackageReader::ReadWorksheet(const std::string &part) {
     read = std::move(*prefetched);
   } else {
     read = ReadWorksheetPart(
-        zip_, part, WorksheetSource{shared_strings_, styles_, dates_, path_, part}, part_buffer_);
+        zip_, part, WorksheetSource{shared_strings_, styles_, dates_, path_, part, recalculate_},
+        part_buffer_);
   }
   Worksheet sheet;
   sheet.cells = std::move(read.cells);
   sheet.formulas_without_result = read.formulas_without_result;
+  sheet.formula_texts = std::move(read.formula_texts);
+  sheet.stale_formulas = std::move(read.stale_formulas);
   cells_read_ += sheet.cells.size();
   if (cells_read_ > kMaxCellsPerWorkbook) {
     throw FileFormatError(path_, "工作簿的单元格过多（超过 " +

@@ -19,6 +19,7 @@
 #include "workbook/xlsx/chart_sheet_writer.h"
 #include "workbook/xlsx/comments_writer.h"
 #include "workbook/xlsx/workbook_part_writer.h"
+#include "workbook/xlsx/worksheet_results.h"
 #include "workbook/xlsx/worksheet_writer.h"
 
 namespace trevallo::workbook {
@@ -91,6 +92,20 @@ std::vector<std::string> NamesOf(const Document &document, SheetKind kind) {
     if (sheet->kind() == kind) names.push_back(sheet->name);
   }
   return names;
+}
+
+// The worksheets whose formula results the reading computed are written with those results.
+template <class Read>
+void PutComputedResults(const Document &document, const std::vector<Relationship> &workbook_rels,
+                        const ZipReader &source, Read &read, PackageWriter &package) {
+  for (const auto &sheet : document.sheets) {
+    const Worksheet *worksheet = sheet->worksheet();
+    if (!worksheet || !HasChangedResults(*worksheet) || sheet->source_rel_id.empty()) continue;
+    const Relationship *rel = FindRelationshipById(workbook_rels, sheet->source_rel_id);
+    if (!rel || rel->external || !source.Has(rel->target_part)) continue;
+    package.Put(rel->target_part, WorksheetWithComputedResults(read(rel->target_part), *worksheet,
+                                                               document.path, rel->target_part));
+  }
 }
 
 void WriteEditedPackage(const Document &document, const std::string &path) {
@@ -173,6 +188,7 @@ void WriteEditedPackage(const Document &document, const std::string &path) {
   }
   package.Put(document.workbook_part,
               EditedWorkbookXml(read(document.workbook_part), order, document.path));
+  PutComputedResults(document, workbook_rels, *source, read, package);
   package.Put(workbook_rels_part, RelationshipsXml(workbook_rels));
 
   // The titles of the extended properties follow the sheets.

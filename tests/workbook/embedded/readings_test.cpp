@@ -1,6 +1,6 @@
-// Readings that are not what they look like: formulas saved without results, dates and numbers
-// stored as text. The run charts them as the application would; the survey counts them. And the
-// check that a run left every worksheet with its chart.
+// Readings that are not what they look like: formulas saved without results (computed), dates
+// and numbers stored as text. The run charts them as the application would; the survey counts
+// them. And the check that a run left every worksheet with its chart.
 #include <gtest/gtest.h>
 
 #include "engine/batch_run.h"
@@ -94,24 +94,26 @@ std::unique_ptr<Run> RunOn(const std::string &data) {
   return run;
 }
 
-TEST(FormulasWithoutResults, AreBlankForTheScaleAndKeptInTheSavedWorkbook) {
+TEST(FormulasWithoutResults, AreComputedForTheScaleAndSavedWithTheirResults) {
   const std::string data = Fixture("cli/openpyxl_formulas.xlsx");
   auto run = RunOn(data);
   EXPECT_EQ(run->closing, kClosingLine);
   ASSERT_NE(run->data, nullptr);
   const ResultWorkbook result = EmbeddedApplication::ResultOf(*run->data);
-  // EX1's numbers are 1, 2 and 4 (the two formulas hold nothing): a range of 3, three units of
-  // 1 from 1 (four of 0.75 span the same, and the first that is not wider wins).
+  // EX1's readings are 1, 2, B2+B3 = 3, 4 and MAX(B2:B5)*2 = 8: a range of 7, four units of
+  // 1.75 from 1.
   const ChartState ex1 = result.Chart("EX1图");
   EXPECT_EQ(ex1.value_axis.minimum, 1.0);
-  EXPECT_EQ(ex1.value_axis.maximum, 4.0);
-  EXPECT_EQ(ex1.value_axis.major_unit, 1.0);
+  EXPECT_EQ(ex1.value_axis.maximum, 8.0);
+  EXPECT_EQ(ex1.value_axis.major_unit, 1.75);
+  EXPECT_TRUE(run->engine.Notes().empty()) << "every formula gave a value";
   ScratchFolder folder;
   const std::string out = folder.Path("out.xlsx");
   result.SaveAs(out);
+  // The formulas stay, with the computed values as their saved results.
   const std::string sheet = ReadRawEntry(out, "xl/worksheets/sheet1.xml")->data;
-  EXPECT_NE(sheet.find("<f>B2+B3</f>"), std::string::npos);
-  EXPECT_NE(sheet.find("<f>MAX(B2:B5)*2</f>"), std::string::npos);
+  EXPECT_NE(sheet.find("<f>B2+B3</f><v>3</v>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<f>MAX(B2:B5)*2</f><v>8</v>"), std::string::npos) << sheet;
 }
 
 TEST(WorksheetsWithoutChart, NoneAfterACompleteRunEachThatLostOrSwappedIts) {

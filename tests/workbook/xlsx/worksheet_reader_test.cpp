@@ -8,9 +8,11 @@
 #include <variant>
 
 #include "tests/workbook/support/workbook_test_support.h"
+#include "workbook/model/cell_reference.h"
 #include "workbook/model/errors.h"
 #include "workbook/open/open_workbook.h"
 #include "workbook/xlsx/worksheet_reader.h"
+#include "workbook/xlsx/xlsx_reader.h"
 
 namespace trevallo::workbook {
 namespace {
@@ -19,7 +21,7 @@ const std::string kPath = "data.xlsx";
 const std::string kPart = "xl/worksheets/sheet1.xml";
 
 // The cells of a worksheet part whose one row holds `cells`; style 1 is a date format.
-WorksheetCells ReadRowCells(const std::string &cells) {
+WorksheetCells ReadRowCells(const std::string &cells, bool recalculate = false) {
   const std::string xml =
       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
       "<sheetData><row r=\"1\">" +
@@ -27,8 +29,8 @@ WorksheetCells ReadRowCells(const std::string &cells) {
   const std::vector<CellText> shared = {CellText("共享")};
   CellStyles styles;
   styles.date_styles = {false, true};
-  return ReadWorksheetCells(xml,
-                            WorksheetSource{shared, styles, DateSystem::Date1900, kPath, kPart});
+  return ReadWorksheetCells(
+      xml, WorksheetSource{shared, styles, DateSystem::Date1900, kPath, kPart, recalculate});
 }
 
 std::vector<Cell> ReadRow(const std::string &cells) { return ReadRowCells(cells).cells; }
@@ -174,6 +176,39 @@ INSTANTIATE_TEST_SUITE_P(
                     CellText("")}),
     [](const auto &info) { return std::string(info.param.label); });
 
+// Which formula cells are kept for computing, with which text: all of a workbook that asks for a
+// recalculation on load, else those without a result; a shared formula's cells (as Excel writes
+// them: the text on the first, <f t="shared" si="0"/> on the others) point at its first cell's
+// text and say how far from it they lie.
+TEST(FormulaReading, KeepsTheTextsOfTheFormulasToCompute) {
+  const std::string row = "<c r=\"A1\"><f>1+1</f><v>2</v></c>"
+                          "<c r=\"B1\" s=\"1\"><f>DATE(2000,1,1)</f></c>"
+                          "<c r=\"C1\"><f t=\"shared\" ref=\"C1:E1\" si=\"0\">A1*2</f><v>0</v></c>"
+                          "<c r=\"D1\"><f t=\"shared\" si=\"0\"/><v>0</v></c>"
+                          "<c r=\"E1\"><f t=\"shared\" si=\"0\"/></c>"
+                          "<c r=\"F1\"><f t=\"shared\" si=\"7\"/></c>"
+                          "<c r=\"G1\"><f t=\"array\" ref=\"G1:G2\">A1:A2*2</f></c>"
+                          "<c r=\"H1\"><f t=\"array\" ref=\"H1\">SUM(A1:B1)</f></c>";
+  for (bool recalculate : {false, true}) {
+    SCOPED_TRACE(recalculate ? "fullCalcOnLoad" : "results trusted");
+    const WorksheetCells read = ReadRowCells(row, recalculate);
+    std::vector<std::string> kept;
+    for (const StaleFormula &f : read.stale_formulas) {
+      std::string text = f.text == StaleFormula::kNoText ? "-" : read.formula_texts.at(f.text);
+      kept.push_back(ColumnLetters(f.column) + std::to_string(f.row + 1) + ":" + text + "@" +
+                     std::to_string(f.row_shift) + "," + std::to_string(f.column_shift) +
+                     (f.is_date ? " date" : ""));
+    }
+    const std::vector<std::string> without_results = {"B1:DATE(2000,1,1)@0,0 date", "E1:A1*2@0,2",
+                                                      "F1:-@0,0", "G1:-@0,0", "H1:SUM(A1:B1)@0,0"};
+    const std::vector<std::string> all = {"A1:1+1@0,0",  "B1:DATE(2000,1,1)@0,0 date",
+                                          "C1:A1*2@0,0", "D1:A1*2@0,1",
+                                          "E1:A1*2@0,2", "F1:-@0,0",
+                                          "G1:-@0,0",    "H1:SUM(A1:B1)@0,0"};
+    EXPECT_EQ(kept, recalculate ? all : without_results);
+  }
+}
+
 TEST(FormulaReading, AnEmptyNumberWithoutAFormulaIsStillRefused) {
   try {
     ReadRowCells("<c r=\"B1\"><v></v></c>");
@@ -184,16 +219,26 @@ TEST(FormulaReading, AnEmptyNumberWithoutAFormulaIsStillRefused) {
 }
 
 TEST(FormulaReading, OpenpyxlWorkbookKeepsItsNumbersAndCountsPerWorksheet) {
-  const Document doc = OpenWorkbookFile(core_testing::Fixture("cli/openpyxl_formulas.xlsx"));
-  ASSERT_EQ(doc.WorksheetCount(), 2u);
-  const Worksheet &ex1 = *doc.WorksheetAt(0)->worksheet();
+  // As read: the formulas without results are counted and hold nothing.
+  const Document read = ReadXlsxFile(core_testing::Fixture("cli/openpyxl_formulas.xlsx"));
+  const Worksheet &ex1 = *read.WorksheetAt(0)->worksheet();
   EXPECT_EQ(ex1.formulas_without_result, 2u);
-  EXPECT_EQ(doc.WorksheetAt(1)->worksheet()->formulas_without_result, 0u);
-  // B1, B3 and B5 hold numbers; B4 and B6 are the formulas.
+  EXPECT_EQ(read.WorksheetAt(1)->worksheet()->formulas_without_result, 0u);
   EXPECT_EQ(ex1.Find(2, 1)->value, CellValue(2.0));
   EXPECT_EQ(ex1.Find(3, 1), nullptr);
-  EXPECT_EQ(ex1.Find(4, 1)->value, CellValue(4.0));
   EXPECT_EQ(ex1.Find(5, 1), nullptr);
+  ASSERT_EQ(ex1.stale_formulas.size(), 2u);
+  EXPECT_EQ(ex1.formula_texts.at(ex1.stale_formulas[0].text), "B2+B3");
+  EXPECT_EQ(ex1.formula_texts.at(ex1.stale_formulas[1].text), "MAX(B2:B5)*2");
+  // As opened: B4 and B6 are the formulas, computed: 2 + 1 and MAX(1, 2, 3, 4) * 2.
+  const Document doc = OpenWorkbookFile(core_testing::Fixture("cli/openpyxl_formulas.xlsx"));
+  const Worksheet &opened = *doc.WorksheetAt(0)->worksheet();
+  EXPECT_EQ(opened.formulas_without_result, 0u);
+  ASSERT_NE(opened.Find(3, 1), nullptr);
+  EXPECT_EQ(opened.Find(3, 1)->value, CellValue(3.0));
+  ASSERT_NE(opened.Find(5, 1), nullptr);
+  EXPECT_EQ(opened.Find(5, 1)->value, CellValue(8.0));
+  EXPECT_TRUE(opened.formula_problems.empty());
 }
 
 } // namespace
