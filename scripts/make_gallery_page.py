@@ -60,9 +60,15 @@ def descriptions(folder, names):
         return {}
     with open(readme, encoding="utf-8") as file:
         lines = file.read().splitlines()
+    def first_code_span(line):
+        match = re.search(r"`([^`]+)`", line)
+        return match.group(1) if match else None
+
     found = {}
     for name in names:
-        for line in lines:
+        # The line that begins with the template's name, else the first that names it at all.
+        naming = [line for line in lines if first_code_span(line) == name]
+        for line in naming or [line for line in lines if name in line]:
             if name in line:
                 # The line without the name (a link or code span of it too), its table cells joined.
                 text = re.sub(r"\[`?" + re.escape(name) + r"`?\]\([^)]*\)|`" + re.escape(name) + "`", "", line)
@@ -94,6 +100,15 @@ def image_file_name(sheet):
     return name + ".png"
 
 
+
+def chart_shape(page):
+    """The page's first chart object, else its first shape."""
+    for index in range(page.Count):
+        shape = page.getByIndex(index)
+        if shape.ShapeType == "com.sun.star.drawing.OLE2Shape":
+            return shape
+    return page.getByIndex(0)
+
 class LibreOfficeCharts:
     """One LibreOffice session for every template: the first chart of a workbook, as a PNG."""
 
@@ -117,8 +132,10 @@ class LibreOfficeCharts:
                 sheet = sheets.getByIndex(index)
                 if sheet.Charts.Count == 0:
                     continue
-                shape = sheet.DrawPage.getByIndex(0)
+                shape = chart_shape(sheet.DrawPage)
                 size = (shape.Size.Width, shape.Size.Height)
+                if size[0] <= 0 or size[1] <= 0:
+                    size = (24000, 16000)  # a chart that states no size of its own: 24 × 16 cm
                 height = round(width * size[1] / size[0])
                 exporter = self.context.ServiceManager.createInstanceWithContext(
                     "com.sun.star.drawing.GraphicExportFilter", self.context)

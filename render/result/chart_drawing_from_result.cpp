@@ -628,6 +628,27 @@ void ApplyAxes(ChartDrawing &drawing, const chart::ChartModel &model, const Char
   ApplySecondaryAxis(drawing, model, base);
 }
 
+// A date axis whose labels follow their cells (or state no format of their own) shows the dates
+// as the first date cell of the first series shows them, as the spreadsheet applications do:
+// never as day serials.
+void ApplyCellDateFormat(ChartDrawing &drawing, const workbook::Document &document,
+                         const chart::ChartModel &model) {
+  if (drawing.x_axis.kind != AxisKind::Date || model.groups.empty()) return;
+  const chart::ChartGroup &first = model.groups.front();
+  const chart::Axis *x = first.axis_ids.empty() ? nullptr : model.AxisById(first.axis_ids[0]);
+  if (x && x->number_format && !x->number_format->source_linked &&
+      x->number_format->code != "General")
+    return;
+  for (std::size_t k = 0; k < model.SeriesCount(); ++k) {
+    for (const Cell *cell : ReferencedCells(document, model.SeriesAt(k).categories.formula)) {
+      if (cell && cell->is_date) {
+        drawing.x_axis.number_format = DateFormatOf(document, cell);
+        return;
+      }
+    }
+  }
+}
+
 bool Drawable(const chart::ChartGroup &group) {
   switch (group.type) {
   case chart::ChartType::Line:
@@ -713,6 +734,7 @@ ChartDrawing ChartDrawingFromResult(const ResultWorkbook &result, const std::str
   ApplyTitleAndLegend(drawing, model, base);
   ApplyAxes(drawing, model, workbook::ChartStateOf(model), base);
   ApplyGroups(drawing, document, model, base);
+  ApplyCellDateFormat(drawing, document, model);
   ApplyBlanks(drawing, model.drawing.blanks_as);
   std::vector<std::string> &not_drawn = drawing.not_drawn;
   std::sort(not_drawn.begin(), not_drawn.end());

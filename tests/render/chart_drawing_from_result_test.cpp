@@ -426,6 +426,33 @@ TEST_F(ChartDrawingFromResultTest, ALegacyDateIsShownInItsCellsFormat) {
   EXPECT_EQ(point.readings[2].date, "2000-10-01");
 }
 
+// A date axis whose labels follow their cells, or state no format, shows the dates as the first
+// date cell does (a package's dates: the ISO order; a legacy one's: its own code), never as day
+// serials; a format of the axis' own stays.
+TEST_F(ChartDrawingFromResultTest, ADateAxisFollowingItsCellsShowsTheirDateFormat) {
+  struct Case {
+    const char *what;
+    std::optional<chart::NumberFormat> format;
+    const char *cell_code; // of A2, as a legacy workbook keeps it; empty: none kept
+    const char *shown;
+  };
+  const Case cases[] = {
+      {"linked to the cells", chart::NumberFormat{"General", true}, "", "yyyy-mm-dd"},
+      {"no format", std::nullopt, "", "yyyy-mm-dd"},
+      {"General, not linked", chart::NumberFormat{"General", false}, "", "yyyy-mm-dd"},
+      {"linked, legacy cell code", chart::NumberFormat{"yyyy", true}, "yyyy/m/d", "yyyy/m/d"},
+      {"a format of its own", chart::NumberFormat{"yyyy", false}, "yyyy/m/d", "yyyy"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    readings_.number_formats.assign(readings_.cells.size(), "");
+    if (*c.cell_code) readings_.number_formats[1] = c.cell_code; // A2
+    chart::ChartModel model = LineChart();
+    model.axes[0].number_format = c.format;
+    EXPECT_EQ(Drawn(model).x_axis.number_format, c.shown);
+  }
+}
+
 TEST_F(ChartDrawingFromResultTest, TheChartSheetsAreListedInTheWorkbooksOrder) {
   Drawn(LineChart());
   EXPECT_EQ(ChartSheetNames(*result_), (std::vector<std::string>{"EX1图"}));
