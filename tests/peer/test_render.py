@@ -243,7 +243,7 @@ def main():
             report.equal(lines[:1], ["使用内置引擎绘图"], "run", "the engine named first")
             # Drawn whole: at most the template's fonts this machine lacks named with what took
             # their place; the worksheet without readings is warned of by the run.
-            left_out = [re.sub(r"字体“[^”]+”（以[^）]*代替）|、", "", line.split("未绘制：", 1)[-1])
+            left_out = [re.sub(r"^注意：图表“[^”]*”所用字体本机没有：|字体“[^”]+”（以[^）]*代替）|、", "", line)
                         for line in lines[1:] if not line.startswith("警告：工作表“无数”")]
             report.equal([item for item in left_out if item], [], "run",
                          "warnings for charts the renderer draws whole")

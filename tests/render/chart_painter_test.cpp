@@ -90,6 +90,26 @@ bool ColourNear(const Drawn &drawn, double x, double y, const Rgb &rgb, int radi
   return false;
 }
 
+// What was left out is a warning; fonts drawn in another's place follow it, or, when nothing was
+// left out, are a notice of their own: the chart is whole.
+TEST(NotDrawnWarning, TellsWhatWasLeftOutApartFromReplacedFonts) {
+  const std::string font = "字体“宋体”（以“Nimbus Roman”代替）";
+  struct Case {
+    std::vector<std::string> not_drawn;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"趋势线", "误差线"}, "警告：图表“EX1图”中未绘制：趋势线、误差线"},
+      {{font}, "注意：图表“EX1图”所用字体本机没有：" + font},
+      {{font, "趋势线"}, "警告：图表“EX1图”中未绘制：趋势线；" + font},
+      {{"字体“宋体”"}, "警告：图表“EX1图”中未绘制：字体“宋体”"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(NotDrawnWarning("EX1图", c.not_drawn), c.warning)
+        << testing::PrintToString(c.not_drawn);
+}
+
 TEST(ChartPainter, SeriesLiesWhereItsValuesAreInItsColour) {
   const Drawn drawn = Draw(SmallChart());
   ASSERT_GT(drawn.plot.width(), 200);

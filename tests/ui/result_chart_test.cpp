@@ -31,12 +31,12 @@ bool NearColour(const QColor &a, const QColor &b, int tolerance) {
 // Whether a chart's warning names only fonts replaced ("字体“宋体”（以“…”代替）"): the machine
 // lacks the template's fonts, and the drawing says so without leaving anything out.
 bool OnlyFontsReplaced(const QString &warning) {
-  const qsizetype list = warning.indexOf(QString::fromUtf8("未绘制："));
-  if (list < 0) return false;
-  QString rest = warning.mid(list + 4);
+  QString rest = warning;
   rest.remove(QRegularExpression(QString::fromUtf8("字体“[^”]+”（以[^）]*代替）")));
   rest.remove(QString::fromUtf8("、"));
-  return rest.isEmpty();
+  return QRegularExpression(QString::fromUtf8("^注意：图表“[^”]*”所用字体本机没有：$"))
+      .match(rest)
+      .hasMatch();
 }
 
 // Where pixels of a colour lie in a picture, and how many there are.
