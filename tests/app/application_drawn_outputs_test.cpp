@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,9 +88,10 @@ std::string Contents(const fs::path &path) {
 class ApplicationDrawnOutputsTest : public testing::Test {
 protected:
   void SetUp() override {
+    std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');
     root = fs::temp_directory_path() /
-           PathFromUtf8("trevallo-drawn-" + std::to_string(::getpid()) + "-" +
-                        testing::UnitTest::GetInstance()->current_test_info()->name());
+           PathFromUtf8("trevallo-drawn-" + std::to_string(::getpid()) + "-" + test);
     fs::remove_all(root);
     fs::create_directories(root);
     options.images_folder = Utf8FromPath(root / PathFromUtf8("图片"));
@@ -127,8 +129,8 @@ struct RefusedCase {
   const char *name;
   std::vector<std::string> charts;
   std::string failing;       // as Drawn::failing
-  bool long_folder = false;  // the pictures' folder nested past what Windows takes
-  const char *file;          // the file the message names, under the test's folder
+  bool long_folder = false;  // a folder whose pictures' temporary names Windows refuses
+  const char *file;          // the picture the message names; null: the report
   const char *message_part;  // what the message says of it
   std::size_t asked_to_draw; // how many drawings the application was asked for
 };
@@ -141,7 +143,11 @@ class RefusedOutputs : public ApplicationDrawnOutputsTest,
 TEST_P(RefusedOutputs, NamesTheFileAndLeavesNothingBehind) {
   const RefusedCase &c = GetParam();
   drawn.failing = c.failing;
-  if (c.long_folder) options.images_folder = Utf8FromPath(root / std::string(230, 'p'));
+  // A folder of 235 characters can be made; a temporary name in it, 30 and more, is too long.
+  if (c.long_folder) {
+    const std::size_t length = Utf8FromPath(root).size() + 1;
+    options.images_folder = Utf8FromPath(root / std::string(235 - length, 'p'));
+  }
   DrawingWorkbook data(drawn, c.charts);
   try {
     render::StagedFiles staged;
@@ -149,8 +155,8 @@ TEST_P(RefusedOutputs, NamesTheFileAndLeavesNothingBehind) {
     ADD_FAILURE() << "nothing refused";
   } catch (const render::OutputError &e) {
     const std::string file =
-        c.long_folder ? Utf8FromPath(PathFromUtf8(options.images_folder) / PathFromUtf8(c.file))
-                      : Utf8FromPath(root / PathFromUtf8(c.file));
+        c.file ? Utf8FromPath(PathFromUtf8(options.images_folder) / PathFromUtf8(c.file))
+               : options.report;
     EXPECT_EQ(e.path(), file);
     EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << e.what();
@@ -168,18 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"EX1图", "EX2图"},
                     "EX2图",
                     false,
-                    "图片/EX2图.png",
+                    "EX2图.png",
                     "Excel 未能写出图片",
                     2},
-        RefusedCase{"FailingReport", {"EX1图"}, "pdf", false, "报告.pdf", "打印失败", 2},
-        RefusedCase{"ForbiddenCharacter",
-                    {"EX1图", "a<b图"},
-                    "",
-                    false,
-                    "图片/a<b图.png",
-                    "不能含有字符 <",
-                    1},
-        RefusedCase{"DeviceName", {"CON"}, "", false, "图片/CON.png", "是 Windows 的设备名", 0},
+        RefusedCase{"FailingReport", {"EX1图"}, "pdf", false, nullptr, "打印失败", 2},
+        RefusedCase{
+            "ForbiddenCharacter", {"EX1图", "a<b图"}, "", false, "a<b图.png", "不能含有字符 <", 1},
+        RefusedCase{"DeviceName", {"CON"}, "", false, "CON.png", "是 Windows 的设备名", 0},
         RefusedCase{"PathTooLong", {"EX1图"}, "", true, "EX1图.png", "路径过长", 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
