@@ -300,8 +300,10 @@ TEST_P(BatchCommandDrawsOnExcel, CallForCallAndNothingHalfWritten) {
   if (c.report) arguments.insert(arguments.end(), {"--report", report});
   const Outcome o = RunBatchCommand(folder, arguments);
 
+  const std::vector<RecordedCall> traffic = ParseTraffic(server.Log());
+  ExpectWellFormedCalls(traffic);
   std::vector<std::string> calls;
-  for (const std::string &call : Invocations(ParseTraffic(server.Log())))
+  for (const std::string &call : Invocations(traffic))
     calls.push_back(WithoutStagedNumbers(call));
   const std::string save =
       "Workbook(" + kData + ").SaveAs call Filename:=BSTR:" + output + ", FileFormat:=I4:51";
