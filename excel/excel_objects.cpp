@@ -117,7 +117,7 @@ void ExcelChart::ExportPicture(const std::string &path, PictureFormat format) {
   const Variant written = object_.Call("Export", {}, std::move(named));
   // Excel answers False when its graphic filter wrote nothing.
   if (written.Type() == VT_BOOL && written.Ref().boolVal == VARIANT_FALSE) {
-    throw AutomationError(object_.Operation("Export"), "Excel 没有写出图片 " + path);
+    throw AutomationError(object_.Operation("Export"), "Excel 的图形筛选器没有写出文件");
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "excel/excel_batch.h"
 #include "excel_run_fixture.h"
+#include "server/test_server_ids.h"
 #include "workbook/embedded_engine.h"
 #include "workbook/workbook_file.h"
 
@@ -373,6 +374,13 @@ DrawingCase FailingExport() {
   c.message = "Excel 未能写出图片";
   return c;
 }
+DrawingCase ExportAnswersFalse() {
+  DrawingCase c = FailingExport();
+  c.name = "ExportAnswersFalse";
+  c.failing = testserver::kAnswersFalse;
+  c.message = "Excel 的图形筛选器没有写出文件";
+  return c;
+}
 DrawingCase ForbiddenName() {
   DrawingCase c{"ForbiddenName", true, true};
   c.data_sheets = "W:EX1:0,10,3.5|W:a<b:1,2";
@@ -394,7 +402,7 @@ DrawingCase PathTooLong() {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchCommandDrawsOnExcel,
                          ::testing::Values(PicturesOnly(), ReportOnly(), Both(), FailingExport(),
-                                           ForbiddenName(), PathTooLong()),
+                                           ExportAnswersFalse(), ForbiddenName(), PathTooLong()),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The embedded engine draws no picture on Windows: asked for one, the command says so before it

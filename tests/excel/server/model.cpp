@@ -726,7 +726,10 @@ HRESULT STDMETHODCALLTYPE Node::Invoke(DISPID id, REFIID, LCID locale, WORD flag
   if (result) VariantInit(result);
   const std::string operation = kind_ + "." + Utf8(member->name.c_str(), member->name.size());
   Call call(*member, params, result, exception);
-  if (auto description = journal.TakeFailure(operation)) return call.Fail(*description);
+  if (auto description = journal.TakeFailure(operation)) {
+    if (*description == kAnswersFalse) return call.ReturnBool(false);
+    return call.Fail(*description);
+  }
   WorkbookNode *grows = nullptr;
   std::string added;
   if (const auto *addition = journal.PendingAddition(operation)) {
