@@ -48,17 +48,6 @@ void OnAllCores(std::size_t count, const std::function<void(std::size_t)> &job) 
 
 } // namespace
 
-std::string ImageFileName(const std::string &sheet_name, render::ImageFormat format) {
-  std::string name = sheet_name;
-  for (char &c : name) {
-    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) c = '_';
-  }
-  if (name.empty() || name[0] == '.') name.insert(name.begin(), '_'); // never "..", never hidden
-  return name + (format == render::ImageFormat::Svg   ? ".svg"
-                 : format == render::ImageFormat::Pdf ? ".pdf"
-                                                      : ".png");
-}
-
 std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &result,
                                            const RenderOptions &options,
                                            render::StagedFiles &staged) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "image_file_name.h" // the pictures' names
 #include "render/chart_image_writer.h"
 #include "render_options.h"
 #include "workbook/result_workbook.h"
@@ -18,9 +19,5 @@ namespace trevallo::app {
 std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &result,
                                            const RenderOptions &options,
                                            render::StagedFiles &staged);
-
-// The file name of a chart sheet's picture: the sheet's name, with characters no file name may
-// hold replaced by "_".
-std::string ImageFileName(const std::string &sheet_name, render::ImageFormat format);
 
 } // namespace trevallo::app

@@ -22,17 +22,18 @@
 #include <QGuiApplication>
 
 #include "chart_outputs.h"
-#include "render_options.h"
 #endif
 
 #include "command_line.h"
 #include "path_check.h"
+#include "render_options.h"
 #include "run_notices.h"
 #include "workbook/embedded_engine.h"
 #include "workbook/errors.h"
 #include "workbook/result_workbook.h"
 #include "workbook/workbook_file.h"
 #ifdef _WIN32
+#include "application_drawn_outputs.h"
 #include "excel/excel_batch.h"
 #endif
 
@@ -57,9 +58,9 @@ bool TemplateWillDo(const std::string &path) {
   }
 }
 
-#ifdef TREVALLO_WITH_RENDER
 using Drawing = trevallo::app::RenderOptions;
 
+#ifdef TREVALLO_WITH_RENDER
 // The charts are drawn without a display: Qt's offscreen platform, unless the caller chose one.
 std::unique_ptr<QGuiApplication> StartDrawing() {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -75,10 +76,10 @@ std::unique_ptr<QGuiApplication> StartDrawing() {
 }
 
 #else
-// Without the renderer (the Windows build) no picture or report can be asked for.
-struct Drawing {
-  bool Requested() const { return false; }
-};
+// Without a painter of our own (the Windows build) only Excel draws the charts.
+constexpr const char *kPicturesNeedExcel =
+    "图片与报告没有写出：在 Windows 上它们由 Microsoft Excel 绘制，须用 Excel 引擎"
+    "（--engine excel 或 auto，且能创建 \"Excel.Application\"），或在 Linux 上运行";
 #endif
 
 bool ErrorStreamIsTerminal() {
@@ -176,7 +177,6 @@ int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &rende
     for (const std::string &warning : warnings)
       std::cerr << warning << "\n";
 #else
-    (void)render;
     result.SaveAs(options.output);
 #endif
     const auto surveys = trevallo::workbook::SurveyReadings(
@@ -195,6 +195,13 @@ int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &rende
     for (const std::string &loss : result.NotCarriedOver())
       std::cout << "注意：" << loss << "\n";
     remarks.TellNotes();
+#ifndef TREVALLO_WITH_RENDER
+    // The run and its workbook are complete; what was asked for besides cannot be drawn here.
+    if (render.Requested()) {
+      std::cerr << kPicturesNeedExcel << std::endl;
+      return 1;
+    }
+#endif
     std::cout << closing << std::endl;
     return remarks.TellWarnings();
   } catch (const trevallo::BatchRunError &e) {
@@ -219,7 +226,31 @@ std::string FullPath(const std::string &path) {
   return Utf8FromPath(std::filesystem::absolute(PathFromUtf8(path)));
 }
 
-int RunExcel(trevallo::ExcelBatch &excel, trevallo::app::BatchOptions options) {
+// Excel draws the pictures and the report into staged files after the result is saved, so that a
+// picture that cannot be written costs the pictures only. False, with the message told, when any
+// is not written.
+bool WriteExcelDrawings(trevallo::Workbook &data, Drawing drawing, const std::string &output) {
+  if (!drawing.images_folder.empty()) drawing.images_folder = FullPath(drawing.images_folder);
+  if (!drawing.report.empty()) drawing.report = FullPath(drawing.report);
+  bool committing = false;
+  try {
+    trevallo::render::StagedFiles staged;
+    trevallo::app::StageApplicationDrawnOutputs(data, drawing, staged);
+    committing = true;
+    staged.Commit();
+    return true;
+  } catch (const trevallo::render::OutputError &e) {
+    std::cerr << e.what() << "\n";
+  } catch (const trevallo::AutomationError &e) {
+    std::cerr << "Excel 未能列出图表工作表：" << e.message() << "\n";
+  }
+  std::cerr << "结果已保存到 " << output << "，"
+            << (committing ? "其余的图片与报告没有写出" : "图片与报告都没有写出") << std::endl;
+  return false;
+}
+
+int RunExcel(trevallo::ExcelBatch &excel, trevallo::app::BatchOptions options,
+             const Drawing &drawing) {
   options.paths.template_path = FullPath(options.paths.template_path);
   options.paths.data_workbook_path = FullPath(options.paths.data_workbook_path);
   const std::string output = FullPath(options.output);
@@ -233,6 +264,7 @@ int RunExcel(trevallo::ExcelBatch &excel, trevallo::app::BatchOptions options) {
     progress.End();
     trevallo::ExcelBatch::SaveAs(*data, output);
     remarks.TellNotes();
+    if (drawing.Requested() && !WriteExcelDrawings(*data, drawing, output)) return 1;
     std::cout << closing << std::endl;
     return remarks.TellWarnings();
   } catch (const trevallo::BatchRunError &e) {
@@ -264,7 +296,7 @@ int Run(const trevallo::app::BatchOptions &options, const Drawing &render) {
       return RunEmbedded(options, render);
     }
     std::cerr << "使用 Microsoft Excel 绘图" << std::endl;
-    return RunExcel(*excel, options);
+    return RunExcel(*excel, options, render);
   }
 #else
   if (options.engine == EngineChoice::Excel) {
@@ -282,15 +314,22 @@ int Main(const std::vector<std::string> &arguments) {
 #ifdef TREVALLO_WITH_RENDER
   const std::string usage = trevallo::app::UsageText() + "\n" + trevallo::app::RenderUsageText();
 #else
-  const std::string usage = trevallo::app::UsageText();
+  const std::string usage =
+      trevallo::app::UsageText() + "\n" + trevallo::app::ApplicationDrawnUsageText();
 #endif
   try {
-#ifdef TREVALLO_WITH_RENDER
     std::vector<std::string> rest = arguments;
     render = trevallo::app::ExtractRenderOptions(rest);
     options = trevallo::app::ParseBatchOptions(rest);
-#else
-    options = trevallo::app::ParseBatchOptions(arguments);
+#ifndef TREVALLO_WITH_RENDER
+    if (render.Requested()) {
+      trevallo::app::CheckApplicationDrawnOptions(render);
+      if (options.engine == trevallo::app::EngineChoice::Embedded) {
+        throw trevallo::app::UsageError(
+            "在 Windows 上图片与报告由 Microsoft Excel 绘制，内置引擎不能绘制：请用 --engine "
+            "excel 或 auto，或在 Linux 上运行");
+      }
+    }
 #endif
     if (!options.help) trevallo::app::CheckPaths(options);
   } catch (const trevallo::app::UsageError &e) {

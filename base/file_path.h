@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,11 @@ namespace trevallo {
 
 std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string Utf8FromPath(const std::filesystem::path &path);
+
+// Why Windows takes no file of the name `file_name` (one name, UTF-8, no folder), in the user's
+// words: a character it forbids (< > : " / \ | ? * and the control characters), a trailing dot or
+// blank, or a device's name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any
+// extension). Empty when the name will do.
+std::optional<std::string> WindowsFileNameProblem(std::string_view file_name);
 
 } // namespace trevallo

@@ -35,4 +35,11 @@ const char *ChartWizardArgumentName(ChartWizardArgument argument) {
   return "?";
 }
 
+const char *PictureFilterName(PictureFormat format) {
+  switch (format) {
+  case PictureFormat::Png: return "PNG";
+  }
+  return "?";
+}
+
 } // namespace trevallo

@@ -55,6 +55,11 @@ enum XlAxisCrosses : std::int32_t { xlAxisCrossesCustom = -4114, xlAxisCrossesMi
 enum XlScaleType : std::int32_t { xlScaleLinear = -4132, xlScaleLogarithmic = -4133 };
 enum XlDisplayUnit : std::int32_t { xlNone = -4142 };
 enum XlTimeUnit : std::int32_t { xlDays = 0, xlMonths = 1, xlYears = 2 };
+enum XlFixedFormatType : std::int32_t { xlTypePDF = 0 };
+
+// The picture kinds that an application draws a chart into (Chart.Export's FilterName).
+enum class PictureFormat { Png };
+const char *PictureFilterName(PictureFormat format); // "PNG"
 
 // English (United States): the locale of every operation, so that "1.5" reads as one and a half
 // whatever the user's own number settings.
@@ -156,6 +161,15 @@ public:
   virtual void ChartWizard(ChartWizardArgument argument, const Value &value) = 0;
   // Axes(type, group), looked up under `locale`.
   virtual std::unique_ptr<Axis> Axes(XlAxisType type, XlAxisGroup group, std::int32_t locale) = 0;
+
+  // -- Pictures drawn by the application itself. An application that does not draw (the embedded
+  // engine) throws AutomationError saying so; its charts are drawn by the caller.
+  // Chart.Name: the sheet's name as the application holds it.
+  virtual std::string Name() = 0;
+  // Chart.Export Filename:=path, FilterName:=format: the chart as a picture at `path`, a file the
+  // caller owns (it may exist, empty: it is overwritten). Throws AutomationError when the
+  // application reports it not written.
+  virtual void ExportPicture(const std::string &path, PictureFormat format) = 0;
 };
 
 class Workbook {
@@ -171,6 +185,12 @@ public:
   virtual std::unique_ptr<Sheet> SheetByName(const std::string &name) = 0;
   // Charts(index), index from 1 among the chart sheets.
   virtual std::unique_ptr<Chart> ChartAt(std::int32_t index) = 0;
+
+  // -- The chart sheets printed by the application itself (see Chart::ExportPicture).
+  // All chart sheets, one after the other, as one PDF at `path` (a file the caller owns): the
+  // chart sheets selected together, ActiveSheet.ExportAsFixedFormat Type:=xlTypePDF, then the
+  // sheet active before selected again alone. Throws AutomationError.
+  virtual void ExportChartSheetsAsPdf(const std::string &path) = 0;
 };
 
 // Application.WorksheetFunction.

@@ -114,6 +114,19 @@ std::unique_ptr<Axis> ExcelChart::Axes(XlAxisType type, XlAxisGroup group, std::
                         static_cast<LCID>(locale)));
 }
 
+std::string ExcelChart::Name() { return object_.GetText("Name"); }
+
+void ExcelChart::ExportPicture(const std::string &path, PictureFormat format) {
+  std::vector<NamedArgument> named;
+  named.push_back({"Filename", Variant::FromText(path)});
+  named.push_back({"FilterName", Variant::FromText(PictureFilterName(format))});
+  const Variant written = object_.Call("Export", {}, std::move(named));
+  // Excel answers False when its graphic filter wrote nothing.
+  if (written.Type() == VT_BOOL && written.Ref().boolVal == VARIANT_FALSE) {
+    throw AutomationError(object_.Operation("Export"), "Excel 的图形筛选器没有写出文件");
+  }
+}
+
 std::int32_t ExcelWorkbook::WorksheetCount() {
   return object_.GetObject("Worksheets", "Worksheets").GetInt("Count");
 }
@@ -138,6 +151,29 @@ std::unique_ptr<Chart> ExcelWorkbook::ChartAt(std::int32_t index) {
   return std::make_unique<ExcelChart>(
       object_.GetObject("Charts", "Charts")
           .GetObject("Item", "Chart", Args(Variant::FromInt(index))));
+}
+
+void ExcelWorkbook::ExportChartSheetsAsPdf(const std::string &path) {
+  // Excel prints every sheet of a selected group into one file; the group is undone afterwards
+  // (selecting one sheet alone), so that the user's next edit does not reach every chart.
+  const AutomationObject previous = object_.GetObject("ActiveSheet", "Sheet");
+  const auto select_previous = [&] { previous.Call("Select", {}); };
+  try {
+    object_.GetObject("Charts", "Charts").Call("Select", {});
+    std::vector<NamedArgument> named;
+    named.push_back({"Type", Variant::FromInt(xlTypePDF)});
+    named.push_back({"Filename", Variant::FromText(path)});
+    named.push_back({"OpenAfterPublish", Variant::FromValue(Value(false))});
+    object_.GetObject("ActiveSheet", "Chart").Call("ExportAsFixedFormat", {}, std::move(named));
+  } catch (const AutomationError &) {
+    try {
+      select_previous();
+    } catch (const AutomationError &) {
+      // The export's failure is the one to tell.
+    }
+    throw;
+  }
+  select_previous();
 }
 
 double ExcelWorksheetFunction::Max(Range &range) {

@@ -70,6 +70,8 @@ public:
   std::unique_ptr<SeriesCollection> GetSeriesCollection() override;
   void ChartWizard(ChartWizardArgument argument, const Value &value) override;
   std::unique_ptr<Axis> Axes(XlAxisType type, XlAxisGroup group, std::int32_t locale) override;
+  std::string Name() override;
+  void ExportPicture(const std::string &path, PictureFormat format) override;
 
 private:
   AutomationObject object_;
@@ -83,6 +85,7 @@ public:
   std::int32_t ChartCount() override;
   std::unique_ptr<Sheet> SheetByName(const std::string &name) override;
   std::unique_ptr<Chart> ChartAt(std::int32_t index) override;
+  void ExportChartSheetsAsPdf(const std::string &path) override;
   const AutomationObject &object() const { return object_; }
 
 private:

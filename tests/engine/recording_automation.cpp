@@ -223,6 +223,13 @@ public:
     state_->Record(p);
     return std::make_unique<FakeAxis>(state_, sheet_, type, p);
   }
+  std::string Name() override {
+    state_->Record(path_ + ".Name -> " + sheet_->name);
+    return sheet_->name;
+  }
+  void ExportPicture(const std::string &path, PictureFormat format) override {
+    state_->Record(path_ + ".Export(" + path + ", " + PictureFilterName(format) + ")");
+  }
 
 private:
   State state_;
@@ -268,6 +275,9 @@ public:
     if (index < 1 || index > static_cast<std::int32_t>(charts.size()))
       throw AutomationError(p, "下标越界");
     return std::make_unique<FakeChart>(state_, charts[index - 1], p);
+  }
+  void ExportChartSheetsAsPdf(const std::string &path) override {
+    state_->Record(path_ + ".ExportChartSheetsAsPdf(" + path + ")");
   }
 
 private:

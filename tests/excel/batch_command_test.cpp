@@ -1,13 +1,16 @@
 // trevallo-batch.exe and its engines: the embedded one when "Excel.Application" cannot be created,
-// Excel (here the recording test server) when it can, the result saved through Excel's SaveAs.
+// Excel (here the recording test server) when it can, the result saved through Excel's SaveAs,
+// the pictures and the report drawn by Excel.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "excel/excel_batch.h"
 #include "excel_run_fixture.h"
+#include "server/test_server_ids.h"
 #include "workbook/embedded_engine.h"
 #include "workbook/workbook_file.h"
 
@@ -215,6 +218,217 @@ TEST_F(ExcelBatchSaving, RefusesWithoutACallWhatItCannotSave) {
   auto other = embedded.OpenWorkbook(kSampleData);
   EXPECT_THROW(ExcelBatch::SaveAs(*other, "C:\\结果\\扬压力图.xlsx"), AutomationError);
   EXPECT_EQ(Invocations(ParseTraffic(server_->Log())).size(), calls);
+}
+
+// ---- Pictures and the report, drawn by Excel ----
+
+// The test server writes "placeholder <what>" where Excel would write the picture or the PDF.
+std::string Placeholder(const std::string &what) { return "placeholder " + what + "\n"; }
+
+// The temporary name beside a final one, which holds a process id and numbers of the moment,
+// written as "<staged NAME>".
+std::string WithoutStagedNumbers(const std::string &call) {
+  static const std::regex staged(R"(\\\.([^\\]+)\.trevallo-[0-9]+-[0-9]+-[0-9]+\.tmp)");
+  return std::regex_replace(call, staged, "\\<staged $1>");
+}
+
+const std::string kData = "扬压力.xls";
+
+std::vector<std::string> PictureCalls(const std::string &folder,
+                                      const std::vector<std::string> &charts, size_t drawn) {
+  std::vector<std::string> calls = {"Workbook(" + kData + ").Charts get",
+                                    "Charts(" + kData + ").Count get"};
+  for (size_t i = 0; i < charts.size(); ++i) {
+    const std::string chart = "Chart(" + kData + "!" + charts[i] + ")";
+    calls.push_back("Workbook(" + kData + ").Charts get");
+    calls.push_back("Charts(" + kData + ").Item get I4:" + std::to_string(i + 1));
+    calls.push_back(chart + ".Name get");
+    if (i >= drawn) break;
+    calls.push_back(chart + ".Export call Filename:=BSTR:" + folder + "\\<staged " + charts[i] +
+                    ".png>, FilterName:=BSTR:PNG");
+  }
+  return calls;
+}
+
+std::vector<std::string> ReportCalls(const std::string &report) {
+  const std::string name = Utf8FromPath(PathFromUtf8(report).filename());
+  const std::string folder = Utf8FromPath(PathFromUtf8(report).parent_path());
+  return {
+      "Workbook(" + kData + ").ActiveSheet get",
+      "Workbook(" + kData + ").Charts get",
+      "Charts(" + kData + ").Select call",
+      "Workbook(" + kData + ").ActiveSheet get",
+      "Chart(" + kData + "!EX1图).ExportAsFixedFormat call Type:=I4:0, Filename:=BSTR:" + folder +
+          "\\<staged " + name + ">, OpenAfterPublish:=BOOL:false",
+      // The group undone: the chart active after the run alone selected again.
+      "Chart(" + kData + "!EX3图).Select call",
+  };
+}
+
+struct DrawingCase {
+  const char *name;
+  bool pictures, report;
+  const char *data_sheets = kDataSheets;
+  std::vector<std::string> charts = {"EX1图", "EX2图", "EX3图"};
+  size_t drawn = 3;                   // charts whose Export is called
+  const char *failing = nullptr;      // Chart.Export fails once with this description
+  size_t folder_padding = 0;          // characters added to the pictures' folder's name
+  const char *refused_file = nullptr; // the picture the message names; null: all written
+  const char *message = nullptr;      // what the message says of it
+};
+
+void PrintTo(const DrawingCase &c, std::ostream *out) { *out << c.name; }
+
+class BatchCommandDrawsOnExcel : public ::testing::TestWithParam<DrawingCase> {};
+
+// The run's calls, the result saved, then what was asked for drawn by Excel into staged names and
+// put in place; a picture refused or failing is told with its file named, the result saved
+// all the same, and no picture, report or temporary file left behind.
+TEST_P(BatchCommandDrawsOnExcel, CallForCallAndNothingHalfWritten) {
+  const DrawingCase &c = GetParam();
+  TestServer server(ServerMode::OutOfProcess);
+  server.DefineWorkbook(kDataPath, c.data_sheets);
+  server.DefineWorkbook(kTemplatePath, kTemplateSheets);
+  if (c.failing) server.FailNext("Chart.Export", c.failing);
+  Scratch folder;
+  const std::string pictures = folder.Path("图片" + std::string(c.folder_padding, 'p'));
+  const std::string report = folder.Path("报告.pdf");
+  const std::string output = "C:\\结果\\扬压力图.xlsx";
+  std::vector<std::string> arguments = {"--engine",       "excel",   "--template", kTemplatePath,
+                                        "--data",         kDataPath, "--output",   output,
+                                        "--start-number", "5"};
+  if (c.pictures) arguments.insert(arguments.end(), {"--images", pictures});
+  if (c.report) arguments.insert(arguments.end(), {"--report", report});
+  const Outcome o = RunBatchCommand(folder, arguments);
+
+  const std::vector<RecordedCall> traffic = ParseTraffic(server.Log());
+  ExpectWellFormedCalls(traffic);
+  std::vector<std::string> calls;
+  for (const std::string &call : Invocations(traffic))
+    calls.push_back(WithoutStagedNumbers(call));
+  const std::string save =
+      "Workbook(" + kData + ").SaveAs call Filename:=BSTR:" + output + ", FileFormat:=I4:51";
+  const auto saved = std::find(calls.begin(), calls.end(), save);
+  ASSERT_NE(saved, calls.end()) << "the result was not saved\n" << o.err;
+  if (c.data_sheets == kDataSheets) {
+    std::vector<std::string> run(calls.begin(), saved + 1);
+    ExpectSameCalls(run, ExpectedRunAndSave(output, 51));
+  }
+  std::vector<std::string> expected;
+  if (c.pictures) expected = PictureCalls(pictures, c.charts, c.drawn);
+  if (c.report && !c.refused_file) {
+    const auto more = ReportCalls(report);
+    expected.insert(expected.end(), more.begin(), more.end());
+  }
+  ExpectSameCalls(std::vector<std::string>(saved + 1, calls.end()), expected);
+
+  const auto files = [](const std::string &in) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto &entry : std::filesystem::directory_iterator(PathFromUtf8(in), ignored))
+      names.push_back(Utf8FromPath(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  if (!c.refused_file) {
+    EXPECT_EQ(o.exit_code, 0u) << o.err;
+    EXPECT_TRUE(Contains(o.out, kClosingLine)) << o.out;
+    if (c.pictures) {
+      std::vector<std::string> names;
+      for (const std::string &chart : c.charts) {
+        names.push_back(chart + ".png");
+        EXPECT_EQ(ReadAll(pictures + "\\" + chart + ".png"), Placeholder("PNG of " + chart));
+      }
+      EXPECT_EQ(files(pictures), names);
+    }
+    if (c.report) {
+      EXPECT_EQ(ReadAll(report), Placeholder("PDF of Charts(" + kData + ")"));
+    }
+  } else {
+    EXPECT_EQ(o.exit_code, 1u) << o.err;
+    EXPECT_FALSE(Contains(o.out, kClosingLine)) << o.out;
+    EXPECT_TRUE(Contains(o.err, pictures + "\\" + c.refused_file)) << o.err;
+    EXPECT_TRUE(Contains(o.err, c.message)) << o.err;
+    EXPECT_TRUE(Contains(o.err, "结果已保存到 " + output + "，图片与报告都没有写出")) << o.err;
+    EXPECT_EQ(files(pictures), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(report)));
+  }
+  // Beside the pictures' folder: the output streams the test caught, nothing of the run's.
+  std::vector<std::string> beside = files(folder.Path(""));
+  beside.erase(
+      std::remove(beside.begin(), beside.end(), Utf8FromPath(PathFromUtf8(pictures).filename())),
+      beside.end());
+  beside.erase(std::remove(beside.begin(), beside.end(), "报告.pdf"), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{"stderr.txt", "stdout.txt"}));
+}
+
+DrawingCase PicturesOnly() { return {"PicturesOnly", true, false}; }
+DrawingCase ReportOnly() { return {"ReportOnly", false, true}; }
+DrawingCase Both() { return {"PicturesAndReport", true, true}; }
+DrawingCase FailingExport() {
+  DrawingCase c{"FailingExport", true, true};
+  c.drawn = 1;
+  c.charts = {"EX1图"};
+  c.failing = "图形筛选器出错";
+  c.refused_file = "EX1图.png";
+  c.message = "Excel 未能写出图片";
+  return c;
+}
+DrawingCase ExportAnswersFalse() {
+  DrawingCase c = FailingExport();
+  c.name = "ExportAnswersFalse";
+  c.failing = testserver::kAnswersFalse;
+  c.message = "Excel 的图形筛选器没有写出文件";
+  return c;
+}
+DrawingCase ForbiddenName() {
+  DrawingCase c{"ForbiddenName", true, true};
+  c.data_sheets = "W:EX1:0,10,3.5|W:a<b:1,2";
+  c.charts = {"EX1图", "a<b图"};
+  c.drawn = 1;
+  c.refused_file = "a<b图.png";
+  c.message = "Windows 的文件名不能含有字符 <";
+  return c;
+}
+DrawingCase PathTooLong() {
+  DrawingCase c{"PathTooLong", true, false};
+  c.charts = {"EX1图"};
+  c.drawn = 0;
+  c.folder_padding = 190; // the folder itself can be made; its pictures' temporary names cannot
+  c.refused_file = "EX1图.png";
+  c.message = "路径过长";
+  return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchCommandDrawsOnExcel,
+                         ::testing::Values(PicturesOnly(), ReportOnly(), Both(), FailingExport(),
+                                           ExportAnswersFalse(), ForbiddenName(), PathTooLong()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The embedded engine draws no picture on Windows: asked for one, the command says so before it
+// reads anything; when "auto" falls back to it, the result is saved and the pictures are refused
+// with the same reason, never left out in silence.
+TEST(BatchCommandWithoutExcel, PicturesOnTheEmbeddedEngineAreAClearRefusal) {
+  RegisterExcelProgId(nullptr);
+  Scratch folder;
+  const std::string result = folder.Path("结果.xlsx");
+  const std::string pictures = folder.Path("图片");
+  const Outcome asked =
+      RunBatchCommand(folder, {"--engine", "embedded", "--template", kSampleTemplate, "--data",
+                               kSampleData, "--output", result, "--images", pictures});
+  EXPECT_EQ(asked.exit_code, 2u);
+  EXPECT_TRUE(Contains(asked.err, "内置引擎不能绘制")) << asked.err;
+  EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(result)));
+
+  const Outcome fallen = RunBatchCommand(folder, {"--engine", "auto", "--template", kSampleTemplate,
+                                                  "--data", kSampleData, "--output", result,
+                                                  "--report", folder.Path("报告.pdf")});
+  EXPECT_EQ(fallen.exit_code, 1u);
+  EXPECT_TRUE(Contains(fallen.err, "图片与报告没有写出：在 Windows 上它们由 Microsoft Excel 绘制"))
+      << fallen.err;
+  EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(result)));
+  EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(folder.Path("报告.pdf"))));
+  EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(pictures)));
 }
 
 } // namespace

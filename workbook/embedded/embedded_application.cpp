@@ -279,6 +279,13 @@ public:
     return std::make_unique<EmbeddedAxis>(handle_, type, group);
   }
 
+  std::string Name() override { return handle_.sheet->name; }
+
+  // This engine keeps charts as data and draws none: their pictures are the caller's to draw.
+  void ExportPicture(const std::string &, PictureFormat) override {
+    throw AutomationError("Chart.Export", "内置引擎不绘制图片");
+  }
+
 private:
   // The log's notes on what this copy's template gives: where the chart came from, what of it
   // is not carried over.
@@ -347,6 +354,11 @@ public:
                                                std::to_string(document_->ChartCount()) + " 张）");
     }
     return std::make_unique<EmbeddedChart>(SheetHandle{state_, document_, sheet});
+  }
+
+  // As Chart::ExportPicture: nothing is printed here.
+  void ExportChartSheetsAsPdf(const std::string &) override {
+    throw AutomationError("Workbook.ExportAsFixedFormat", "内置引擎不绘制 PDF");
   }
 
   const std::shared_ptr<Document> &document() const { return document_; }

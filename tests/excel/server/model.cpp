@@ -57,6 +57,23 @@ std::string FileName(const std::string &path) {
   return at == std::string::npos ? path : path.substr(at + 1);
 }
 
+// What the application draws, stood in for by a few bytes at the path it was given, so that the
+// client's own handling of the file (the rename into place) runs as with the real one.
+HRESULT WritePlaceholder(const Call &call, size_t filename_parameter, const std::string &what) {
+  std::string path;
+  if (!TextArg(call.Arg(filename_parameter), path)) return DISP_E_TYPEMISMATCH;
+  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return call.Fail("无法保存文件“" + path + "”。");
+  const std::string bytes = "placeholder " + what + "\n";
+  DWORD written = 0;
+  const BOOL ok =
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  if (!ok || written != bytes.size()) return call.Fail("无法保存文件“" + path + "”。");
+  return S_OK;
+}
+
 Member Get(const wchar_t *name, DISPID id, std::vector<std::wstring> params = {}) {
   return Member{name, id, true, false, false, std::move(params)};
 }
@@ -94,6 +111,14 @@ protected:
   }
 };
 
+void Activate(SheetNode *sheet);
+
+// Sheet.Select: this sheet alone is selected (a group of sheets undone) and active.
+void SelectAlone(SheetNode *sheet) {
+  Activate(sheet);
+  sheet->world().selection = sheet->Describe();
+}
+
 class WorksheetNode : public SheetNode {
 public:
   WorksheetNode(World &world, WorkbookNode *workbook, std::string name, std::vector<double> values)
@@ -102,12 +127,16 @@ public:
 
 protected:
   const std::vector<Member> &Members() const override {
-    static const std::vector<Member> members{GetPut(L"Name", 0x06e),
-                                             Get(L"Range", 0x0c5, {L"Cell1", L"Cell2"}),
-                                             Get(L"UsedRange", 0x19c)};
+    static const std::vector<Member> members{
+        GetPut(L"Name", 0x06e), Get(L"Range", 0x0c5, {L"Cell1", L"Cell2"}),
+        Get(L"UsedRange", 0x19c), Method(L"Select", 0x0eb, {L"Replace"})};
     return members;
   }
   HRESULT Handle(const Member &member, WORD flags, const Call &call) override {
+    if (member.id == 0x0eb) {
+      SelectAlone(this);
+      return call.ReturnBool(true);
+    }
     if (member.id == 0x19c) {
       // The heading row and the readings under it, in columns A and B.
       const int rows = static_cast<int>(values.size()) + 1;
@@ -252,6 +281,11 @@ protected:
                {L"Source", L"Gallery", L"Format", L"PlotBy", L"CategoryLabels", L"SeriesLabels",
                 L"HasLegend", L"Title", L"CategoryTitle", L"ValueTitle", L"ExtraTitle"}),
         Method(L"Axes", 0x017, {L"Type", L"AxisGroup"}),
+        Method(L"Select", 0x0eb, {L"Replace"}),
+        Method(L"Export", 0x586, {L"Filename", L"FilterName", L"Interactive"}),
+        Method(L"ExportAsFixedFormat", 0x9bd,
+               {L"Type", L"Filename", L"Quality", L"IncludeDocProperties", L"IgnorePrintAreas",
+                L"From", L"To", L"OpenAfterPublish", L"FixedFormatExtClassPtr"}),
     };
     return members;
   }
@@ -333,6 +367,19 @@ HRESULT ChartNode::Handle(const Member &member, WORD flags, const Call &call) {
     if (!axis) axis = world().Make<AxisNode>(this, type);
     return call.ReturnObject(axis);
   }
+  case 0x0eb: SelectAlone(this); return call.ReturnBool(true);
+  case 0x586: {
+    std::string filter;
+    if (!TextArg(call.Arg(1), filter) || filter != "PNG" || call.Arg(2)) return DISP_E_TYPEMISMATCH;
+    const HRESULT hr = WritePlaceholder(call, 0, "PNG of " + name);
+    return FAILED(hr) ? hr : call.ReturnBool(true);
+  }
+  case 0x9bd: {
+    int type = -1;
+    if (!IntArg(call.Arg(0), type) || type != 0) return DISP_E_TYPEMISMATCH; // xlTypePDF
+    // Printed: every sheet of the selected group, or this one alone.
+    return WritePlaceholder(call, 1, "PDF of " + world().selection);
+  }
   }
   return DISP_E_MEMBERNOTFOUND;
 }
@@ -350,12 +397,20 @@ public:
 
 protected:
   const std::vector<Member> &Members() const override {
-    static const std::vector<Member> members{Get(L"Count", 0x076), Get(L"Item", 0x0aa, {L"Index"})};
+    static const std::vector<Member> members{Get(L"Count", 0x076), Get(L"Item", 0x0aa, {L"Index"}),
+                                             Method(L"Select", 0x0eb, {L"Replace"})};
     return members;
   }
   HRESULT Handle(const Member &member, WORD, const Call &call) override {
     const auto sheets = workbook->Filtered(filter);
     if (member.id == 0x076) return call.ReturnInt(static_cast<int>(sheets.size()));
+    if (member.id == 0x0eb) {
+      // Every sheet of the collection selected as one group, the first of them active.
+      if (sheets.empty()) return call.Fail(kind() + " 类的 Select 方法无效");
+      Activate(sheets.front());
+      world().selection = Describe();
+      return S_OK;
+    }
     const VARIANT *index = call.Arg(0);
     if (index && index->vt == VT_BSTR) {
       for (SheetNode *sheet : sheets) {
@@ -420,7 +475,11 @@ SheetNode *WorkbookNode::FindSheet(const std::string &wanted) const {
 
 const std::vector<Member> &WorkbookNode::Members() const {
   static const std::vector<Member> members{
-      Get(L"Name", 0x06e), Get(L"Sheets", 0x1e5), Get(L"Worksheets", 0x1ee), Get(L"Charts", 0x079),
+      Get(L"Name", 0x06e),
+      Get(L"Sheets", 0x1e5),
+      Get(L"Worksheets", 0x1ee),
+      Get(L"Charts", 0x079),
+      Get(L"ActiveSheet", 0x133),
       Method(L"SaveAs", 0x785,
              {L"Filename", L"FileFormat", L"Password", L"WriteResPassword", L"ReadOnlyRecommended",
               L"CreateBackup", L"AccessMode", L"ConflictResolution", L"AddToMru", L"TextCodepage",
@@ -443,6 +502,7 @@ HRESULT WorkbookNode::Handle(const Member &member, WORD, const Call &call) {
   case 0x1e5: return call.ReturnObject(all);
   case 0x1ee: return call.ReturnObject(worksheets);
   case 0x079: return call.ReturnObject(charts);
+  case 0x133: return call.ReturnObject(active_sheet);
   }
   return DISP_E_MEMBERNOTFOUND;
 }
@@ -691,7 +751,10 @@ HRESULT STDMETHODCALLTYPE Node::Invoke(DISPID id, REFIID, LCID locale, WORD flag
   if (result) VariantInit(result);
   const std::string operation = kind_ + "." + Utf8(member->name.c_str(), member->name.size());
   Call call(*member, params, result, exception);
-  if (auto description = journal.TakeFailure(operation)) return call.Fail(*description);
+  if (auto description = journal.TakeFailure(operation)) {
+    if (*description == kAnswersFalse) return call.ReturnBool(false);
+    return call.Fail(*description);
+  }
   WorkbookNode *grows = nullptr;
   std::string added;
   if (const auto *addition = journal.PendingAddition(operation)) {

@@ -30,6 +30,10 @@ inline constexpr CLSID kUnregisteredClass = {
 inline constexpr IID kModelNodeInterface = {
     0x6a1c7e20, 0x5b1d, 0x4c71, {0x9e, 0x21, 0x3d, 0x5a, 0x0b, 0x7f, 0x4e, 0x10}};
 
+// The description of FailNext that makes the call answer False, as Chart.Export does when
+// Excel's graphic filter wrote nothing.
+inline constexpr const char *kAnswersFalse = "=False";
+
 // The journal's members, invoked by DISPID.
 enum JournalMember : DISPID {
   // DefineWorkbook(path, sheets): what Workbooks.Open(path) opens. `sheets` is a "|"-separated
@@ -37,6 +41,7 @@ enum JournalMember : DISPID {
   kDefineWorkbook = 1,
   kLog = 2,                   // get: every recorded call, one line each
   kFailNext = 3,              // FailNext("<Kind>.<Member>", description): DISP_E_EXCEPTION once
+                              // (kAnswersFalse: the call answers False instead)
   kRejectNext = 4,            // RejectNext(n): the next n incoming calls are rejected as busy
   kLiveWorlds = 5,            // get: applications not yet released
   kOutstandingReferences = 6, // get: references held on objects of those applications

@@ -62,6 +62,8 @@ public:
       throw AutomationError("Chart.Axes", "no such axis");
     return std::make_unique<PartAxis>(part_, type, dates_);
   }
+  std::string Name() override { Unused(); }
+  void ExportPicture(const std::string &, PictureFormat) override { Unused(); }
 
 private:
   [[noreturn]] static void Unused() { throw std::logic_error("not used by the axis step"); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "tests/workbook/support/workbook_test_support.h"
 #include "workbook/embedded/chart_state.h"
@@ -132,6 +133,25 @@ TEST_F(EmbeddedApplicationTest, WholeColumnSourceIsClippedToTheUsedRows) {
   EXPECT_THROW(chart->SetSourceData(*context->ActiveWorkbook()->SheetByName("EX2")->GetRange("a:c"),
                                     xlColumns),
                AutomationError);
+}
+
+// Its charts are drawn by the caller: asked to draw one itself, it says so and writes nothing.
+TEST_F(EmbeddedApplicationTest, NamesItsChartsButDrawsNoneOfThem) {
+  templ->ChartAt(1)->CopyBefore(*data->SheetByName("EX2"));
+  auto chart = data->ChartAt(1);
+  EXPECT_EQ(chart->Name(), "模版图");
+  const std::string picture = testing::TempDir() + "trevallo-embedded-picture.png";
+  std::remove(picture.c_str());
+  try {
+    chart->ExportPicture(picture, PictureFormat::Png);
+    ADD_FAILURE() << "the embedded engine drew a picture";
+  } catch (const AutomationError &e) {
+    EXPECT_EQ(e.operation(), "Chart.Export");
+    EXPECT_EQ(e.message(), "内置引擎不绘制图片");
+  }
+  EXPECT_THROW(data->ExportChartSheetsAsPdf(testing::TempDir() + "trevallo-embedded.pdf"),
+               AutomationError);
+  EXPECT_EQ(std::fopen(picture.c_str(), "rb"), nullptr);
 }
 
 TEST(EmbeddedApplication, EachContextSpeaksToItsOwnApplication) {
@@ -374,6 +394,7 @@ TEST(EmbeddedApplication, AHandleGivesItsWorkbookAndOnlyItsOwn) {
     std::int32_t ChartCount() override { return 0; }
     std::unique_ptr<Sheet> SheetByName(const std::string &) override { return nullptr; }
     std::unique_ptr<Chart> ChartAt(std::int32_t) override { return nullptr; }
+    void ExportChartSheetsAsPdf(const std::string &) override {}
   } foreign;
   EXPECT_THROW(EmbeddedApplication::ResultOf(foreign), std::invalid_argument);
 }
