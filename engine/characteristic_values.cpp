@@ -139,6 +139,13 @@ PointCharacteristics ComputeCharacteristics(const PointCells &cells) {
   for (const auto &[number, accumulator] : years)
     result.years.push_back(accumulator.Finish(number));
   result.period = period.Finish(0);
+  // The difference of two readings has no more decimals than they show: what lies beyond is the
+  // binary arithmetic's, not the data's.
+  const double scale = std::pow(10.0, most_decimals);
+  for (CharacteristicRow *row = &result.period; row; row = nullptr)
+    row->amplitude = std::round(row->amplitude * scale) / scale;
+  for (CharacteristicRow &row : result.years)
+    row.amplitude = std::round(row.amplitude * scale) / scale;
   result.decimals = DecimalsOfFormat(cells.value_format).value_or(most_decimals);
   result.decimals = std::min(result.decimals, kMaxDecimals);
   std::string lower = cells.date_format;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "base/error.h"
 
@@ -75,6 +76,20 @@ public:
 class Range {
 public:
   virtual ~Range() = default;
+  // ---- For the characteristic-values sheet. An application that has no way to do one of these
+  // fails with AutomationError naming the member (the defaults).
+  // Range.Value2: the cells' values, row by row (dates as serials, an error value as its text).
+  virtual std::vector<Value> ReadValues();
+  // Range.NumberFormat: the cells' common format code; "" when they differ.
+  virtual std::string NumberFormat();
+  // Range.Value2 = `values`: `columns` values to a row, as many rows as the range holds.
+  virtual void WriteValues(const std::vector<Value> &values, std::int32_t columns);
+  // Range.NumberFormat = code.
+  virtual void SetNumberFormat(const std::string &code);
+  // Range.Borders.LineStyle = xlContinuous: a thin line on every side of every cell.
+  virtual void SetThinBorders();
+  // Range.ColumnWidth = width, in characters of the default font.
+  virtual void SetColumnWidth(double width);
 };
 
 // A sheet of a workbook, looked up by name: the anchor of a copy and the owner of ranges.
@@ -83,6 +98,10 @@ public:
   virtual ~Sheet() = default;
   // Sheet.Range(address): a reference to the cells at `address` ("a:b", "A2:A8000").
   virtual std::unique_ptr<Range> GetRange(const std::string &address) = 0;
+  // ---- For the characteristic-values sheet (the default fails, as Range's).
+  // The top `rows` rows stay in view when the sheet scrolls (Excel: the sheet activated, then
+  // ActiveWindow.SplitRow = rows and ActiveWindow.FreezePanes = True).
+  virtual void FreezeTopRows(std::int32_t rows);
 };
 
 // The axis properties that the run sets, under their Excel names.
@@ -168,6 +187,12 @@ public:
   virtual std::unique_ptr<Sheet> SheetByName(const std::string &name) = 0;
   // Charts(index), index from 1 among the chart sheets.
   virtual std::unique_ptr<Chart> ChartAt(std::int32_t index) = 0;
+  // ---- For the characteristic-values sheet (the defaults fail, as Range's).
+  // Worksheets.Add After:=Sheets(Sheets.Count), then its Name = name: a new worksheet behind
+  // every sheet.
+  virtual std::unique_ptr<Sheet> AddWorksheetAfterLast(const std::string &name);
+  // Date1904: whether the workbook counts dates from 1904.
+  virtual bool Date1904();
 };
 
 // Application.WorksheetFunction.
