@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/characteristic_values_sheet.h"
 #include "file_probe.h"
 #include "publisher_links.h"
 
@@ -117,6 +118,7 @@ void MainWindowCommands::OnStartPlotting() {
   }
   trevallo::ChartRunSettings settings = ReadSettings();
   running_ = true;
+  run_adds_stats_sheet_ = stats_sheet_;
   ports_.view.SetRunning(true);
   worker_ = std::thread([this, paths = sources_.paths, settings = std::move(settings)]() mutable {
     RunOutcome outcome = RunOnThisThread(paths, std::move(settings));
@@ -152,6 +154,7 @@ MainWindowCommands::RunOnThisThread(const trevallo::SourcePaths &paths,
     outcome.text =
         trevallo::RunBatch(paths, run_fields, engine->Factory(), progress, &data_workbook);
     if (!data_workbook) throw std::runtime_error("数据文件未打开，没有可显示的结果");
+    if (run_adds_stats_sheet_) trevallo::AddCharacteristicsSheet(*data_workbook);
     outcome.result = engine->Result(*data_workbook);
     outcome.kind = RunOutcome::Kind::Complete;
   } catch (const trevallo::BatchNotice &notice) {
