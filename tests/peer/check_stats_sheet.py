@@ -7,8 +7,9 @@ borders, the frozen header. A run without the option is the run it was: its part
 bytes as those of the run with it, but for the parts that name the added sheet.
 
 Data: gaps (a blank, a text, a blank row), ties, negative values, a year with one reading, a
-point without any reading, an empty point; as XlsxWriter writes a package and, when LibreOffice
-is installed, as LibreOffice saves it in the legacy format (whose number formats the engine keeps).
+point without any reading, an empty point; values and dates in formats of their own, or none. As
+XlsxWriter writes a package and, when LibreOffice is installed, as LibreOffice saves it in the
+legacy format.
 
 usage: check_stats_sheet.py TREVALLO_BATCH
 """
@@ -41,6 +42,8 @@ POINTS = [
     ]),
     ("P2", "0.00", "yyyy-mm-dd", [(D(2020, 5, 1), None), (D(2020, 6, 1), "无"), ("日期?", 4.0)]),
     ("P3", None, "yyyy/m/d", [(D(2018, 2, 3), -12), (D(2018, 2, 4), 7), (D(2018, 12, 31), 7)]),
+    # Every filled cell in one format, which shows more decimals than the readings.
+    ("P4", "0.000", "yyyy/mm/dd", [(D(2022, 1, 1), 1.5), (D(2022, 2, 1), 2.25), (D(2022, 3, 1), None)]),
     ("空测点", None, "yyyy-mm-dd", []),
 ]
 
@@ -82,7 +85,7 @@ def format_decimals(code):
     return len(code.split(".")[1]) if "." in code else 0
 
 
-def expected_blocks(data_path, formats_known):
+def expected_blocks(data_path):
     """Per point: the rows the sheet must show, as (year or "全时段", count, fields, gaps) where
     fields are (max, max date, min, min date, amplitude, mean, first, first date, last, last
     date) or None; and the decimals, the date format."""
@@ -111,13 +114,13 @@ def expected_blocks(data_path, formats_known):
         shown = max([shown_decimals(v) for v, _ in readings] or [0])
         decimals = shown
         date_format = "yyyy-mm-dd"
-        if formats_known:
-            all_value_codes = {f for _, _, _, f in rows}
-            if len(all_value_codes) == 1 and format_decimals(next(iter(all_value_codes))) is not None:
-                decimals = format_decimals(next(iter(all_value_codes)))
-            all_date_codes = {f for _, _, f, _ in rows}
-            if len(all_date_codes) == 1 and next(iter(all_date_codes)) != "General":
-                date_format = next(iter(all_date_codes))
+        # The format the filled cells share, if they share one.
+        value_codes = {f for _, v, _, f in rows if v is not None}
+        if len(value_codes) == 1 and format_decimals(next(iter(value_codes))) is not None:
+            decimals = format_decimals(next(iter(value_codes)))
+        date_codes = {f for d, _, f, _ in rows if d is not None}
+        if len(date_codes) == 1 and next(iter(date_codes)) != "General":
+            date_format = next(iter(date_codes))
         lines = [(year, years[year]) for year in sorted(years)] + [("全时段", period)]
         block = []
         for label, bucket in lines:
@@ -244,7 +247,7 @@ def check_with_libreoffice(report, office, label, output, blocks):
         document.close(True)
 
 
-def run(report, cli, label, data, work, formats_known):
+def run(report, cli, label, data, work):
     template = os.path.join(ps.SAMPLES_DIR, "template.xltx")
     plain = os.path.join(work, label + "-plain.xlsx")
     output = os.path.join(work, label + ".xlsx")
@@ -253,7 +256,7 @@ def run(report, cli, label, data, work, formats_known):
         stderr = result.stderr.decode("utf-8", "replace").strip()
         if not report.equal(result.returncode, 0, label, f"exit code of {extra} (stderr: {stderr!r})"):
             return
-    blocks = expected_blocks(data, formats_known)
+    blocks = expected_blocks(data)
     check_with_openpyxl(report, label, output, blocks)
     check_unchanged_parts(report, label, plain, output)
 
@@ -266,9 +269,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="trevallo-stats-") as work:
         data = os.path.join(work, "points.xlsx")
         write_data(data)
-        # A package's number formats are not kept by the embedded engine: decimals come from the
-        # readings, dates from the default format.
-        run(report, cli, "package", data, work, formats_known=False)
+        run(report, cli, "package", data, work)
         try:
             import office_session
         except ImportError as error:
@@ -283,12 +284,12 @@ def main():
             reread = os.path.join(work, "points-reread.xlsx")
             office.convert(legacy, reread, "Calc MS Excel 2007 XML")  # the .xls's cells for openpyxl
             check_with_libreoffice(report, office, "package", os.path.join(work, "package.xlsx"),
-                                   expected_blocks(data, False))
+                                   expected_blocks(data))
             template = os.path.join(ps.SAMPLES_DIR, "template.xltx")
             output = os.path.join(work, "legacy.xlsx")
             result = ps.run_cli(cli, template, legacy, output, extra=["--stats-sheet"])
             if report.equal(result.returncode, 0, "legacy", f"exit code ({result.stderr!r})"):
-                blocks = expected_blocks(reread, formats_known=True)
+                blocks = expected_blocks(reread)
                 check_with_openpyxl(report, "legacy", output, blocks)
                 check_with_libreoffice(report, office, "legacy", output, blocks)
     return report.finish("check_stats_sheet")

@@ -25,6 +25,9 @@ struct Worksheet {
   // Number format code of each cell (parallel to `cells`, "" for General); kept only for a
   // workbook read from a legacy file, whose formats are written again from it.
   std::vector<std::string> number_formats;
+  // Of a workbook read from a package: each cell's cell format (an index into
+  // Document::style_formats), parallel to `cells`.
+  std::vector<std::uint32_t> styles;
   // Formula cells whose file holds no result (as some writers save them): they count as empty,
   // so they are not among `cells`. The result is there once a spreadsheet program has saved it.
   std::size_t formulas_without_result = 0;
@@ -173,6 +176,9 @@ struct Document {
   // Of a package saved as Strict Open XML: its parts were read, and are written, as the
   // transitional parts they stand for.
   bool source_strict = false;
+  // Of a package: the number format code of each cell format ("" for General), as worksheets'
+  // `styles` index them.
+  std::vector<std::string> style_formats;
   // The workbook's structure is protected: no sheet may be added, moved or renamed.
   bool structure_locked = false;
   // Of a workbook read from a legacy file: its cell looks, its defined names (each local one with

@@ -50,7 +50,7 @@ public:
     return ReadCellValues(Cells("Range.Value2"), area_, "Range.Value2");
   }
   std::string NumberFormat() override {
-    return CommonNumberFormat(Cells("Range.NumberFormat"), area_);
+    return CommonNumberFormat(*owner_.document, Cells("Range.NumberFormat"), area_);
   }
   void WriteValues(const std::vector<Value> &values, std::int32_t columns) override {
     WriteCellValues(Cells("Range.Value2"), area_, values,

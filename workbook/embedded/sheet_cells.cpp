@@ -1,7 +1,6 @@
 #include "workbook/embedded/sheet_cells.h"
 
 #include <algorithm>
-#include <optional>
 #include <tuple>
 
 namespace trevallo::workbook {
@@ -96,17 +95,25 @@ std::vector<Value> ReadCellValues(const Worksheet &sheet, const CellArea &area,
   return values;
 }
 
-std::string CommonNumberFormat(const Worksheet &sheet, const CellArea &area) {
-  if (sheet.number_formats.size() != sheet.cells.size()) return "";
-  std::optional<std::string> common;
-  bool differ = false;
-  for (std::size_t i = 0; i < sheet.cells.size() && !differ; ++i) {
+std::string CommonNumberFormat(const Document &document, const Worksheet &sheet,
+                               const CellArea &area) {
+  const bool legacy = sheet.number_formats.size() == sheet.cells.size();
+  const bool package = sheet.styles.size() == sheet.cells.size();
+  if (!legacy && !package) return "";
+  static const std::string kGeneral;
+  const auto code = [&](std::size_t i) -> const std::string & {
+    if (legacy) return sheet.number_formats[i];
+    const std::uint32_t style = sheet.styles[i];
+    return style < document.style_formats.size() ? document.style_formats[style] : kGeneral;
+  };
+  const std::string *common = nullptr;
+  for (std::size_t i = 0; i < sheet.cells.size(); ++i) {
     if (!Inside(sheet.cells[i], area)) continue;
     if (std::holds_alternative<std::monostate>(sheet.cells[i].value)) continue;
-    if (!common) common = sheet.number_formats[i];
-    differ = *common != sheet.number_formats[i];
+    if (!common) common = &code(i);
+    if (*common != code(i)) return "";
   }
-  return differ || !common ? "" : *common;
+  return common ? *common : "";
 }
 
 void WriteCellValues(Worksheet &sheet, const CellArea &area, const std::vector<Value> &values,

@@ -21,9 +21,10 @@ inline constexpr std::size_t kMaxAreaCells = 1'000'000;
 std::vector<Value> ReadCellValues(const Worksheet &sheet, const CellArea &area,
                                   const std::string &operation);
 
-// The number format code the area's value cells share, as far as the workbook keeps formats (a
-// legacy file's); "" when they differ or are not known.
-std::string CommonNumberFormat(const Worksheet &sheet, const CellArea &area);
+// The number format code the area's value cells share ("" for General); "" also when they differ
+// or the workbook keeps no formats for the sheet (one added by a run).
+std::string CommonNumberFormat(const Document &document, const Worksheet &sheet,
+                               const CellArea &area);
 
 // Writes `values` (`columns` to a row) into the area, replacing what its cells held; an empty
 // value leaves an empty cell that can carry a look. Throws AutomationError naming `operation`

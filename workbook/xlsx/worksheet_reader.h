@@ -1,6 +1,7 @@
 // The cells of one worksheet part (xl/worksheets/sheetN.xml).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ struct WorksheetSource {
 
 struct WorksheetCells {
   std::vector<Cell> cells;
+  std::vector<std::uint32_t> styles; // each cell's cell format (its s attribute), parallel
   std::size_t formulas_without_result = 0;
 };
 
