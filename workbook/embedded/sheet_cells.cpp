@@ -41,23 +41,42 @@ bool Inside(const Cell &cell, const CellArea &area) {
          cell.column >= area.first_column && cell.column <= area.last_column;
 }
 
+// The cells of the area's rows: [first, second) of `sheet.cells`.
+std::pair<std::size_t, std::size_t> RowSpan(const Worksheet &sheet, const CellArea &area) {
+  const auto by_row = [](const Cell &c, std::uint32_t row) { return c.row < row; };
+  const auto begin =
+      std::lower_bound(sheet.cells.begin(), sheet.cells.end(), area.first_row, by_row);
+  const auto end = std::lower_bound(begin, sheet.cells.end(), area.last_row + 1, by_row);
+  return {static_cast<std::size_t>(begin - sheet.cells.begin()),
+          static_cast<std::size_t>(end - sheet.cells.begin())};
+}
+
 // Replaces the cells inside the area by `added` (each with its look), keeping the order of rows,
-// then columns, and the looks parallel.
+// then columns, and the looks parallel. Only the area's rows are sorted again, so that filling a
+// sheet block by block from the top costs each block its own cells.
 void ReplaceArea(Worksheet &sheet, const CellArea &area,
                  std::vector<std::pair<Cell, std::uint16_t>> added) {
   sheet.looks.resize(sheet.cells.size(), 0);
-  for (std::size_t i = 0; i < sheet.cells.size(); ++i) {
+  const auto [begin, end] = RowSpan(sheet, area);
+  for (std::size_t i = begin; i < end; ++i) {
     if (!Inside(sheet.cells[i], area)) added.emplace_back(sheet.cells[i], sheet.looks[i]);
   }
   std::stable_sort(added.begin(), added.end(), [](const auto &a, const auto &b) {
     return std::tie(a.first.row, a.first.column) < std::tie(b.first.row, b.first.column);
   });
-  sheet.cells.clear();
-  sheet.looks.clear();
+  std::vector<Cell> cells;
+  std::vector<std::uint16_t> looks;
+  cells.reserve(added.size());
+  looks.reserve(added.size());
   for (auto &[cell, look] : added) {
-    sheet.cells.push_back(std::move(cell));
-    sheet.looks.push_back(look);
+    cells.push_back(std::move(cell));
+    looks.push_back(look);
   }
+  const auto at = static_cast<std::ptrdiff_t>(begin), to = static_cast<std::ptrdiff_t>(end);
+  sheet.cells.erase(sheet.cells.begin() + at, sheet.cells.begin() + to);
+  sheet.cells.insert(sheet.cells.begin() + at, cells.begin(), cells.end());
+  sheet.looks.erase(sheet.looks.begin() + at, sheet.looks.begin() + to);
+  sheet.looks.insert(sheet.looks.begin() + at, looks.begin(), looks.end());
 }
 
 // The index of `look` among the document's looks, added when new.
@@ -107,7 +126,8 @@ std::string CommonNumberFormat(const Document &document, const Worksheet &sheet,
     return style < document.style_formats.size() ? document.style_formats[style] : kGeneral;
   };
   const std::string *common = nullptr;
-  for (std::size_t i = 0; i < sheet.cells.size(); ++i) {
+  const auto [begin, end] = RowSpan(sheet, area);
+  for (std::size_t i = begin; i < end; ++i) {
     if (!Inside(sheet.cells[i], area)) continue;
     if (std::holds_alternative<std::monostate>(sheet.cells[i].value)) continue;
     if (!common) common = &code(i);
@@ -127,8 +147,9 @@ void WriteCellValues(Worksheet &sheet, const CellArea &area, const std::vector<V
   added.reserve(values.size());
   // Each cell keeps its look: only its value changes.
   std::vector<std::uint16_t> looks(values.size(), 0);
-  bool has_looks = sheet.looks.size() == sheet.cells.size();
-  for (std::size_t i = 0; has_looks && i < sheet.cells.size(); ++i) {
+  const bool has_looks = sheet.looks.size() == sheet.cells.size();
+  const auto [begin, end] = RowSpan(sheet, area);
+  for (std::size_t i = begin; has_looks && i < end; ++i) {
     const Cell &cell = sheet.cells[i];
     if (Inside(cell, area)) {
       looks[(cell.row - area.first_row) * columns + cell.column - area.first_column] =
@@ -151,7 +172,8 @@ void ChangeCellLooks(Document &document, Worksheet &sheet, const CellArea &area,
   WriteCellValues(sheet, area, ReadCellValues(sheet, area, operation),
                   area.last_column - area.first_column + 1, operation);
   if (document.cell_looks.empty()) document.cell_looks.push_back(DefaultLook(document));
-  for (std::size_t i = 0; i < sheet.cells.size(); ++i) {
+  const auto [begin, end] = RowSpan(sheet, area);
+  for (std::size_t i = begin; i < end; ++i) {
     if (!Inside(sheet.cells[i], area)) continue;
     CellLook look = document.cell_looks[sheet.looks[i]];
     change(look);
