@@ -209,6 +209,12 @@ def check_unchanged_parts(report, label, plain, with_sheet):
         report.check(set(changed) <= allowed, label, f"changed parts {changed}")
     report.check(SHEET not in openpyxl.load_workbook(plain, read_only=True).sheetnames, label,
                  "no stats sheet without the option")
+    # The styles part grew: the data's own cells keep their formats.
+    before, after = openpyxl.load_workbook(plain), openpyxl.load_workbook(with_sheet)
+    for sheet in before.worksheets:
+        looks = lambda book: [(c.number_format, c.font.name, c.border.left.style)  # noqa: E731
+                              for row in book[sheet.title].iter_rows(max_col=2) for c in row]
+        report.equal(looks(after), looks(before), label, f"looks of the cells of {sheet.title}")
 
 
 # --- LibreOffice --------------------------------------------------------------------------------
