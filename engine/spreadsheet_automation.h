@@ -80,7 +80,8 @@ public:
   // fails with AutomationError naming the member (the defaults).
   // Range.Value2: the cells' values, row by row (dates as serials, an error value as its text).
   virtual std::vector<Value> ReadValues();
-  // Range.NumberFormat: the cells' common format code; "" when they differ.
+  // Range.NumberFormat: the format code the cells share ("General" or "" for General); "" when
+  // they differ.
   virtual std::string NumberFormat();
   // Range.Value2 = `values`: `columns` values to a row, as many rows as the range holds.
   virtual void WriteValues(const std::vector<Value> &values, std::int32_t columns);
