@@ -107,11 +107,6 @@ bool ErrorStreamIsTerminal() {
 #endif
 }
 
-#ifdef _WIN32
-constexpr const char *kStatsSheetNeedsEmbedded =
-    "特征值统计表（--stats-sheet）暂只能由内置引擎写入：请用 --engine embedded 或 auto";
-#endif
-
 // Shows "图表 i / n" on a terminal, overwriting itself.
 class Progress {
 public:
@@ -221,6 +216,7 @@ int RunExcel(trevallo::ExcelBatch &excel, trevallo::app::BatchOptions options) {
     const std::string closing =
         trevallo::RunBatch(options.paths, fields, excel.Factory(), progress.Callback(), &data);
     progress.End();
+    if (options.stats_sheet) trevallo::AddCharacteristicsSheet(*data);
     trevallo::ExcelBatch::SaveAs(*data, output);
     std::cout << closing << std::endl;
     return 0;
@@ -240,12 +236,7 @@ int RunExcel(trevallo::ExcelBatch &excel, trevallo::app::BatchOptions options) {
 int Run(const trevallo::app::BatchOptions &options, const Drawing &render) {
   using trevallo::app::EngineChoice;
 #ifdef _WIN32
-  // The characteristic-values sheet is written by the embedded engine only, so far.
-  if (options.stats_sheet && options.engine == EngineChoice::Excel) {
-    std::cerr << "trevallo-batch：" << kStatsSheetNeedsEmbedded << std::endl;
-    return 2;
-  }
-  if (options.engine != EngineChoice::Embedded && !options.stats_sheet) {
+  if (options.engine != EngineChoice::Embedded) {
     std::optional<trevallo::ExcelBatch> excel;
     try {
       excel.emplace();

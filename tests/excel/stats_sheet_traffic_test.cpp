@@ -16,13 +16,6 @@ using StatsSheetTraffic = ExcelServerTest;
 const std::string kData = "扬压力.xls";
 const std::string kSheet = "特征值统计";
 
-std::vector<std::string> Invoked(const std::vector<RecordedCall> &calls) {
-  std::vector<std::string> invoked;
-  for (const std::string &call : Invocations(calls))
-    invoked.push_back(call);
-  return invoked;
-}
-
 // Reading one worksheet's charted cells: both ranges' values, then the formats of the rows in
 // use (the server's worksheets hold three readings in column B, no dates).
 std::vector<std::string> ReadPoint(int index, const std::string &name) {
@@ -126,12 +119,12 @@ TEST_P(StatsSheetTraffic, AfterTheRunTheSheetIsWrittenCallForCall) {
   std::unique_ptr<Workbook> data;
   ASSERT_EQ(RunBatch(SourcePaths{kTemplatePath, kDataPath}, fields, StartExcel, {}, &data),
             kClosingLine);
-  const size_t run_calls = Invoked(ParseTraffic(server_->Log())).size();
+  const size_t run_calls = Invocations(ParseTraffic(server_->Log())).size();
   AddCharacteristicsSheet(*data);
   data.reset();
 
   const auto all = ParseTraffic(server_->Log());
-  std::vector<std::string> invoked = Invoked(all);
+  const std::vector<std::string> invoked = Invocations(all);
   ExpectSameCalls(
       std::vector<std::string>(invoked.begin() + static_cast<long>(run_calls), invoked.end()),
       ExpectedSheetCalls());
