@@ -48,6 +48,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string> &arguments) {
       options.help = true;
       return options;
     }
+    if (argument == "--stats-sheet") { // a switch: it takes no value
+      options.stats_sheet = true;
+      continue;
+    }
     std::string name = argument, value;
     bool has_value = false;
     if (const auto equals = argument.find('=');
@@ -124,6 +128,8 @@ std::string UsageText() {
          "另存，\n"
          "                       Excel 保持打开；embedded：内置引擎；auto：能创建\n"
          "                       \"Excel.Application\" 时用 Excel，否则用内置引擎（默认）\n"
+         "  --stats-sheet        在图表之后加入工作表“特征值统计”：每个测点逐年及全时段的\n"
+         "                       测次、最大值、最小值及其日期、变幅、平均值、首末测值、缺测数\n"
          "  --help               显示本说明\n"
          "\n"
          "退出码：0 成功；1 读取、绘图或保存失败；2 命令行有误（选项、取值或路径），\n"

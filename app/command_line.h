@@ -22,6 +22,7 @@ struct BatchOptions {
   EngineChoice engine = EngineChoice::Auto;
   ChartRunSettings settings; // the window's defaults unless given
   bool help = false;
+  bool stats_sheet = false; // add the characteristic-values sheet after the charts
 };
 
 // A command line that cannot be run; `what()` says why, in Chinese.

@@ -25,6 +25,7 @@
 #endif
 
 #include "command_line.h"
+#include "engine/characteristic_values_sheet.h"
 #include "path_check.h"
 #include "render_options.h"
 #include "run_notices.h"
@@ -166,6 +167,7 @@ int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &rende
       std::cerr << "绘图未完成，结果没有保存：工作表 " << names << " 没有得到图表工作表\n";
       return 1;
     }
+    if (options.stats_sheet) trevallo::AddCharacteristicsSheet(*data);
 #ifdef TREVALLO_WITH_RENDER
     // Pictures and report are drawn to temporary files first and put in place after the workbook,
     // so that every output is there only after a complete run.
@@ -262,6 +264,7 @@ int RunExcel(trevallo::ExcelBatch &excel, trevallo::app::BatchOptions options,
     const std::string closing = trevallo::RunBatchWith(options.paths, fields, excel.Factory(),
                                                        remarks.Hooks(progress.Callback()), &data);
     progress.End();
+    if (options.stats_sheet) trevallo::AddCharacteristicsSheet(*data);
     trevallo::ExcelBatch::SaveAs(*data, output);
     remarks.TellNotes();
     if (drawing.Requested() && !WriteExcelDrawings(*data, drawing, output)) return 1;

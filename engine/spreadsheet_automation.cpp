@@ -42,4 +42,24 @@ const char *PictureFilterName(PictureFormat format) {
   return "?";
 }
 
+namespace {
+
+[[noreturn]] void NotSupported(const char *member) {
+  throw AutomationError(member, "该电子表格程序不支持此操作，无法写入特征值统计表");
+}
+
+} // namespace
+
+std::vector<Value> Range::ReadValues() { NotSupported("Range.Value2"); }
+std::string Range::NumberFormat() { NotSupported("Range.NumberFormat"); }
+void Range::WriteValues(const std::vector<Value> &, std::int32_t) { NotSupported("Range.Value2"); }
+void Range::SetNumberFormat(const std::string &) { NotSupported("Range.NumberFormat"); }
+void Range::SetThinBorders() { NotSupported("Range.Borders"); }
+void Range::SetColumnWidth(double) { NotSupported("Range.ColumnWidth"); }
+void Sheet::FreezeTopRows(std::int32_t) { NotSupported("Window.FreezePanes"); }
+std::unique_ptr<Sheet> Workbook::AddWorksheetAfterLast(const std::string &) {
+  NotSupported("Worksheets.Add");
+}
+bool Workbook::Date1904() { NotSupported("Workbook.Date1904"); }
+
 } // namespace trevallo

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "base/error.h"
 
@@ -80,6 +81,21 @@ public:
 class Range {
 public:
   virtual ~Range() = default;
+  // ---- For the characteristic-values sheet. An application that has no way to do one of these
+  // fails with AutomationError naming the member (the defaults).
+  // Range.Value2: the cells' values, row by row (dates as serials, an error value as its text).
+  virtual std::vector<Value> ReadValues();
+  // Range.NumberFormat: the format code the cells share ("General" or "" for General); "" when
+  // they differ.
+  virtual std::string NumberFormat();
+  // Range.Value2 = `values`: `columns` values to a row, as many rows as the range holds.
+  virtual void WriteValues(const std::vector<Value> &values, std::int32_t columns);
+  // Range.NumberFormat = code.
+  virtual void SetNumberFormat(const std::string &code);
+  // Range.Borders.LineStyle = xlContinuous: a thin line on every side of every cell.
+  virtual void SetThinBorders();
+  // Range.ColumnWidth = width, in characters of the default font.
+  virtual void SetColumnWidth(double width);
 };
 
 // A sheet of a workbook, looked up by name: the anchor of a copy and the owner of ranges.
@@ -91,6 +107,10 @@ public:
   // The last row of Sheet.UsedRange (its Row plus Rows.Count less one), from 1: 1 for a sheet
   // without any used cell, whose used range is A1.
   virtual std::int32_t LastUsedRow() = 0;
+  // ---- For the characteristic-values sheet (the default fails, as Range's).
+  // The top `rows` rows stay in view when the sheet scrolls (Excel: the sheet activated, then
+  // ActiveWindow.SplitRow = rows and ActiveWindow.FreezePanes = True).
+  virtual void FreezeTopRows(std::int32_t rows);
 };
 
 // The axis properties that the run sets, under their Excel names.
@@ -191,6 +211,12 @@ public:
   // chart sheets selected together, ActiveSheet.ExportAsFixedFormat Type:=xlTypePDF, then the
   // sheet active before selected again alone. Throws AutomationError.
   virtual void ExportChartSheetsAsPdf(const std::string &path) = 0;
+  // ---- For the characteristic-values sheet (the defaults fail, as Range's).
+  // Worksheets.Add After:=Sheets(Sheets.Count), then its Name = name: a new worksheet behind
+  // every sheet.
+  virtual std::unique_ptr<Sheet> AddWorksheetAfterLast(const std::string &name);
+  // Date1904: whether the workbook counts dates from 1904.
+  virtual bool Date1904();
 };
 
 // Application.WorksheetFunction.

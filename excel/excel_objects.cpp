@@ -1,5 +1,7 @@
 #include "excel_objects.h"
 
+#include "com_text.h"
+
 namespace trevallo::com {
 
 namespace {
@@ -225,6 +227,131 @@ std::unique_ptr<Workbook> ExcelApplication::OpenWorkbook(const std::string &path
 
 std::unique_ptr<ApplicationContext> ExcelApplication::Context() {
   return std::make_unique<ExcelContext>(application_);
+}
+
+// ---- The characteristic-values sheet.
+
+namespace {
+
+constexpr std::int32_t xlContinuous = 1;
+constexpr std::int32_t xlThin = 2;
+
+// A value as the run takes it: numbers (dates are serials under Value2), texts, booleans; an
+// error value as the text Excel shows for the commonest ones.
+Value ValueOfVariant(const VARIANT &v) {
+  switch (v.vt) {
+  case VT_R8: return Value(v.dblVal);
+  case VT_I4: return Value(static_cast<double>(v.lVal));
+  case VT_I2: return Value(static_cast<double>(v.iVal));
+  case VT_BSTR: return Value(Utf8FromBstr(v.bstrVal));
+  case VT_BOOL: return Value(v.boolVal != VARIANT_FALSE);
+  case VT_ERROR: return Value("#N/A");
+  default: return Value();
+  }
+}
+
+// A SAFEARRAY of VARIANTs, rows × columns, as Value2 takes a block.
+Variant BlockVariant(const std::vector<Value> &values, std::int32_t columns,
+                     const std::string &operation) {
+  if (columns <= 0 || values.size() % static_cast<std::size_t>(columns) != 0) {
+    throw AutomationError(operation, "写入的数值个数与单元格区域不符");
+  }
+  SAFEARRAYBOUND bounds[2];
+  bounds[0].lLbound = 1;
+  bounds[0].cElements = static_cast<ULONG>(values.size() / static_cast<std::size_t>(columns));
+  bounds[1].lLbound = 1;
+  bounds[1].cElements = static_cast<ULONG>(columns);
+  SAFEARRAY *array = SafeArrayCreate(VT_VARIANT, 2, bounds);
+  if (!array) throw AutomationError(operation, "内存不足");
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    LONG at[2] = {static_cast<LONG>(i / static_cast<std::size_t>(columns)) + 1,
+                  static_cast<LONG>(i % static_cast<std::size_t>(columns)) + 1};
+    Variant cell = Variant::FromValue(values[i]);
+    SafeArrayPutElement(array, at, cell.Get()); // copies
+  }
+  Variant block;
+  block.Get()->vt = VT_ARRAY | VT_VARIANT;
+  block.Get()->parray = array;
+  return block;
+}
+
+} // namespace
+
+std::vector<Value> ExcelRange::ReadValues() {
+  Variant got = object_.Get("Value2");
+  const VARIANT &v = got.Ref();
+  if (v.vt != (VT_ARRAY | VT_VARIANT)) return {ValueOfVariant(v)}; // a single cell
+  SAFEARRAY *array = v.parray;
+  LONG first_row = 0, last_row = -1, first_column = 0, last_column = -1;
+  if (SafeArrayGetDim(array) != 2 || FAILED(SafeArrayGetLBound(array, 1, &first_row)) ||
+      FAILED(SafeArrayGetUBound(array, 1, &last_row)) ||
+      FAILED(SafeArrayGetLBound(array, 2, &first_column)) ||
+      FAILED(SafeArrayGetUBound(array, 2, &last_column))) {
+    throw AutomationError(object_.Operation("Value2"), "Value2 不是二维数组");
+  }
+  std::vector<Value> values;
+  for (LONG row = first_row; row <= last_row; ++row) {
+    for (LONG column = first_column; column <= last_column; ++column) {
+      LONG at[2] = {row, column};
+      Variant cell;
+      SafeArrayGetElement(array, at, cell.Receive());
+      values.push_back(ValueOfVariant(cell.Ref()));
+    }
+  }
+  return values;
+}
+
+std::string ExcelRange::NumberFormat() {
+  Variant got = object_.Get("NumberFormat");
+  return got.Type() == VT_BSTR ? Utf8FromBstr(got.Ref().bstrVal) : ""; // Null: they differ
+}
+
+void ExcelRange::WriteValues(const std::vector<Value> &values, std::int32_t columns) {
+  object_.Put("Value2", BlockVariant(values, columns, object_.Operation("Value2")));
+}
+
+void ExcelRange::SetNumberFormat(const std::string &code) {
+  object_.Put("NumberFormat", Variant::FromText(code));
+}
+
+void ExcelRange::SetThinBorders() {
+  AutomationObject borders = object_.GetObject("Borders", "Borders");
+  borders.Put("LineStyle", Variant::FromInt(xlContinuous));
+  borders.Put("Weight", Variant::FromInt(xlThin));
+}
+
+void ExcelRange::SetColumnWidth(double width) {
+  object_.Put("ColumnWidth", Variant::FromValue(Value(width)));
+}
+
+void ExcelSheet::FreezeTopRows(std::int32_t rows) {
+  object_.Call("Activate", {});
+  AutomationObject window =
+      object_.GetObject("Application", "Application").GetObject("ActiveWindow", "Window");
+  window.Put("SplitColumn", Variant::FromInt(0));
+  window.Put("SplitRow", Variant::FromInt(rows));
+  window.Put("FreezePanes", Variant::FromValue(Value(true)));
+}
+
+std::unique_ptr<Sheet> ExcelWorkbook::AddWorksheetAfterLast(const std::string &name) {
+  AutomationObject sheets = object_.GetObject("Sheets", "Sheets");
+  AutomationObject last =
+      sheets.GetObject("Item", "Sheet", Args(Variant::FromInt(sheets.GetInt("Count"))));
+  AutomationObject worksheets = object_.GetObject("Worksheets", "Worksheets");
+  Variant added =
+      worksheets.Call("Add", {}, Named("After", Variant::FromDispatch(last.dispatch())));
+  if (added.Type() != VT_DISPATCH || !added.Ref().pdispVal) {
+    throw AutomationError(worksheets.Operation("Add"), "没有得到 Worksheet 对象");
+  }
+  AutomationObject sheet(object_.session(), ComPtr<IDispatch>::Share(added.Ref().pdispVal),
+                         "Worksheet");
+  sheet.Put("Name", Variant::FromText(name));
+  return std::make_unique<ExcelSheet>(std::move(sheet));
+}
+
+bool ExcelWorkbook::Date1904() {
+  Variant got = object_.Get("Date1904");
+  return got.Type() == VT_BOOL && got.Ref().boolVal != VARIANT_FALSE;
 }
 
 } // namespace trevallo::com

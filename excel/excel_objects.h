@@ -11,6 +11,13 @@ class ExcelRange final : public Range {
 public:
   explicit ExcelRange(AutomationObject object) : object_(std::move(object)) {}
   const AutomationObject &object() const { return object_; }
+  // ---- For the characteristic-values sheet.
+  std::vector<Value> ReadValues() override;
+  std::string NumberFormat() override;
+  void WriteValues(const std::vector<Value> &values, std::int32_t columns) override;
+  void SetNumberFormat(const std::string &code) override;
+  void SetThinBorders() override;
+  void SetColumnWidth(double width) override;
 
 private:
   AutomationObject object_;
@@ -21,6 +28,7 @@ public:
   explicit ExcelSheet(AutomationObject object) : object_(std::move(object)) {}
   std::unique_ptr<Range> GetRange(const std::string &address) override;
   std::int32_t LastUsedRow() override;
+  void FreezeTopRows(std::int32_t rows) override; // for the characteristic-values sheet
   const AutomationObject &object() const { return object_; }
 
 private:
@@ -86,6 +94,9 @@ public:
   std::unique_ptr<Sheet> SheetByName(const std::string &name) override;
   std::unique_ptr<Chart> ChartAt(std::int32_t index) override;
   void ExportChartSheetsAsPdf(const std::string &path) override;
+  // ---- For the characteristic-values sheet.
+  std::unique_ptr<Sheet> AddWorksheetAfterLast(const std::string &name) override;
+  bool Date1904() override;
   const AutomationObject &object() const { return object_; }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/characteristic_values_sheet.h"
+#include "file_probe.h"
 #include "publisher_links.h"
 
 namespace trevallo::ui {
@@ -132,6 +134,7 @@ void MainWindowCommands::OnStartPlotting() {
   }
   running_ = true;
   stop_ = false;
+  run_adds_stats_sheet_ = stats_sheet_;
   ports_.view.SetRunning(true);
   worker_ = std::thread([this, paths = sources_.paths, settings = std::move(settings)]() mutable {
     RunOutcome outcome = RunOnThisThread(paths, std::move(settings));
@@ -200,6 +203,7 @@ MainWindowCommands::RunOnThisThread(const trevallo::SourcePaths &paths,
     outcome.text =
         trevallo::RunBatchWith(paths, run_fields, engine->Factory(), hooks, &data_workbook);
     if (!data_workbook) throw std::runtime_error("数据文件未打开，没有可显示的结果");
+    if (run_adds_stats_sheet_) trevallo::AddCharacteristicsSheet(*data_workbook);
     outcome.result = engine->Result(*data_workbook);
     outcome.kind = RunOutcome::Kind::Complete;
   } catch (const trevallo::RunStopped &stopped) {

@@ -74,6 +74,11 @@ public:
   // the window's thread.
   std::function<void(const std::string &path)> SavedLogger();
 
+  // Whether a run adds the characteristic-values sheet (stats_sheet_switch.h); read when a run
+  // starts.
+  void SetStatsSheet(bool on) { stats_sheet_ = on; }
+  bool stats_sheet() const { return stats_sheet_; }
+
   const SourceSelection &sources() const { return sources_; }
   // A run is working on its own thread; its outcome reaches the window through WindowThread.
   bool running() const { return running_; }
@@ -91,6 +96,8 @@ private:
   SourceSelection sources_;
   bool running_ = false;
   std::atomic<bool> stop_{false};
+  bool stats_sheet_ = false;
+  bool run_adds_stats_sheet_ = false; // of the run working: set before its thread starts
   std::thread worker_;
   // Tasks posted by the run hold a weak copy: once the commands are gone they do nothing.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -198,5 +198,15 @@ TEST(ParseBatchOptions, EngineByNameInBothFormsAutoByDefault) {
       << "the last one given holds, as for every option";
 }
 
+// A switch: it takes no value, so the option after it is read as an option; listed in the help.
+TEST(ParseBatchOptions, StatsSheetIsASwitch) {
+  EXPECT_FALSE(ParseBatchOptions(kRequired).stats_sheet);
+  const BatchOptions o = ParseBatchOptions(With({"--stats-sheet", "--title", "t"}));
+  EXPECT_TRUE(o.stats_sheet);
+  EXPECT_EQ(o.settings.title_pattern, "t");
+  EXPECT_NE(UsageText().find("--stats-sheet"), std::string::npos);
+  EXPECT_NE(UsageText().find("特征值统计"), std::string::npos);
+}
+
 } // namespace
 } // namespace trevallo::app

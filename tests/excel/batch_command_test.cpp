@@ -176,6 +176,25 @@ TEST_P(BatchCommandOnExcel, DrivesExcelAndSavesThroughIt) {
   ExpectSameCalls(Invocations(ParseTraffic(server.Log())), ExpectedRunAndSave(output, 51));
 }
 
+// With --stats-sheet Excel adds the sheet after the charts (its calls:
+// stats_sheet_traffic_test.cpp) and saves the workbook with it.
+TEST_P(BatchCommandOnExcel, AddsTheStatsSheetBeforeSaving) {
+  TestServer server(ServerMode::OutOfProcess);
+  server.DefineWorkbook(kDataPath, kDataSheets);
+  server.DefineWorkbook(kTemplatePath, kTemplateSheets);
+  Scratch folder;
+  const Outcome o =
+      RunBatchCommand(folder, {"--engine", GetParam(), "--template", kTemplatePath, "--data",
+                               kDataPath, "--output", "C:\\结果\\扬压力图.xlsx", "--stats-sheet"});
+  EXPECT_EQ(o.exit_code, 0u) << o.err;
+  EXPECT_TRUE(Contains(o.err, "使用 Microsoft Excel 绘图")) << o.err;
+  const auto calls = Invocations(ParseTraffic(server.Log()));
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2], "Window.FreezePanes put BOOL:true");
+  EXPECT_TRUE(Contains(calls.back(), "SaveAs")) << calls.back();
+  EXPECT_EQ(server.SheetOrder(kDataPath), "EX1图|EX1|EX2图|EX2|EX3图|EX3|特征值统计");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BatchCommandOnExcel, ::testing::Values("excel", "auto"),
                          [](const auto &info) { return std::string(info.param); });
 

@@ -36,7 +36,7 @@ bool SameCells(const std::vector<workbook::Cell> &a, const std::vector<workbook:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static const std::vector<workbook::CellText> strings{"a", "", "测点"};
-  static const workbook::CellStyles styles{{false, true, false, true}};
+  static const workbook::CellStyles styles{{false, true, false, true}, {}};
   static const std::string part = "xl/worksheets/sheet1.xml";
   // A seed (a whole part) is read in the scan's own pieces; a first byte below 32 picks small ones.
   const std::size_t piece =
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::abort(); // the fast scan took what the general reader refuses
   }
   if (general->formulas_without_result != fast->formulas_without_result ||
-      !SameCells(general->cells, fast->cells)) {
+      !SameCells(general->cells, fast->cells) || general->styles != fast->styles) {
     std::abort();
   }
   return 0;

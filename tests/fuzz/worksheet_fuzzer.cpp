@@ -9,7 +9,7 @@ using namespace trevallo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static const std::vector<workbook::CellText> strings{"a", "", "测点"};
-  static const workbook::CellStyles styles{{false, true, false, true}};
+  static const workbook::CellStyles styles{{false, true, false, true}, {}};
   static const std::string part = "xl/worksheets/sheet1.xml";
   const std::string xml = fuzz::Bytes(data, size);
   // Each date system; the results trusted, or every formula's text kept for computing.

@@ -39,3 +39,6 @@ set_tests_properties(render_end_to_end PROPERTIES SKIP_RETURN_CODE 77)
 # Our drawing side by side with LibreOffice's rendering of the same result.
 trevallo_peer_test(peer_render_libreoffice check_render_libreoffice.py peer)
 set_tests_properties(peer_render_libreoffice PROPERTIES SKIP_RETURN_CODE 77)
+# The characteristic-values sheet (--stats-sheet) against this script's own computation, read by
+# openpyxl always and by LibreOffice when installed (also through a legacy copy of the data).
+trevallo_peer_test(peer_stats_sheet check_stats_sheet.py peer)

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "ui/stats_sheet_switch.h"
 #include "window_fixture.h"
 
 namespace trevallo::ui::testing {
@@ -210,7 +211,9 @@ TEST_F(FormTest, StackingWhereControlsOverlap) {
 
 TEST_F(FormTest, MenusAndTheirItems) {
   const auto menus = window_->menuBar()->actions();
-  ASSERT_EQ(menus.size(), 2);
+  // The form's two, then the stats sheet's switch behind them (stats_sheet_test.cpp).
+  ASSERT_EQ(menus.size(), 3);
+  EXPECT_EQ(menus[2]->menu()->objectName(), kStatsMenuName);
   EXPECT_EQ(menus[0]->text(), "文件");
   EXPECT_EQ(menus[1]->text(), "软件教程");
   const QStringList file_items = {"选择excel模版", "打开数据文件", "开始绘图", "退出"};

@@ -169,7 +169,8 @@ TEST_F(FormTest, MenusOfTheTable) {
   Open();
   HMENU bar = GetMenu(window_->hwnd());
   const auto &menus = MainForm().menus;
-  ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(menus.size()));
+  // The form's menus, then the stats sheet's switch behind them (stats_sheet_test.cpp).
+  ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(menus.size()) + 1);
   for (size_t m = 0; m < menus.size(); ++m) {
     wchar_t caption[64] = {};
     GetMenuStringW(bar, static_cast<UINT>(m), caption, 64, MF_BYPOSITION);

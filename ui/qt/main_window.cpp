@@ -15,6 +15,7 @@
 #include "result_window.h"
 #include "ui/embedded_spreadsheet_engine.h"
 #include "ui/given_or_own.h"
+#include "ui/stats_sheet_switch.h"
 
 namespace trevallo::ui::qt {
 
@@ -75,6 +76,14 @@ void MainWindow::BuildMenus() {
       menu_items_.insert(ToQt(item.name), action);
     }
   }
+  // Beside the form's menus: the switch of the characteristic-values sheet.
+  QMenu *stats_menu = menuBar()->addMenu(ToQt(kStatsMenuCaption));
+  stats_menu->setObjectName(ToQt(kStatsMenuName));
+  QAction *stats_sheet = stats_menu->addAction(ToQt(kStatsSheetItemCaption));
+  stats_sheet->setObjectName(ToQt(kStatsSheetItemName));
+  stats_sheet->setCheckable(true);
+  connect(stats_sheet, &QAction::toggled, this, [this](bool on) { commands_->SetStatsSheet(on); });
+  menu_items_.insert(ToQt(kStatsSheetItemName), stats_sheet);
 }
 
 QAction *MainWindow::MenuItem(const QString &name) const { return menu_items_.value(name); }

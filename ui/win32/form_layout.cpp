@@ -79,6 +79,12 @@ void FormWindow::CreateMenus() {
     AppendMenuW(menu_, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup),
                 Wide(menu.caption).c_str());
   }
+  // Beside the form's menus: the switch of the characteristic-values sheet.
+  HMENU stats = CreatePopupMenu();
+  AppendMenuW(stats, MF_STRING | MF_UNCHECKED, kStatsSheetMenuItemId,
+              Wide(kStatsSheetItemCaption).c_str());
+  AppendMenuW(menu_, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(stats),
+              Wide(kStatsMenuCaption).c_str());
   SetMenu(hwnd_, menu_);
 }
 

@@ -60,6 +60,7 @@ int ControlId(std::string_view name) {
 }
 
 int MenuItemId(std::string_view name) {
+  if (name == kStatsSheetItemName) return kStatsSheetMenuItemId;
   int id = kFirstMenuItemId;
   for (const auto &menu : MainForm().menus) {
     for (const auto &item : menu.items) {
@@ -278,6 +279,12 @@ LRESULT FormWindow::Handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
 void FormWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
   if (!commands_) return;
   const int id = LOWORD(wparam);
+  if (lparam == 0 && HIWORD(wparam) == 0 && id == kStatsSheetMenuItemId) {
+    const bool on = !commands_->stats_sheet();
+    commands_->SetStatsSheet(on);
+    CheckMenuItem(menu_, kStatsSheetMenuItemId, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+    return;
+  }
   if (lparam == 0 && HIWORD(wparam) == 0) {
     int item_id = kFirstMenuItemId;
     for (const auto &menu : form_.menus) {

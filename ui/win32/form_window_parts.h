@@ -4,10 +4,13 @@
 
 #include <windows.h>
 
+#include "ui/stats_sheet_switch.h"
+
 namespace trevallo::ui::win32 {
 
 inline constexpr int kFirstControlId = 100;
 inline constexpr int kFirstMenuItemId = 1000;
+inline constexpr int kStatsSheetMenuItemId = 2000; // beyond the form's items
 inline constexpr const wchar_t *kFrameClass = L"TrevalloFrame";
 inline constexpr const wchar_t *kPictureClass = L"TrevalloPicture";
 

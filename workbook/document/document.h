@@ -26,6 +26,9 @@ struct Worksheet {
   // Number format code of each cell (parallel to `cells`, "" for General); kept only for a
   // workbook read from a legacy file, whose formats are written again from it.
   std::vector<std::string> number_formats;
+  // Of a workbook read from a package: each cell's cell format (an index into
+  // Document::style_formats), parallel to `cells`.
+  std::vector<std::uint32_t> styles;
   // Formula cells whose file holds no result (as openpyxl saves them), as the reader counts
   // them; they are not among `cells` until computed, and the count is 0 once they are.
   std::size_t formulas_without_result = 0;
@@ -180,6 +183,9 @@ struct Document {
   // Of a package saved as Strict Open XML: its parts were read, and are written, as the
   // transitional parts they stand for.
   bool source_strict = false;
+  // Of a package: the number format code of each cell format ("" for General), as worksheets'
+  // `styles` index them.
+  std::vector<std::string> style_formats;
   // The workbook's structure is protected: no sheet may be added, moved or renamed.
   bool structure_locked = false;
   // Of a workbook read from a legacy file: its cell looks, its defined names (each local one with

@@ -6,6 +6,7 @@
 #include "workbook/chart/chart_source.h"
 #include "workbook/embedded/chart_automation.h"
 #include "workbook/embedded/range_statistics.h"
+#include "workbook/embedded/sheet_cells.h"
 #include "workbook/model/cell_reference.h"
 #include "workbook/model/errors.h"
 #include "workbook/model/sheet_name.h"
@@ -47,7 +48,46 @@ public:
   const CellArea &area() const { return area_; }
   std::string Reference() const { return AbsoluteReference(owner_.sheet->name, area_); }
 
+  // ---- For the characteristic-values sheet.
+  std::vector<Value> ReadValues() override {
+    return ReadCellValues(Cells("Range.Value2"), area_, "Range.Value2");
+  }
+  std::string NumberFormat() override {
+    return CommonNumberFormat(*owner_.document, Cells("Range.NumberFormat"), area_);
+  }
+  void WriteValues(const std::vector<Value> &values, std::int32_t columns) override {
+    WriteCellValues(Cells("Range.Value2"), area_, values,
+                    columns > 0 ? static_cast<std::size_t>(columns) : 0, "Range.Value2");
+  }
+  void SetNumberFormat(const std::string &code) override {
+    ChangeCellLooks(
+        *owner_.document, Cells("Range.NumberFormat"), area_,
+        [&](CellLook &look) { look.number_format = code == "General" ? "" : code; },
+        "Range.NumberFormat");
+  }
+  void SetThinBorders() override {
+    ChangeCellLooks(
+        *owner_.document, Cells("Range.Borders"), area_,
+        [](CellLook &look) {
+          for (BorderSide *side :
+               {&look.border.left, &look.border.right, &look.border.top, &look.border.bottom}) {
+            *side = BorderSide{"thin", ""};
+          }
+        },
+        "Range.Borders");
+  }
+  void SetColumnWidth(double width) override {
+    workbook::SetColumnWidth(Cells("Range.ColumnWidth"), area_, width);
+  }
+
 private:
+  Worksheet &Cells(const char *operation) {
+    if (owner_.document->PositionOf(*owner_.sheet) < 0) {
+      throw AutomationError(operation, "该区域所在的工作表已不存在");
+    }
+    return *owner_.sheet->worksheet(); // a range is only made of a worksheet
+  }
+
   SheetHandle owner_;
   CellArea area_;
 };
@@ -115,6 +155,14 @@ public:
     }
     // The cells are sorted by row; an empty sheet's used range is A1.
     return sheet->cells.empty() ? 1 : static_cast<std::int32_t>(sheet->cells.back().row + 1);
+  }
+
+  void FreezeTopRows(std::int32_t rows) override {
+    Worksheet *sheet = handle_.sheet->worksheet();
+    if (!sheet || rows < 0) throw AutomationError("Window.FreezePanes", "无法冻结窗格");
+    FrozenPane pane;
+    pane.rows = pane.top_row = static_cast<std::uint32_t>(rows);
+    sheet->look.pane = pane;
   }
 
 private:
@@ -360,6 +408,24 @@ public:
   void ExportChartSheetsAsPdf(const std::string &) override {
     throw AutomationError("Workbook.ExportAsFixedFormat", "内置引擎不绘制 PDF");
   }
+  // ---- For the characteristic-values sheet.
+  std::unique_ptr<trevallo::Sheet> AddWorksheetAfterLast(const std::string &name) override {
+    if (auto problem = SheetNameProblem(name)) throw AutomationError("Worksheet.Name", *problem);
+    if (document_->NameTaken(name)) {
+      throw AutomationError("Worksheet.Name",
+                            "工作簿中已有名为“" + name + "”的工作表（名称不区分大小写）");
+    }
+    if (document_->structure_locked) {
+      throw AutomationError("Worksheets.Add",
+                            "工作簿 " + FileName() + " 的结构受保护，不能添加工作表");
+    }
+    auto sheet = std::make_shared<SheetEntry>();
+    sheet->name = name;
+    sheet->content = Worksheet{};
+    document_->InsertSheet(document_->sheets.size(), sheet);
+    return std::make_unique<EmbeddedSheet>(SheetHandle{state_, document_, sheet});
+  }
+  bool Date1904() override { return document_->dates == DateSystem::Date1904; }
 
   const std::shared_ptr<Document> &document() const { return document_; }
 

@@ -150,6 +150,7 @@ private:
   std::size_t text_depth_ = 0; // the depth of the element whose text is gathered
   bool in_is_ = false, in_run_ = false, run_text_seen_ = false;
   std::vector<Cell> cells_;
+  std::vector<std::uint32_t> styles_; // each cell's s attribute, parallel to cells_
   std::uint32_t row_ = 0, next_row_ = 0, next_column_ = 0;
   std::uint32_t cell_row_ = 0, cell_column_ = 0;
   CellType cell_type_ = CellType::Number;
@@ -200,8 +201,10 @@ WorksheetCells FastScan::Scan() {
   }
   if (depth_ != 0 || !root_seen_) throw GiveUp{};
   if (cells_.capacity() > cells_.size() + cells_.size() / 8) cells_.shrink_to_fit();
+  if (styles_.capacity() > styles_.size() + styles_.size() / 8) styles_.shrink_to_fit();
   WorksheetCells read;
   read.cells = std::move(cells_);
+  read.styles = std::move(styles_);
   return read;
 }
 
@@ -438,6 +441,7 @@ void FastScan::ReserveFromDimension() {
   constexpr std::size_t kSmallestCell = sizeof "<c><v>0</v></c>" - 1;
   cells_.reserve(
       static_cast<std::size_t>(std::min<std::uint64_t>(cells, size_hint_ / kSmallestCell)));
+  styles_.reserve(cells_.capacity());
 }
 
 void FastScan::StartRow() {
@@ -515,6 +519,7 @@ void FastScan::EndCell() {
   }
   }
   cells_.push_back(std::move(cell));
+  styles_.push_back(cell_style_);
 }
 
 } // namespace

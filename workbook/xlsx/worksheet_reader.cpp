@@ -141,6 +141,7 @@ private:
   const WorksheetSource &source_;
   std::size_t part_size_;
   std::vector<Cell> cells_;
+  std::vector<std::uint32_t> styles_; // parallel to cells_
   std::size_t formulas_without_result_ = 0;
   std::vector<std::string> formula_texts_;
   std::vector<StaleFormula> stale_formulas_;
@@ -233,8 +234,9 @@ WorksheetCells SheetDataReader::Read() {
     }
   }
   if (cells_.capacity() > cells_.size() + cells_.size() / 8) cells_.shrink_to_fit();
-  return WorksheetCells{std::move(cells_), formulas_without_result_, std::move(formula_texts_),
-                        std::move(stale_formulas_)};
+  if (styles_.capacity() > styles_.size() + styles_.size() / 8) styles_.shrink_to_fit();
+  return WorksheetCells{std::move(cells_), std::move(styles_), formulas_without_result_,
+                        std::move(formula_texts_), std::move(stale_formulas_)};
 }
 
 // <dimension ref="A1:B8000"/> comes before the cells: room for them is made once rather than
@@ -257,6 +259,7 @@ void SheetDataReader::ReserveFromDimension() {
   constexpr std::size_t kSmallestCell = sizeof "<c><v>0</v></c>" - 1;
   cells_.reserve(
       static_cast<std::size_t>(std::min<std::uint64_t>(cells, part_size_ / kSmallestCell)));
+  styles_.reserve(cells_.capacity());
 }
 
 void SheetDataReader::StartRow() {
@@ -364,6 +367,7 @@ void SheetDataReader::EndCell() {
   }
   }
   cells_.push_back(std::move(cell));
+  styles_.push_back(cell_.style);
 }
 
 // The <f> attributes that say how its text applies.

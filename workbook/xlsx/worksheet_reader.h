@@ -1,6 +1,7 @@
 // The cells of one worksheet part (xl/worksheets/sheetN.xml).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ struct WorksheetSource {
 
 struct WorksheetCells {
   std::vector<Cell> cells;
+  std::vector<std::uint32_t> styles; // each cell's cell format (its s attribute), parallel
   std::size_t formulas_without_result = 0;
   // The formula cells whose results are not trusted: every one when `recalculate`, else those
   // without a result; a shared formula's cells point at the text of its first cell.

@@ -469,4 +469,52 @@ std::string WorksheetXml(const Worksheet &sheet, const std::vector<CellLook> &lo
   return out;
 }
 
+namespace {
+
+void AppendInlineCell(std::string &out, const Cell &cell, unsigned style) {
+  const CellText *text = std::get_if<CellText>(&cell.value);
+  if (!text) {
+    static SharedStringTable unused; // only texts go to the table, and they are written here
+    AppendCell(out, cell, style, nullptr, unused);
+    return;
+  }
+  out += "<c r=\"" + CellName(cell.row, cell.column) + "\"";
+  if (style) out += " s=\"" + std::to_string(style) + "\"";
+  out += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+  AppendEscaped(out, text->str());
+  out += "</t></is></c>";
+}
+
+} // namespace
+
+std::string AddedWorksheetXml(const Worksheet &sheet, const std::vector<CellLook> &looks,
+                              StylesAppender &styles) {
+  std::string out = kXmlDeclaration;
+  out += "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  AppendSheetView(out, sheet.look);
+  if (!sheet.look.columns.empty()) {
+    out += "<cols>";
+    for (const ColumnLook &column : sheet.look.columns) {
+      out += "<col min=\"" + std::to_string(column.first + 1) + "\" max=\"" +
+             std::to_string(column.last + 1) + "\" width=\"";
+      AppendNumber(out, column.width);
+      out += "\" customWidth=\"1\"/>";
+    }
+    out += "</cols>";
+  }
+  out += "<sheetData>";
+  const bool has_looks = sheet.looks.size() == sheet.cells.size();
+  for (std::size_t i = 0; i < sheet.cells.size();) {
+    const std::uint32_t row = sheet.cells[i].row;
+    out += "<row r=\"" + std::to_string(row + 1) + "\">";
+    for (; i < sheet.cells.size() && sheet.cells[i].row == row; ++i) {
+      const std::size_t look = has_looks ? sheet.looks[i] : looks.size();
+      AppendInlineCell(out, sheet.cells[i], look < looks.size() ? styles.StyleFor(looks[look]) : 0);
+    }
+    out += "</row>";
+  }
+  out += "</sheetData></worksheet>";
+  return out;
+}
+
 } // namespace trevallo::workbook

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "workbook/document/document.h"
+#include "workbook/xlsx/styles_appender.h"
 #include "workbook/xlsx/styles_writer.h"
 
 namespace trevallo::workbook {
@@ -40,5 +41,12 @@ struct WorksheetLinks {
 std::string WorksheetXml(const Worksheet &sheet, const std::vector<CellLook> &looks,
                          SharedStringTable &strings, NumberFormatStyles &styles,
                          const WorksheetLinks &links = {});
+
+// A worksheet added to a package being edited: its texts inline, so that the package's shared
+// strings stay as they are; each cell's look (`sheet.looks` index `looks`) appended to the
+// package's styles; its frozen pane and column widths. Formulas, comments and the rest of a look
+// are not written: an added sheet holds values only.
+std::string AddedWorksheetXml(const Worksheet &sheet, const std::vector<CellLook> &looks,
+                              StylesAppender &styles);
 
 } // namespace trevallo::workbook

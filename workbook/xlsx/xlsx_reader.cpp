@@ -143,6 +143,7 @@ Document PackageReader::Read() {
     if (zip_.Has(styles->target_part)) {
       std::string xml = ReadPart(styles->target_part);
       styles_ = ParseCellStyles(xml, path_, styles->target_part);
+      document.style_formats = styles_.format_codes;
     }
   }
 
@@ -214,6 +215,7 @@ Worksheet PackageReader::ReadWorksheet(const std::string &part) {
   }
   Worksheet sheet;
   sheet.cells = std::move(read.cells);
+  sheet.styles = std::move(read.styles);
   sheet.formulas_without_result = read.formulas_without_result;
   sheet.formula_texts = std::move(read.formula_texts);
   sheet.stale_formulas = std::move(read.stale_formulas);
@@ -226,9 +228,13 @@ Worksheet PackageReader::ReadWorksheet(const std::string &part) {
   // order would.
   if (!InCellOrder(sheet.cells)) {
     std::vector<Cell> kept;
-    for (std::size_t i : KeptCellOrder(sheet.cells))
+    std::vector<std::uint32_t> kept_styles;
+    for (std::size_t i : KeptCellOrder(sheet.cells)) {
       kept.push_back(std::move(sheet.cells[i]));
+      kept_styles.push_back(sheet.styles[i]);
+    }
     sheet.cells = std::move(kept);
+    sheet.styles = std::move(kept_styles);
   }
   return sheet;
 }

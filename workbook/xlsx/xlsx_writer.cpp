@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -18,6 +19,7 @@
 #include "workbook/xlsx/app_properties_writer.h"
 #include "workbook/xlsx/chart_sheet_writer.h"
 #include "workbook/xlsx/comments_writer.h"
+#include "workbook/xlsx/styles_appender.h"
 #include "workbook/xlsx/workbook_part_writer.h"
 #include "workbook/xlsx/worksheet_results.h"
 #include "workbook/xlsx/worksheet_writer.h"
@@ -61,6 +63,64 @@ std::string AddChartSheet(const ChartSheet &chart, const std::string &workbook_p
     if (!part.content_type.empty()) types.SetOverride(part.name, part.content_type);
     package.Put(part.name, std::move(part.data));
   }
+  return rel.id;
+}
+
+// The package's styles, with what the worksheets added to it use: made on the first one, written
+// back once every sheet is placed.
+class AddedSheetStyles {
+public:
+  AddedSheetStyles(const Document &document,
+                   const std::function<std::string(const std::string &)> &read,
+                   const ZipReader &source, std::vector<Relationship> &workbook_rels,
+                   RelationshipIds &ids, PartNames &names, ContentTypes &types)
+      : document_(document), read_(read), source_(source), workbook_rels_(workbook_rels), ids_(ids),
+        names_(names), types_(types) {}
+
+  StylesAppender &Styles() {
+    if (styles_) return *styles_;
+    const Relationship *rel = FindRelationship(workbook_rels_, kRelStyles);
+    if (rel && !rel->external && source_.Has(rel->target_part)) {
+      part_ = rel->target_part;
+      styles_.emplace(read_(part_), document_.path, part_);
+    } else {
+      part_ = names_.Allocate("xl/styles.xml");
+      workbook_rels_.push_back(Relationship{
+          ids_.Take(), kRelStyles, RelativeTarget(document_.workbook_part, part_), "", false});
+      types_.SetOverride(part_, kTypeStyles);
+      styles_.emplace("", document_.path, part_);
+    }
+    return *styles_;
+  }
+  void Write(PackageWriter &package) {
+    if (styles_) package.Put(part_, styles_->ToXml());
+  }
+
+private:
+  const Document &document_;
+  const std::function<std::string(const std::string &)> &read_;
+  const ZipReader &source_;
+  std::vector<Relationship> &workbook_rels_;
+  RelationshipIds &ids_;
+  PartNames &names_;
+  ContentTypes &types_;
+  std::optional<StylesAppender> styles_;
+  std::string part_;
+};
+
+// Adds the part of a new worksheet, with its workbook relationship and content type.
+std::string AddWorksheet(const Worksheet &sheet, const std::vector<CellLook> &looks,
+                         const std::string &workbook_part, PartNames &names,
+                         std::vector<Relationship> &workbook_rels, RelationshipIds &ids,
+                         ContentTypes &types, AddedSheetStyles &styles, PackageWriter &package) {
+  const std::string part = names.Allocate("xl/worksheets/sheet1.xml");
+  Relationship rel;
+  rel.id = ids.Take();
+  rel.type = kRelWorksheet;
+  rel.target = RelativeTarget(workbook_part, part);
+  workbook_rels.push_back(rel);
+  types.SetOverride(part, kTypeWorksheet);
+  package.Put(part, AddedWorksheetXml(sheet, looks, styles.Styles()));
   return rel.id;
 }
 
@@ -118,7 +178,7 @@ void WriteEditedPackage(const Document &document, const std::string &path) {
   } catch (const FileFormatError &e) {
     throw SaveError(path, "无法再次读取源文件：" + e.problem());
   }
-  auto read = [&](const std::string &name) {
+  const std::function<std::string(const std::string &)> read = [&](const std::string &name) {
     try {
       std::string xml = source->Read(name);
       return document.source_strict ? TransitionalPart(xml, document.path, name) : xml;
@@ -171,6 +231,7 @@ void WriteEditedPackage(const Document &document, const std::string &path) {
   }
 
   RelationshipIds ids(workbook_rels);
+  AddedSheetStyles added_styles(document, read, *source, workbook_rels, ids, names, types);
   std::vector<SheetPlacement> order;
   for (const auto &sheet : document.sheets) {
     SheetPlacement place;
@@ -178,14 +239,19 @@ void WriteEditedPackage(const Document &document, const std::string &path) {
     if (!sheet->source_rel_id.empty()) {
       place.existing = true;
       place.rel_id = sheet->source_rel_id;
+    } else if (const Worksheet *worksheet = sheet->worksheet()) {
+      place.rel_id = AddWorksheet(*worksheet, document.cell_looks, document.workbook_part, names,
+                                  workbook_rels, ids, types, added_styles, package);
     } else {
-      // Only a chart sheet of our own is new in a package (copies of unreadable ones are refused).
+      // Else only a chart sheet of our own is new in a package (copies of unreadable ones are
+      // refused).
       if (!sheet->chart_sheet()) throw SaveError(path, "图表工作表“" + sheet->name + "”无法写入");
       place.rel_id = AddChartSheet(*sheet->chart_sheet(), document.workbook_part, names,
                                    workbook_rels, ids, types, package);
     }
     order.push_back(std::move(place));
   }
+  added_styles.Write(package);
   package.Put(document.workbook_part,
               EditedWorkbookXml(read(document.workbook_part), order, document.path));
   PutComputedResults(document, workbook_rels, *source, read, package);

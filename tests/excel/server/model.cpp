@@ -84,6 +84,55 @@ Member Method(const wchar_t *name, DISPID id, std::vector<std::wstring> params =
 
 class WorksheetNode;
 class ChartNode;
+Node *ApplicationNodeOf(World &world);
+
+// A range's rows and columns from its address ("A2:A8000", "B7"); 0 rows for another form.
+struct Extent {
+  int first_row = 0, rows = 0, first_column = 0, columns = 0;
+};
+
+Extent ExtentOf(const std::string &address) {
+  Extent extent;
+  int row[2] = {0, 0}, column[2] = {0, 0}, corner = 0;
+  for (char c : address) {
+    if (c == ':') {
+      if (++corner > 1) return {};
+    } else if (c >= 'A' && c <= 'Z') {
+      column[corner] = column[corner] * 26 + (c - 'A' + 1);
+    } else if (c >= '0' && c <= '9') {
+      row[corner] = row[corner] * 10 + (c - '0');
+    } else if (c != '$') {
+      return {};
+    }
+  }
+  if (corner == 0) row[1] = row[0], column[1] = column[0];
+  if (!row[0] || !row[1] || !column[0] || !column[1]) return {};
+  extent = {row[0], row[1] - row[0] + 1, column[0], column[1] - column[0] + 1};
+  return extent.rows > 0 && extent.columns > 0 ? extent : Extent{};
+}
+
+// Range.Borders: the one setting the run makes of all its borders at once.
+class BordersNode : public Node {
+public:
+  BordersNode(World &world, std::string of) : Node(world, "Borders"), of_(std::move(of)) {}
+  std::string Describe() const override { return "Borders(" + of_ + ")"; }
+
+protected:
+  // The members added for the characteristic-values sheet carry the server's own DISPIDs: the
+  // client looks every member up by name.
+  const std::vector<Member> &Members() const override {
+    static const std::vector<Member> members{GetPut(L"LineStyle", 0x077), GetPut(L"Weight", 0x078)};
+    return members;
+  }
+  HRESULT Handle(const Member &, WORD flags, const Call &call) override {
+    int value = 0;
+    if (!(flags & DISPATCH_PROPERTYPUT)) return call.ReturnInt(0);
+    return IntArg(call.PutValue(), value) ? S_OK : DISP_E_TYPEMISMATCH;
+  }
+
+private:
+  std::string of_;
+};
 
 class RangeNode : public Node {
 public:
@@ -97,18 +146,17 @@ public:
 
 protected:
   const std::vector<Member> &Members() const override {
-    static const std::vector<Member> members{Get(L"Address", 0x0ec), Get(L"Row", 0x101),
-                                             Get(L"Rows", 0x102), Get(L"Count", 0x076)};
+    static const std::vector<Member> members{Get(L"Address", 0x0ec),
+                                             Get(L"Row", 0x101),
+                                             Get(L"Rows", 0x102),
+                                             Get(L"Count", 0x076),
+                                             GetPut(L"Value2", 0x56c),
+                                             GetPut(L"NumberFormat", 0x0c1),
+                                             Get(L"Borders", 0x1b3, {L"Index"}),
+                                             GetPut(L"ColumnWidth", 0x0f2)};
     return members;
   }
-  HRESULT Handle(const Member &member, WORD, const Call &call) override {
-    switch (member.id) {
-    case 0x101: return call.ReturnInt(row);
-    case 0x102: return call.ReturnObject(world().Make<RangeNode>(sheet, address, row, row_count));
-    case 0x076: return call.ReturnInt(row_count);
-    default: return call.ReturnText(address);
-    }
-  }
+  HRESULT Handle(const Member &member, WORD flags, const Call &call) override;
 };
 
 void Activate(SheetNode *sheet);
@@ -128,8 +176,9 @@ public:
 protected:
   const std::vector<Member> &Members() const override {
     static const std::vector<Member> members{
-        GetPut(L"Name", 0x06e), Get(L"Range", 0x0c5, {L"Cell1", L"Cell2"}),
-        Get(L"UsedRange", 0x19c), Method(L"Select", 0x0eb, {L"Replace"})};
+        GetPut(L"Name", 0x06e),     Get(L"Range", 0x0c5, {L"Cell1", L"Cell2"}),
+        Get(L"UsedRange", 0x19c),   Method(L"Select", 0x0eb, {L"Replace"}),
+        Method(L"Activate", 0x130), Get(L"Application", 0x094)};
     return members;
   }
   HRESULT Handle(const Member &member, WORD flags, const Call &call) override {
@@ -143,6 +192,11 @@ protected:
       return call.ReturnObject(
           world().Make<RangeNode>(this, "A1:B" + std::to_string(rows), 1, rows));
     }
+    if (member.id == 0x130) {
+      workbook->active_sheet = this;
+      return S_OK;
+    }
+    if (member.id == 0x094) return call.ReturnObject(ApplicationNodeOf(world()));
     if (member.id == 0x06e) {
       if (flags & DISPATCH_PROPERTYPUT)
         return TextArg(call.PutValue(), name) ? S_OK : DISP_E_TYPEMISMATCH;
@@ -153,6 +207,60 @@ protected:
     return call.ReturnObject(world().Make<RangeNode>(this, address));
   }
 };
+
+HRESULT RangeNode::Handle(const Member &member, WORD flags, const Call &call) {
+  const bool put = flags & DISPATCH_PROPERTYPUT;
+  switch (member.id) {
+  case 0x56c: {
+    const Extent extent = ExtentOf(address);
+    if (!extent.rows) return call.Fail("Range 类的 Value2 属性无效");
+    if (put) {
+      const VARIANT *v = call.PutValue();
+      return v->vt == (VT_ARRAY | VT_VARIANT) || v->vt == VT_EMPTY ? S_OK : DISP_E_TYPEMISMATCH;
+    }
+    // Column B of a worksheet holds its defined values from row 2; every other cell is empty.
+    const auto *worksheet = dynamic_cast<WorksheetNode *>(sheet);
+    SAFEARRAYBOUND bounds[2] = {{static_cast<ULONG>(extent.rows), 1},
+                                {static_cast<ULONG>(extent.columns), 1}};
+    SAFEARRAY *array = SafeArrayCreate(VT_VARIANT, 2, bounds);
+    for (int r = 0; worksheet && r < extent.rows; ++r) {
+      for (int c = 0; c < extent.columns; ++c) {
+        const int row = extent.first_row + r, column = extent.first_column + c;
+        const size_t index = static_cast<size_t>(row - 2);
+        if (column != 2 || row < 2 || index >= worksheet->values.size()) continue;
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = VT_R8;
+        value.dblVal = worksheet->values[index];
+        LONG at[2] = {r + 1, c + 1};
+        SafeArrayPutElement(array, at, &value);
+      }
+    }
+    if (!call.result()) {
+      SafeArrayDestroy(array);
+      return S_OK;
+    }
+    call.result()->vt = VT_ARRAY | VT_VARIANT;
+    call.result()->parray = array;
+    return S_OK;
+  }
+  case 0x0c1: {
+    std::string code;
+    if (put) return TextArg(call.PutValue(), code) ? S_OK : DISP_E_TYPEMISMATCH;
+    return call.ReturnText("General");
+  }
+  case 0x1b3: return call.ReturnObject(world().Make<BordersNode>(Describe()));
+  case 0x0f2: {
+    if (!put) return call.ReturnDouble(8.43);
+    const VARIANT *v = call.PutValue();
+    return v->vt == VT_R8 ? S_OK : DISP_E_TYPEMISMATCH;
+  }
+  case 0x101: return call.ReturnInt(row);
+  case 0x102: return call.ReturnObject(world().Make<RangeNode>(sheet, address, row, row_count));
+  case 0x076: return call.ReturnInt(row_count);
+  }
+  return call.ReturnText(address);
+}
 
 class SeriesNode : public Node {
 public:
@@ -395,10 +503,15 @@ public:
   WorkbookNode *workbook;
   std::string filter;
 
+private:
+  HRESULT Add(const Call &call);
+
 protected:
   const std::vector<Member> &Members() const override {
-    static const std::vector<Member> members{Get(L"Count", 0x076), Get(L"Item", 0x0aa, {L"Index"}),
-                                             Method(L"Select", 0x0eb, {L"Replace"})};
+    static const std::vector<Member> members{
+        Get(L"Count", 0x076), Get(L"Item", 0x0aa, {L"Index"}),
+        Method(L"Select", 0x0eb, {L"Replace"}),
+        Method(L"Add", 0x0b5, {L"Before", L"After", L"Count", L"Type"})};
     return members;
   }
   HRESULT Handle(const Member &member, WORD, const Call &call) override {
@@ -411,6 +524,7 @@ protected:
       world().selection = Describe();
       return S_OK;
     }
+    if (member.id == 0x0b5) return Add(call);
     const VARIANT *index = call.Arg(0);
     if (index && index->vt == VT_BSTR) {
       for (SheetNode *sheet : sheets) {
@@ -424,6 +538,22 @@ protected:
     return call.ReturnObject(sheets[position - 1]);
   }
 };
+
+// Worksheets.Add After:=sheet, the one form the run uses: a new worksheet right behind it, named
+// as the application names a new one.
+HRESULT SheetsNode::Add(const Call &call) {
+  auto *after = dynamic_cast<SheetNode *>(NodeArg(call.Arg(1)));
+  if (call.Arg(0) || call.Arg(2) || call.Arg(3) || !after || after->workbook != workbook) {
+    return DISP_E_TYPEMISMATCH;
+  }
+  const auto at = std::find(workbook->sheets.begin(), workbook->sheets.end(), after);
+  workbook->AddWorksheet("Sheet" + std::to_string(workbook->sheets.size() + 1));
+  SheetNode *added = workbook->sheets.back();
+  workbook->sheets.pop_back();
+  workbook->sheets.insert(at + 1, added);
+  workbook->active_sheet = added;
+  return call.ReturnObject(added);
+}
 
 double AxisNode::LogBase() const { return type == 2 ? chart->log_base : 0; }
 
@@ -480,6 +610,7 @@ const std::vector<Member> &WorkbookNode::Members() const {
       Get(L"Worksheets", 0x1ee),
       Get(L"Charts", 0x079),
       Get(L"ActiveSheet", 0x133),
+      Get(L"Date1904", 0x193),
       Method(L"SaveAs", 0x785,
              {L"Filename", L"FileFormat", L"Password", L"WriteResPassword", L"ReadOnlyRecommended",
               L"CreateBackup", L"AccessMode", L"ConflictResolution", L"AddToMru", L"TextCodepage",
@@ -503,6 +634,7 @@ HRESULT WorkbookNode::Handle(const Member &member, WORD, const Call &call) {
   case 0x1ee: return call.ReturnObject(worksheets);
   case 0x079: return call.ReturnObject(charts);
   case 0x133: return call.ReturnObject(active_sheet);
+  case 0x193: return call.ReturnBool(false);
   }
   return DISP_E_MEMBERNOTFOUND;
 }
@@ -575,24 +707,44 @@ protected:
   }
 };
 
+// Application.ActiveWindow: the panes the run freezes.
+class WindowNode : public Node {
+public:
+  explicit WindowNode(World &world) : Node(world, "Window") {}
+  std::string Describe() const override { return "Window"; }
+
+protected:
+  const std::vector<Member> &Members() const override {
+    static const std::vector<Member> members{
+        GetPut(L"SplitColumn", 0x25a), GetPut(L"SplitRow", 0x25b), GetPut(L"FreezePanes", 0x25f)};
+    return members;
+  }
+  HRESULT Handle(const Member &, WORD flags, const Call &call) override {
+    if (!(flags & DISPATCH_PROPERTYPUT)) return call.ReturnInt(0);
+    int value = 0;
+    return IntArg(call.PutValue(), value) ? S_OK : DISP_E_TYPEMISMATCH;
+  }
+};
+
 } // namespace
 
 class ApplicationNode : public Node {
 public:
   explicit ApplicationNode(World &world)
       : Node(world, "Application"), workbooks(world.Make<WorkbooksNode>()),
-        functions(world.Make<WorksheetFunctionNode>()) {}
+        functions(world.Make<WorksheetFunctionNode>()), window(world.Make<WindowNode>()) {}
   std::string Describe() const override { return "Application"; }
   WorkbooksNode *workbooks;
   WorksheetFunctionNode *functions;
+  WindowNode *window;
 
 protected:
   const std::vector<Member> &Members() const override {
     static const std::vector<Member> members{
-        GetPut(L"Visible", 0x22e),       GetPut(L"DisplayAlerts", 0x157),
-        Get(L"Workbooks", 0x23c),        Get(L"ActiveWorkbook", 0x134),
-        Get(L"ActiveChart", 0x0b7),      Get(L"Application", 0x094),
-        Get(L"WorksheetFunction", 0x5a0)};
+        GetPut(L"Visible", 0x22e),        GetPut(L"DisplayAlerts", 0x157),
+        Get(L"Workbooks", 0x23c),         Get(L"ActiveWorkbook", 0x134),
+        Get(L"ActiveChart", 0x0b7),       Get(L"Application", 0x094),
+        Get(L"WorksheetFunction", 0x5a0), Get(L"ActiveWindow", 0x2f7)};
     return members;
   }
   HRESULT Handle(const Member &member, WORD flags, const Call &call) override {
@@ -615,10 +767,15 @@ protected:
     }
     case 0x094: return call.ReturnObject(this);
     case 0x5a0: return call.ReturnObject(functions);
+    case 0x2f7: return call.ReturnObject(window);
     }
     return DISP_E_MEMBERNOTFOUND;
   }
 };
+
+namespace {
+Node *ApplicationNodeOf(World &world) { return world.application(); }
+} // namespace
 
 // ---- Node ----
 
@@ -874,6 +1031,27 @@ std::string DescribeVariant(const VARIANT &v) {
     if (!v.pdispVal) return "DISPATCH:null";
     Node *node = NodeArg(&v);
     return "DISPATCH:" + (node ? node->Describe() : std::string("foreign"));
+  }
+  case VT_ARRAY | VT_VARIANT: {
+    // A block written through Value2: its size and every value, row by row.
+    SAFEARRAY *array = v.parray;
+    LONG rows = 0, columns = 0;
+    if (!array || SafeArrayGetDim(array) != 2 || FAILED(SafeArrayGetUBound(array, 1, &rows)) ||
+        FAILED(SafeArrayGetUBound(array, 2, &columns))) {
+      return "ARRAY:?";
+    }
+    std::string text = "ARRAY:" + std::to_string(rows) + "x" + std::to_string(columns);
+    for (LONG r = 1; r <= rows; ++r) {
+      for (LONG c = 1; c <= columns; ++c) {
+        LONG at[2] = {r, c};
+        VARIANT cell;
+        VariantInit(&cell);
+        SafeArrayGetElement(array, at, &cell);
+        text += (c == 1 ? " | " : ", ") + DescribeVariant(cell);
+        VariantClear(&cell);
+      }
+    }
+    return text;
   }
   default: return "VT" + std::to_string(v.vt);
   }

@@ -27,7 +27,7 @@ const std::string kPart = "xl/worksheets/sheet1.xml";
 
 struct Sources {
   std::vector<CellText> shared{CellText("共享"), CellText(""), CellText("测点")};
-  CellStyles styles{{false, true, false, true}};
+  CellStyles styles{{false, true, false, true}, {"", "yyyy-mm-dd", "", "m/d"}};
   WorksheetSource Of(const std::string &path, const std::string &part) const {
     return WorksheetSource{shared, styles, DateSystem::Date1900, path, part};
   }
@@ -85,6 +85,7 @@ bool ScanAgrees(const std::string &xml, const WorksheetSource &source) {
     if (!general) continue;
     EXPECT_EQ(fast->formulas_without_result, general->formulas_without_result);
     EXPECT_EQ(fast->cells.size(), general->cells.size());
+    EXPECT_EQ(fast->styles, general->styles) << "the cells' formats differ";
     for (std::size_t i = 0; i < std::min(fast->cells.size(), general->cells.size()); ++i) {
       if (!SameCell(fast->cells[i], general->cells[i])) {
         ADD_FAILURE() << "cell " << i << " differs";
