@@ -54,12 +54,26 @@ xml_node Paragraph(xml_node parent, const Look &look) {
   return p;
 }
 
+// XML 1.0 holds no control character but tab and line ends: a text given from the command line
+// may have one, which is dropped rather than made into a document no reader opens.
+std::string Printable(const std::string &text) {
+  std::string kept;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 || c == '\t')
+      kept += c;
+    else if (c == '\n' || c == '\r')
+      kept += ' ';
+  }
+  return kept;
+}
+
 xml_node Run(xml_node p, const std::string &text, bool bold = false) {
   xml_node r = Child(p, "w:r");
   if (bold) Child(Child(r, "w:rPr"), "w:b");
   xml_node t = Child(r, "w:t");
   Set(t, "xml:space", "preserve");
-  t.text().set(text.c_str());
+  t.text().set(Printable(text).c_str());
   return r;
 }
 

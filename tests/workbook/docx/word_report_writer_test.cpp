@@ -208,6 +208,15 @@ TEST_F(WordReportWriterTest, EveryPartHasAContentType) {
                         "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml']"));
 }
 
+TEST(WordReportWriter, ControlCharactersAreLeftOutOfTheText) {
+  WordReport report = SmallReport();
+  report.cover.facts[0].second = "青山\x01水库\n主坝";
+  std::map<std::string, std::string> parts = PartsOf(report);
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string(parts["word/document.xml"].c_str()));
+  EXPECT_TRUE(document.select_node("//w:t[text()='青山水库 主坝']"));
+}
+
 class WordReportFileTest : public testing::Test {
 protected:
   void SetUp() override {
