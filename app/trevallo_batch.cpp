@@ -172,10 +172,15 @@ int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &rende
     trevallo::app::StagedOutputs outputs;
     if (render.Requested()) outputs = trevallo::app::StageChartOutputs(result, render, staged);
     result.SaveAs(options.output);
-    staged.Commit();
+    // The run's result is kept when only its report or pictures could not be put in place: the
+    // run was long.
+    try {
+      staged.Commit();
+    } catch (const trevallo::render::OutputError &e) {
+      outputs.report_failure = e.what();
+    }
     for (const std::string &warning : outputs.warnings)
       std::cerr << warning << "\n";
-    // The run's result is kept when only its report could not be written: the run was long.
     if (!outputs.report_failure.empty()) {
       std::cerr << outputs.report_failure << "\n结果工作簿已保存：" << options.output << std::endl;
       return 1;

@@ -194,17 +194,27 @@ def check_samples(report, cli, work):
 
 
 def check_unwritable_report(report, cli, work):
-    """A report in a folder that is not there: named, and the result workbook still written."""
+    """A report that cannot be written (a folder that is not there; a folder of its name), Word
+    or PDF alike: named, and the result workbook still written."""
     data = os.path.join(work, "data.xlsx")
-    missing = os.path.join(work, "no-such-folder", "r.docx")
-    output = os.path.join(work, "kept.xlsx")
-    result = ps.run_cli(cli, TEMPLATE, data, output, extra=["--report", missing])
-    stderr = result.stderr.decode("utf-8", "replace")
-    report.equal(result.returncode, 1, "unwritable report", f"exit code (stderr {stderr[-300:]!r})")
-    report.check(missing in stderr, "unwritable report", f"message {stderr.strip()[-300:]!r} does not name it")
-    report.check(os.path.exists(output) and zipfile.is_zipfile(output), "unwritable report",
-                 "the result workbook was not kept")
-    report.check(not os.path.exists(os.path.dirname(missing)), "unwritable report", "the folder was made")
+    taken = os.path.join(work, "taken")
+    for extension in ("docx", "pdf"):
+        os.makedirs(os.path.join(taken, "r." + extension))
+        for label, path in (("missing folder", os.path.join(work, "no-such-folder", "r." + extension)),
+                            ("a folder of its name", os.path.join(taken, "r." + extension))):
+            where = f"unwritable .{extension} report ({label})"
+            output = os.path.join(work, f"kept-{extension}-{len(label)}.xlsx")
+            result = ps.run_cli(cli, TEMPLATE, data, output, extra=["--report", path])
+            stderr = result.stderr.decode("utf-8", "replace")
+            report.equal(result.returncode, 1, where, f"exit code (stderr {stderr[-300:]!r})")
+            report.check(path in stderr, where, f"message {stderr.strip()[-300:]!r} does not name it")
+            report.check(f"结果工作簿已保存：{output}" in stderr, where, "the message does not say the result was kept")
+            report.check(os.path.exists(output) and zipfile.is_zipfile(output), where,
+                         "the result workbook was not kept")
+            report.check(os.path.isdir(os.path.join(taken, "r." + extension)), where, "the folder was replaced")
+    report.check(not os.path.exists(os.path.join(work, "no-such-folder")), "unwritable report", "the folder was made")
+    report.check(not [n for n in os.listdir(work) + os.listdir(taken) if ".trevallo-" in n], "unwritable report",
+                 "temporary files left")
 
 
 def check_usage(report, cli, work):
