@@ -95,6 +95,12 @@ RenderOptions ExtractRenderOptions(std::vector<std::string> &arguments) {
       options.image_size.dpi = WholeNumber(value, 24, 2400, name);
     }
   }
+  if (options.report.empty()) {
+    for (const auto &[option, field] : CoverOptions()) {
+      if (!(options.cover.*field).empty())
+        throw UsageError("选项 " + option + " 只用于报告的封面，应与 --report 一同给出");
+    }
+  }
   arguments = std::move(rest);
   return options;
 }

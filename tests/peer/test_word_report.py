@@ -226,6 +226,12 @@ def check_usage(report, cli, work):
     result = ps.run_cli(cli, TEMPLATE, os.path.join(work, "data.xlsx"), os.path.join(work, "u.xlsx"),
                         extra=["--report", os.path.join(work, "r.doc")])
     report.equal(result.returncode, 2, "report r.doc", "exit code")
+    result = ps.run_cli(cli, TEMPLATE, os.path.join(work, "data.xlsx"), os.path.join(work, "u.xlsx"),
+                        extra=["--report-checker", "李四"])
+    stderr = result.stderr.decode("utf-8", "replace")
+    report.equal(result.returncode, 2, "a cover without a report", f"exit code (stderr {stderr[-200:]!r})")
+    report.check("--report-checker" in stderr, "a cover without a report", f"message {stderr[:200]!r}")
+    report.check(not os.path.exists(os.path.join(work, "u.xlsx")), "usage", "a result was written")
 
 
 def structure(cli, work):
