@@ -65,6 +65,10 @@ void CheckApplicationDrawnOptions(const RenderOptions &options) {
     throw UsageError("在 Windows 上图片由 Microsoft Excel 按图表工作表的页面大小绘制，"
                      "不能指定 --image-size 或 --dpi");
   }
+  // Excel prints the chart sheets as a PDF; the Word report is our own drawing's.
+  if (options.WordReport())
+    throw UsageError("在 Windows 上报告由 Microsoft Excel 打印，只能是 .pdf 文件：" +
+                     options.report);
 }
 
 void StageApplicationDrawnOutputs(Workbook &data, const RenderOptions &options,

@@ -14,6 +14,7 @@
 #include "render/chart_painter.h"
 #include "render/chart_report_writer.h"
 #include "render/result/chart_drawing_from_result.h"
+#include "word_report.h"
 
 namespace trevallo::app {
 
@@ -48,9 +49,8 @@ void OnAllCores(std::size_t count, const std::function<void(std::size_t)> &job) 
 
 } // namespace
 
-std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &result,
-                                           const RenderOptions &options,
-                                           render::StagedFiles &staged) {
+StagedOutputs StageChartOutputs(const workbook::ResultWorkbook &result,
+                                const RenderOptions &options, render::StagedFiles &staged) {
   std::map<std::string, std::vector<std::string>> not_drawn; // by sheet, once per chart
   std::vector<std::string> order;
   auto note = [&](const std::string &sheet, const std::vector<std::string> &missing) {
@@ -93,25 +93,50 @@ std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &resul
     for (std::size_t i = 0; i < missing.size(); ++i)
       note(charts[i].sheet_name, missing[i]);
   }
+  StagedOutputs outputs;
   if (!options.report.empty()) {
-    std::vector<std::optional<render::CharacteristicValues>> computed(sheets.size());
+    std::vector<std::optional<PointTable>> computed(sheets.size());
     OnAllCores(sheets.size(), [&](std::size_t i) {
       const render::PointReadings readings = render::PointReadingsFromResult(result, sheets[i]);
-      if (!readings.point.empty())
-        computed[i] = render::ComputeCharacteristicValues(readings.point, readings.readings);
+      if (!readings.point.empty()) {
+        computed[i] =
+            PointTable{render::ComputeCharacteristicValues(readings.point, readings.readings),
+                       charts[i].chart.y_axis.title.text};
+      }
     });
-    std::vector<render::CharacteristicValues> points;
-    for (auto &values : computed) {
-      if (values) points.push_back(std::move(*values));
+    std::vector<PointTable> points;
+    for (auto &table : computed) {
+      if (table) points.push_back(std::move(*table));
     }
-    const std::string temporary = staged.Stage(options.report);
-    for (const auto &missing : render::WriteChartReport(charts, points, temporary))
-      note(missing.sheet_name, missing.not_drawn);
+    std::string temporary;
+    try {
+      temporary = staged.Stage(options.report);
+      std::vector<render::ChartNotDrawn> missing;
+      if (options.WordReport()) {
+        missing = WriteWordChartReport(charts, points, options.cover, temporary, options.report);
+      } else {
+        std::vector<render::CharacteristicValues> values;
+        for (PointTable &point : points)
+          values.push_back(std::move(point.values));
+        try {
+          missing = render::WriteChartReport(charts, values, temporary);
+        } catch (const render::OutputError &e) {
+          throw render::OutputError(options.report,
+                                    "无法写入报告 " + options.report +
+                                        (e.cause().empty() ? "" : "：" + e.cause()),
+                                    e.cause());
+        }
+      }
+      for (const auto &chart : missing)
+        note(chart.sheet_name, chart.not_drawn);
+    } catch (const render::OutputError &e) {
+      if (!temporary.empty()) staged.Unstage(temporary);
+      outputs.report_failure = e.what();
+    }
   }
-  std::vector<std::string> warnings;
   for (const std::string &sheet : order)
-    warnings.push_back(render::NotDrawnWarning(sheet, not_drawn[sheet]));
-  return warnings;
+    outputs.warnings.push_back(render::NotDrawnWarning(sheet, not_drawn[sheet]));
+  return outputs;
 }
 
 } // namespace trevallo::app

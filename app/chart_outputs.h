@@ -12,12 +12,18 @@
 
 namespace trevallo::app {
 
+struct StagedOutputs {
+  std::vector<std::string> warnings; // one line per chart with something not drawn
+  // Why the report could not be written (it is not staged then): the pictures and the result
+  // workbook are still worth keeping. Empty when it was, or when none was asked for.
+  std::string report_failure;
+};
+
 // Draws every chart sheet of `result` as `options` asks, on all cores, into temporary files of
-// `staged` (staged in the sheets' order). Returns the warnings: one line per chart with something
-// not drawn. Throws render::OutputError when a file cannot be written: the error a loop over the
-// sheets, one after another, would have met first.
-std::vector<std::string> StageChartOutputs(const workbook::ResultWorkbook &result,
-                                           const RenderOptions &options,
-                                           render::StagedFiles &staged);
+// `staged` (staged in the sheets' order): pictures, then the report (PDF or Word). Throws
+// render::OutputError when a picture cannot be written: the error a loop over the sheets, one
+// after another, would have met first.
+StagedOutputs StageChartOutputs(const workbook::ResultWorkbook &result,
+                                const RenderOptions &options, render::StagedFiles &staged);
 
 } // namespace trevallo::app

@@ -20,19 +20,33 @@ int WholeNumber(const std::string &text, int low, int high, const std::string &o
   return value;
 }
 
-bool EndsWithPdf(const std::string &path) {
-  if (path.size() < 4) return false;
-  std::string end = path.substr(path.size() - 4);
+bool EndsWith(const std::string &path, const std::string &extension) {
+  if (path.size() < extension.size()) return false;
+  std::string end = path.substr(path.size() - extension.size());
   for (char &c : end)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return end == ".pdf";
+  return end == extension;
+}
+
+// The cover's options and the field of the cover each fills.
+const std::vector<std::pair<std::string, std::string ReportCover::*>> &CoverOptions() {
+  static const std::vector<std::pair<std::string, std::string ReportCover::*>> options = {
+      {"--report-project", &ReportCover::project},   {"--report-dam", &ReportCover::dam},
+      {"--report-item", &ReportCover::item},         {"--report-period", &ReportCover::period},
+      {"--report-compiler", &ReportCover::compiler}, {"--report-checker", &ReportCover::checker},
+      {"--report-reviewer", &ReportCover::reviewer}};
+  return options;
 }
 
 } // namespace
 
+bool RenderOptions::WordReport() const { return EndsWith(report, ".docx"); }
+
 RenderOptions ExtractRenderOptions(std::vector<std::string> &arguments) {
-  static const std::vector<std::string> names = {"--images", "--image-format", "--image-size",
-                                                 "--dpi", "--report"};
+  std::vector<std::string> names = {"--images", "--image-format", "--image-size", "--dpi",
+                                    "--report"};
+  for (const auto &[name, field] : CoverOptions())
+    names.push_back(name);
   RenderOptions options;
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -57,8 +71,13 @@ RenderOptions ExtractRenderOptions(std::vector<std::string> &arguments) {
     if (name == "--images") {
       options.images_folder = value;
     } else if (name == "--report") {
-      if (!EndsWithPdf(value)) throw UsageError("报告文件应为 .pdf 文件：" + value);
+      if (!EndsWith(value, ".pdf") && !EndsWith(value, ".docx"))
+        throw UsageError("报告文件应为 .pdf 或 .docx 文件：" + value);
       options.report = value;
+    } else if (name.rfind("--report-", 0) == 0) {
+      for (const auto &[option, field] : CoverOptions()) {
+        if (option == name) options.cover.*field = value;
+      }
     } else if (name == "--image-format") {
       if (value == "png")
         options.image_format = render::ImageFormat::Png;
@@ -76,6 +95,12 @@ RenderOptions ExtractRenderOptions(std::vector<std::string> &arguments) {
       options.image_size.dpi = WholeNumber(value, 24, 2400, name);
     }
   }
+  if (options.report.empty()) {
+    for (const auto &[option, field] : CoverOptions()) {
+      if (!(options.cover.*field).empty())
+        throw UsageError("选项 " + option + " 只用于报告的封面，应与 --report 一同给出");
+    }
+  }
   arguments = std::move(rest);
   return options;
 }
@@ -91,7 +116,17 @@ std::string RenderUsageText() {
          "  --dpi 数字           每英寸像素数，决定字号与线宽（默认 " +
          std::to_string(d.dpi) +
          "）\n"
-         "  --report 文件.pdf    A4 横向的 PDF 报告：每页一张图表，最后是各测点的特征值统计表\n";
+         "  --report 文件.pdf    A4 横向的 PDF 报告：每页一张图表，最后是各测点的特征值统计表\n"
+         "  --report 文件.docx   A4 的 Word "
+         "报告：封面、图目录、每页一张图表及其图名、各测点的特征值表\n"
+         "Word 报告的封面（可省略，留空待填）：\n"
+         "  --report-project 文字   工程名称\n"
+         "  --report-dam 文字       大坝\n"
+         "  --report-item 文字      监测项目\n"
+         "  --report-period 文字    整编时段\n"
+         "  --report-compiler 姓名  编制\n"
+         "  --report-checker 姓名   校核\n"
+         "  --report-reviewer 姓名  审查\n";
 }
 
 } // namespace trevallo::app

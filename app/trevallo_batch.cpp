@@ -172,12 +172,22 @@ int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &rende
     // Pictures and report are drawn to temporary files first and put in place after the workbook,
     // so that every output is there only after a complete run.
     trevallo::render::StagedFiles staged;
-    std::vector<std::string> warnings;
-    if (render.Requested()) warnings = trevallo::app::StageChartOutputs(result, render, staged);
+    trevallo::app::StagedOutputs outputs;
+    if (render.Requested()) outputs = trevallo::app::StageChartOutputs(result, render, staged);
     result.SaveAs(options.output);
-    staged.Commit();
-    for (const std::string &warning : warnings)
+    // The run's result is kept when only its report or pictures could not be put in place: the
+    // run was long.
+    try {
+      staged.Commit();
+    } catch (const trevallo::render::OutputError &e) {
+      outputs.report_failure = e.what();
+    }
+    for (const std::string &warning : outputs.warnings)
       std::cerr << warning << "\n";
+    if (!outputs.report_failure.empty()) {
+      std::cerr << outputs.report_failure << "\n结果工作簿已保存：" << options.output << std::endl;
+      return 1;
+    }
 #else
     result.SaveAs(options.output);
 #endif

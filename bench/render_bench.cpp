@@ -1,7 +1,8 @@
 // Times what trevallo-batch draws of the benchmark's result: every chart to PNG (--images) and the
-// report (--report), each as wall time and processor time (all threads), with the files' sizes;
-// then the pictures at each PNG compression level, time beside size; then LibreOffice converting
-// the same result workbook to PDF (soffice --convert-to pdf), one run, and the ratios.
+// report (--report, as PDF and as Word), each as wall time and processor time (all threads), with
+// the files' sizes; then the pictures at each PNG compression level, time beside size; then
+// LibreOffice converting the same result workbook to PDF (soffice --convert-to pdf), one run, and
+// the ratios.
 //
 //   trevallo_render_bench TEMPLATE DATA WORK_FOLDER [REPEATS] [--no-office]
 #include <sys/resource.h>
@@ -121,12 +122,19 @@ int main(int argc, char **argv) {
     const std::uintmax_t png_bytes = FolderBytes(pictures.images_folder, &charts);
     const Timing pdf = Time(repeats, [&] { draw(report); });
     const std::uintmax_t pdf_bytes = std::filesystem::file_size(report.report);
+    trevallo::app::RenderOptions word = report;
+    word.report = (work / "report.docx").string();
+    const Timing docx = Time(repeats, [&] { draw(word); });
+    const std::uintmax_t docx_bytes = std::filesystem::file_size(word.report);
     std::printf("| output | best | median | processor | size |\n|---|---|---|---|---|\n");
     std::printf("| %zu charts to PNG (%dx%d) | %.2f s | %.2f s | %.2f s | %.1f MB |\n", charts,
                 pictures.image_size.width, pictures.image_size.height, png.best_wall,
                 png.median_wall, png.processor, MegaBytes(png_bytes));
     std::printf("| the report (PDF, %zu charts) | %.2f s | %.2f s | %.2f s | %.1f MB |\n", charts,
                 pdf.best_wall, pdf.median_wall, pdf.processor, MegaBytes(pdf_bytes));
+    std::printf(
+        "| the report (Word, %zu charts at 300 dpi) | %.2f s | %.2f s | %.2f s | %.1f MB |\n",
+        charts, docx.best_wall, docx.median_wall, docx.processor, MegaBytes(docx_bytes));
 
     // The pictures at each zlib level: drawing is the same, the difference is the encoder's.
     std::printf("\nThe pictures at each PNG level (the writer's default: %d)\n",

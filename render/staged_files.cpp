@@ -24,6 +24,12 @@ std::string StagedFiles::Stage(const std::string &final_path) {
   return entries_.back()->temporary();
 }
 
+void StagedFiles::Unstage(const std::string &temporary) {
+  std::erase_if(entries_, [&](const std::unique_ptr<AtomicFile> &file) {
+    return file->temporary() == temporary;
+  });
+}
+
 void StagedFiles::Commit() {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     try {

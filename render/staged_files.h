@@ -31,6 +31,8 @@ public:
   // A new, empty temporary file in the folder of `final_path`, to be renamed to it on Commit.
   // Throws OutputError when the folder does not exist or cannot be written.
   std::string Stage(const std::string &final_path);
+  // Forgets the file staged as `temporary` (its writing failed): removed, never committed.
+  void Unstage(const std::string &temporary);
   // Renames every staged file to its final name, in order. Throws OutputError on the first that
   // fails (the ones before it are in place, the rest are removed).
   void Commit();

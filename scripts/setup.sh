@@ -3,7 +3,8 @@
 # Idempotent and non-interactive; packages already present are left alone.
 #   scripts/setup.sh            build, unit tests, samples, benchmarks, the window and the chart
 #                               drawing (Qt 6 with Svg and its web page view, a Chinese font, Xvfb)
-#   scripts/setup.sh --peer     also LibreOffice (headless) and python3-uno for the peer tests, and
+#   scripts/setup.sh --peer     also LibreOffice (headless: Calc and Writer), python3-uno and
+#                               python3-docx for the peer tests, and
 #                               poppler-utils and PIL for reading PDFs' texts and pictures' pixels,
 #                               Gnumeric for remaking the formatted .xls fixtures
 #   scripts/setup.sh --windows  also MinGW-w64, its zlib and Wine for the Windows build and its
@@ -24,7 +25,8 @@ packages=(
 )
 for arg in "$@"; do
   case "$arg" in
-    --peer) packages+=(libreoffice-calc-nogui python3-uno poppler-utils gnumeric) ;;
+    --peer) packages+=(libreoffice-calc-nogui libreoffice-writer-nogui python3-uno python3-docx
+      poppler-utils gnumeric) ;;
     --windows)
       packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb nsis dpkg-dev
         debian-archive-keyring)

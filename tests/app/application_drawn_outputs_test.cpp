@@ -211,6 +211,12 @@ TEST(CheckApplicationDrawnOptions, RefusesWhatExcelDoesNotDrawAsAsked) {
   RenderOptions sized = options;
   sized.image_size.dpi = 300;
   EXPECT_THROW(CheckApplicationDrawnOptions(sized), UsageError);
+  RenderOptions pdf;
+  pdf.report = "报告.pdf";
+  EXPECT_NO_THROW(CheckApplicationDrawnOptions(pdf));
+  RenderOptions word;
+  word.report = "报告.DOCX";
+  EXPECT_THROW(CheckApplicationDrawnOptions(word), UsageError);
 }
 
 } // namespace

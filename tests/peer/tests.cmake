@@ -42,3 +42,16 @@ set_tests_properties(peer_render_libreoffice PROPERTIES SKIP_RETURN_CODE 77)
 # The characteristic-values sheet (--stats-sheet) against this script's own computation, read by
 # openpyxl always and by LibreOffice when installed (also through a legacy copy of the data).
 trevallo_peer_test(peer_stats_sheet check_stats_sheet.py peer)
+
+# The Word report: its parts read back (always), LibreOffice Writer's and python-docx's readings
+# of it (each skipped when not installed: libreoffice-writer-nogui, python3-docx).
+foreach(mode structure libreoffice python-docx)
+  add_test(NAME word_report_${mode}
+           COMMAND ${TREVALLO_PEER_PYTHON} ${TREVALLO_PEER_DIR}/test_word_report.py
+                   $<TARGET_FILE:trevallo-batch> ${mode})
+  set_tests_properties(word_report_${mode} PROPERTIES
+    TIMEOUT 900 SKIP_RETURN_CODE 77
+    ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;PYTHONIOENCODING=utf-8")
+endforeach()
+set_tests_properties(word_report_structure PROPERTIES LABELS cli)
+set_tests_properties(word_report_libreoffice word_report_python-docx PROPERTIES LABELS peer)

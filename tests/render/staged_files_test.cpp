@@ -39,6 +39,21 @@ TEST_F(StagedFilesTest, FilesAppearOnlyOnCommit) {
   EXPECT_EQ(Count(), 2u) << "no temporary file left";
 }
 
+TEST_F(StagedFilesTest, AnUnstagedFileIsRemovedAndNeverCommitted) {
+  {
+    StagedFiles staged;
+    std::ofstream(staged.Stage(In("chart1.png"))) << "1";
+    const std::string report = staged.Stage(In("report.docx"));
+    std::ofstream(report) << "half";
+    staged.Unstage(report);
+    EXPECT_FALSE(fs::exists(report)) << "the temporary file is gone at once";
+    staged.Commit();
+  }
+  EXPECT_TRUE(fs::exists(In("chart1.png")));
+  EXPECT_FALSE(fs::exists(In("report.docx")));
+  EXPECT_EQ(Count(), 1u) << "no temporary file left";
+}
+
 TEST_F(StagedFilesTest, AFolderThatIsNotThereIsAnOutputError) {
   StagedFiles staged;
   const std::string path = In("missing/chart1.png");
