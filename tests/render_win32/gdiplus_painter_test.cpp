@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/error.h"
 #include "sample_chart.h"
 
 namespace trevallo::render::gdiplus {
@@ -179,6 +180,32 @@ TEST_F(GdiplusPainterTest, SeriesLiesWithinTwoPixelsOfTheQtPaintersPicture) {
   ASSERT_EQ(reference.height(), picture_->height());
   EXPECT_EQ(FarPixels(*picture_, reference, 2), 0);
   EXPECT_EQ(FarPixels(reference, *picture_, 2), 0);
+}
+
+// The sample template's own font: the prefix maps 宋体 as a Chinese Windows has it, so the text
+// is set in it without a substitute named, and the Chinese title is drawn.
+TEST(GdiplusPictureTest, SongtiIsTakenAsAChineseWindowsHasIt) {
+  ChartDrawing chart = sample::SampleChart();
+  for (FontStyle *font : {&chart.title.font, &chart.x_axis.tick_font, &chart.y_axis.tick_font})
+    font->family = "宋体";
+  const std::filesystem::path file = std::filesystem::path(TREVALLO_PICTURE_DIR) / L"宋体.png";
+  std::filesystem::create_directories(file.parent_path());
+  const PictureSize size{sample::kWidth, sample::kHeight, 96};
+  const std::vector<std::string> not_drawn = WriteChartPng(chart, size, file);
+  EXPECT_TRUE(not_drawn.empty()) << (not_drawn.empty() ? "" : not_drawn.front());
+  EXPECT_GT(CountIn(Picture(file), LayoutOfPicture(chart, size).title, IsInk), 200);
+}
+
+TEST(GdiplusPictureTest, AFolderThatCannotBeWrittenIsNamedAndNothingIsLeft) {
+  const std::filesystem::path folder = std::filesystem::path(TREVALLO_PICTURE_DIR) / L"无此文件夹";
+  std::filesystem::remove_all(folder);
+  try {
+    WriteChartPng(sample::SampleChart(), PictureSize{}, folder / L"图.png");
+    ADD_FAILURE() << "written into a folder that is not there";
+  } catch (const FileError &error) {
+    EXPECT_NE(error.place().file.find("图.png"), std::string::npos) << error.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 struct FontCase {
