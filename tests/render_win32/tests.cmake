@@ -1,6 +1,6 @@
 # The Windows painter's pictures: under Wine, checked for their parts and compared with the Qt
 # painter's reference picture of the same chart. On Linux, the program that draws that reference
-# (fixtures/render_win32/sample_chart_qt.png):
+# (fixtures/render_win32/sample_chart_qt.png), and the check that it is still the Qt painter's:
 #   QT_QPA_PLATFORM=offscreen build/tests/trevallo_qt_reference_chart \
 #     tests/fixtures/render_win32/sample_chart_qt.png
 if(WIN32)
@@ -16,4 +16,9 @@ if(WIN32)
 else()
   add_executable(trevallo_qt_reference_chart ${CMAKE_CURRENT_LIST_DIR}/make_reference.cpp)
   target_link_libraries(trevallo_qt_reference_chart PRIVATE trevallo_render)
+  # The committed reference is the Qt painter's picture of today.
+  add_test(NAME qt_reference_chart_is_current COMMAND trevallo_qt_reference_chart --check
+    ${CMAKE_CURRENT_LIST_DIR}/../fixtures/render_win32/sample_chart_qt.png)
+  set_tests_properties(qt_reference_chart_is_current PROPERTIES TIMEOUT 120
+    ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endif()
