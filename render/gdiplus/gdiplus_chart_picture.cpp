@@ -57,6 +57,41 @@ std::unique_ptr<Gdiplus::Graphics> PointGraphics(Gdiplus::Bitmap &bitmap, double
   return graphics;
 }
 
+// The picture is drawn at kFine times its size and shrunk, each pixel the mean of its
+// kFine × kFine: Wine's GDI+ draws lines and fills without antialiasing (through GDI), so the
+// picture's edges are smoothed here, the same on Windows and under Wine.
+constexpr int kFine = 4;
+
+bool ShrinkInto(Gdiplus::Bitmap &fine, Gdiplus::Bitmap &picture) {
+  const int width = static_cast<int>(picture.GetWidth()),
+            height = static_cast<int>(picture.GetHeight());
+  Gdiplus::Rect fine_rect(0, 0, width * kFine, height * kFine), rect(0, 0, width, height);
+  Gdiplus::BitmapData from{}, to{};
+  if (fine.LockBits(&fine_rect, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &from) !=
+      Gdiplus::Ok)
+    return false;
+  if (picture.LockBits(&rect, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &to) !=
+      Gdiplus::Ok) {
+    fine.UnlockBits(&from);
+    return false;
+  }
+  const auto *source = static_cast<const unsigned char *>(from.Scan0);
+  auto *target = static_cast<unsigned char *>(to.Scan0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int channel = 0; channel < 4; ++channel) {
+        int sum = 0;
+        for (int dy = 0; dy < kFine; ++dy)
+          for (int dx = 0; dx < kFine; ++dx)
+            sum += source[(y * kFine + dy) * from.Stride + (x * kFine + dx) * 4 + channel];
+        target[y * to.Stride + x * 4 + channel] =
+            static_cast<unsigned char>((sum + kFine * kFine / 2) / (kFine * kFine));
+      }
+  fine.UnlockBits(&from);
+  picture.UnlockBits(&to);
+  return true;
+}
+
 double PixelsPerPoint(const PictureSize &size) { return (size.dpi > 0 ? size.dpi : 96.0) / 72.0; }
 
 PixelBox Pixels(const Box &box, double k) {
@@ -83,15 +118,18 @@ std::vector<std::string> WriteChartPng(const ChartDrawing &chart, const PictureS
   const Session session;
   Gdiplus::Bitmap bitmap(size.width, size.height, PixelFormat32bppARGB);
   if (bitmap.GetLastStatus() != Gdiplus::Ok) Fail("Bitmap", name, bitmap.GetLastStatus());
+  Gdiplus::Bitmap fine(size.width * kFine, size.height * kFine, PixelFormat32bppARGB);
+  if (fine.GetLastStatus() != Gdiplus::Ok) Fail("Bitmap", name, fine.GetLastStatus());
   const double k = PixelsPerPoint(size);
   std::vector<std::string> not_drawn = chart.not_drawn;
   {
-    const auto graphics = PointGraphics(bitmap, k);
+    const auto graphics = PointGraphics(fine, k * kFine);
     graphics->Clear(Gdiplus::Color(255, 255, 255, 255));
-    const Plan plan = PlanChart(*graphics, size.width / k, size.height / k, k, chart);
+    const Plan plan = PlanChart(*graphics, size.width / k, size.height / k, k * kFine, chart);
     PaintPlan(*graphics, plan, chart);
     not_drawn.insert(not_drawn.end(), plan.not_drawn.begin(), plan.not_drawn.end());
   }
+  if (!ShrinkInto(fine, bitmap)) Fail("LockBits", name, Gdiplus::GenericError);
   AtomicFile out(name);
   out.Close();
   const CLSID encoder = PngEncoder();
@@ -106,8 +144,8 @@ PictureLayout LayoutOfPicture(const ChartDrawing &chart, const PictureSize &size
   const Session session;
   Gdiplus::Bitmap bitmap(1, 1, PixelFormat32bppARGB);
   const double k = PixelsPerPoint(size);
-  const auto graphics = PointGraphics(bitmap, k);
-  const Plan plan = PlanChart(*graphics, size.width / k, size.height / k, k, chart);
+  const auto graphics = PointGraphics(bitmap, k * kFine);
+  const Plan plan = PlanChart(*graphics, size.width / k, size.height / k, k * kFine, chart);
   PictureLayout layout;
   layout.plot = Pixels(plan.plot, k);
   layout.title = Pixels(plan.title_box, k);

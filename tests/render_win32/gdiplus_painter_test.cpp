@@ -128,6 +128,19 @@ TEST_F(GdiplusPainterTest, SeriesColourLiesInsideThePlotAreaOnly) {
       inside);
 }
 
+TEST_F(GdiplusPainterTest, TheSeriesLineIsAntialiased) {
+  // Its edges blend into the white in many shades of its red, not one colour with a hard edge.
+  std::set<int> shades;
+  const PixelBox &plot = layout_->plot;
+  for (int y = static_cast<int>(plot.top); y < static_cast<int>(plot.bottom); ++y)
+    for (int x = static_cast<int>(plot.left) + 2; x < static_cast<int>(plot.right); ++x) {
+      const Rgba pixel = picture_->At(x, y);
+      if (pixel.red > pixel.green + 40 && pixel.green == pixel.blue && pixel.green > 0)
+        shades.insert(pixel.green);
+    }
+  EXPECT_GE(shades.size(), 8u);
+}
+
 TEST_F(GdiplusPainterTest, TitleHasInkInItsBox) {
   const PixelBox &title = layout_->title;
   ASSERT_GT(title.bottom - title.top, 10);
