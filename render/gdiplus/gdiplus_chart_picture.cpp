@@ -149,6 +149,7 @@ PictureLayout LayoutOfPicture(const ChartDrawing &chart, const PictureSize &size
   PictureLayout layout;
   layout.plot = Pixels(plan.plot, k);
   layout.title = Pixels(plan.title_box, k);
+  layout.y_title = Pixels(plan.y_title_box, k);
   for (const PlacedText &label : plan.x.labels)
     layout.x_labels.push_back({label.text, Pixels(InkBox(plan, label, plan.x.tick_font), k)});
   for (const PlacedText &label : plan.y.labels)

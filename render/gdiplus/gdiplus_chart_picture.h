@@ -42,6 +42,7 @@ struct PlacedLabelBox {
 struct PictureLayout {
   PixelBox plot; // the plot area's inner rectangle: where the axes' minimum and maximum lie
   PixelBox title;
+  PixelBox y_title; // the value axis' title beside the plot
   std::vector<PlacedLabelBox> x_labels, y_labels;
 };
 PictureLayout LayoutOfPicture(const ChartDrawing &chart, const PictureSize &size);

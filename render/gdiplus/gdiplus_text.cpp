@@ -1,6 +1,7 @@
 // Texts in GDI+: fonts in pixels, measured as typeset, without the
 // padding GDI+ adds by default, and drawn centred in their boxes as the Qt painter draws them.
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "gdiplus_chart_picture.h"
@@ -103,29 +104,26 @@ void DrawText(Gdiplus::Graphics &graphics, const PlacedText &text, const TextFon
   format->SetAlignment(ToAlignment(text.along));
   format->SetLineAlignment(ToAlignment(text.across));
   const Gdiplus::SolidBrush brush(ToColor(font.style.color));
-  // The box in pixels, the font being in pixels: level text is drawn without a world
-  // transform (Wine draws no Chinese glyphs through a scaling one), turned text through the
-  // painter's transform less its scale to points.
+  // The font is in pixels, so the text is drawn through the painter's transform less its scale
+  // to points: a plain translation for level text, a turn about its anchor for turned text
+  // (Wine's GDI+ draws no Chinese glyphs through a scaling transform).
   Gdiplus::Matrix matrix;
   graphics.GetTransform(&matrix);
   Gdiplus::REAL m[6];
   matrix.GetElements(m);
-  const bool level = m[1] == 0 && m[2] == 0;
-  const double k = level ? m[0] : font.k;
-  const double dx = level ? m[4] : 0, dy = level ? m[5] : 0;
+  const double k = std::hypot(m[0], m[1]);
+  const auto unscaled = [&](int i) { return static_cast<Gdiplus::REAL>(m[i] / k); };
+  const Gdiplus::Matrix turn(unscaled(0), unscaled(1), unscaled(2), unscaled(3), m[4], m[5]);
   // Drawn from its anchor, not into its box: Wine's GDI+ leaves out a line a hair taller than
   // a box of its own height.
   const auto anchor = [&](Align align, double from, double to) {
     return align == Align::Near ? from : align == Align::Far ? to : (from + to) / 2;
   };
   const Gdiplus::PointF at(
-      static_cast<Gdiplus::REAL>(dx + anchor(text.along, text.box.left, text.box.right) * k),
-      static_cast<Gdiplus::REAL>(dy + anchor(text.across, text.box.top, text.box.bottom) * k));
+      static_cast<Gdiplus::REAL>(anchor(text.along, text.box.left, text.box.right) * k),
+      static_cast<Gdiplus::REAL>(anchor(text.across, text.box.top, text.box.bottom) * k));
   const Gdiplus::GraphicsState state = graphics.Save();
-  if (level)
-    graphics.ResetTransform();
-  else
-    graphics.ScaleTransform(static_cast<Gdiplus::REAL>(1 / k), static_cast<Gdiplus::REAL>(1 / k));
+  graphics.SetTransform(&turn);
   graphics.DrawString(wide.c_str(), static_cast<INT>(wide.size()), font.font.get(), at,
                       format.get(), &brush);
   graphics.Restore(state);

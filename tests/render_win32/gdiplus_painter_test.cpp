@@ -141,6 +141,13 @@ TEST_F(GdiplusPainterTest, TheSeriesLineIsAntialiased) {
   EXPECT_GE(shades.size(), 8u);
 }
 
+TEST_F(GdiplusPainterTest, TheTurnedValueAxisTitleHasInkInItsBox) {
+  const PixelBox &title = layout_->y_title;
+  ASSERT_GT(title.right - title.left, 8);
+  EXPECT_LT(title.right, layout_->plot.left);
+  EXPECT_GT(CountIn(*picture_, title, IsInk), 100);
+}
+
 TEST_F(GdiplusPainterTest, TitleHasInkInItsBox) {
   const PixelBox &title = layout_->title;
   ASSERT_GT(title.bottom - title.top, 10);

@@ -34,6 +34,8 @@ inline ChartDrawing SampleChart() {
   chart.y_axis.maximum = 10;
   chart.y_axis.major_unit = 2;
   chart.y_axis.number_format = "0.00";
+  chart.y_axis.title = TextDrawing{"扬压力（kPa）", FontStyle{kFont, 10, false, false, {0, 0, 0}}};
+  chart.y_axis.title_rotated = true;
   chart.y_axis.major_gridlines = LineStyle{true, {0xD9, 0xD9, 0xD9}, 0.75, Dash::Solid};
   for (AxisDrawing *axis : {&chart.x_axis, &chart.y_axis}) {
     axis->tick_font = FontStyle{kFont, 9, false, false, {0, 0, 0}};
