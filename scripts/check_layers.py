@@ -48,6 +48,7 @@ RULES = {
     "excel": ["engine"],
     "render": [],
     "render/result": ["render", "workbook face"],
+    "render/gdiplus": ["render"],  # the Windows painter draws from the toolkit-free layout
     "ui": ["engine", "workbook face", "render face"],
     "ui/qt": ["ui", "engine", "render face"],
     "ui/win32": ["ui", "engine", "excel"],
@@ -59,6 +60,8 @@ RULES = {
     "tests/engine": ["tests of engine"],
     "tests/app": ["tests of app"],
     "tests/render": ["tests of render", "tests of render/result"],
+    # The Windows painter's tests, and the Qt painter's reference picture they compare with.
+    "tests/render_win32": ["tests of render/gdiplus", "render face"],
     "tests/ui_core": ["tests of ui"],
     "tests/ui": ["tests of ui/qt"],
     "tests/ui/screenshots": ["tests of ui/qt"],
