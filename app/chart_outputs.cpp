@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -47,9 +46,45 @@ void OnAllCores(std::size_t count, const std::function<void(std::size_t)> &job) 
   }
 }
 
+// The PDF report's pages: the Word report's cover and tables, as plain texts.
+render::ReportPages PdfPagesOf(const ReportCover &cover, const std::vector<PointTable> &points) {
+  const workbook::WordReport word = WordReportOf(cover, {}, points);
+  render::ReportPages pages;
+  pages.cover_title = word.cover.title;
+  pages.cover_facts = word.cover.facts;
+  pages.cover_people = word.cover.people;
+  pages.tables_heading = word.tables_heading;
+  for (const workbook::WordTable &table : word.tables) {
+    render::ReportTable &printed = pages.tables.emplace_back();
+    printed.title = table.title;
+    printed.heads = table.heads;
+    for (const workbook::WordTableRow &row : table.rows) {
+      render::ReportRow &line = printed.rows.emplace_back();
+      line.label = row.label;
+      line.note = row.note;
+      for (const workbook::WordTableCell &cell : row.cells)
+        line.cells.push_back({cell.text, cell.number});
+    }
+  }
+  return pages;
+}
+
+// The charts' captions, numbered on as the Word report numbers them.
+void Caption(std::vector<render::ReportChart> &charts) {
+  int previous = 0;
+  for (render::ReportChart &chart : charts) {
+    const std::string &title = chart.chart.title.text;
+    const FigureCaption caption =
+        CaptionOfTitle(title.empty() ? chart.sheet_name : title, previous);
+    previous = caption.number;
+    chart.caption = caption.before + std::to_string(caption.number) + caption.after;
+  }
+}
+
 } // namespace
 
 StagedOutputs StageChartOutputs(const workbook::ResultWorkbook &result,
+                                const std::vector<PointCharacteristics> &characteristics,
                                 const RenderOptions &options, render::StagedFiles &staged) {
   std::map<std::string, std::vector<std::string>> not_drawn; // by sheet, once per chart
   std::vector<std::string> order;
@@ -62,7 +97,7 @@ StagedOutputs StageChartOutputs(const workbook::ResultWorkbook &result,
   // The result is only read here: its charts are described side by side.
   std::vector<render::ReportChart> charts(sheets.size());
   OnAllCores(sheets.size(), [&](std::size_t i) {
-    charts[i] = {sheets[i], render::ChartDrawingFromResult(result, sheets[i])};
+    charts[i] = {sheets[i], render::ChartDrawingFromResult(result, sheets[i]), {}};
   });
 
   if (!options.images_folder.empty()) {
@@ -95,18 +130,19 @@ StagedOutputs StageChartOutputs(const workbook::ResultWorkbook &result,
   }
   StagedOutputs outputs;
   if (!options.report.empty()) {
-    std::vector<std::optional<PointTable>> computed(sheets.size());
+    // A chart's table is its worksheet's, found by the name its values refer to.
+    std::map<std::string, const PointCharacteristics *> by_sheet;
+    for (const PointCharacteristics &point : characteristics)
+      by_sheet.emplace(point.sheet, &point);
+    std::vector<std::string> shown(sheets.size());
     OnAllCores(sheets.size(), [&](std::size_t i) {
-      const render::PointReadings readings = render::PointReadingsFromResult(result, sheets[i]);
-      if (!readings.point.empty()) {
-        computed[i] =
-            PointTable{render::ComputeCharacteristicValues(readings.point, readings.readings),
-                       charts[i].chart.y_axis.title.text};
-      }
+      shown[i] = render::PointReadingsFromResult(result, sheets[i]).point;
     });
     std::vector<PointTable> points;
-    for (auto &table : computed) {
-      if (table) points.push_back(std::move(*table));
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+      const auto found = by_sheet.find(shown[i]);
+      if (found != by_sheet.end())
+        points.push_back({*found->second, charts[i].chart.y_axis.title.text});
     }
     std::string temporary;
     try {
@@ -115,11 +151,9 @@ StagedOutputs StageChartOutputs(const workbook::ResultWorkbook &result,
       if (options.WordReport()) {
         missing = WriteWordChartReport(charts, points, options.cover, temporary, options.report);
       } else {
-        std::vector<render::CharacteristicValues> values;
-        for (PointTable &point : points)
-          values.push_back(std::move(point.values));
+        Caption(charts);
         try {
-          missing = render::WriteChartReport(charts, values, temporary);
+          missing = render::WriteChartReport(charts, PdfPagesOf(options.cover, points), temporary);
         } catch (const render::OutputError &e) {
           throw render::OutputError(options.report,
                                     "无法写入报告 " + options.report +

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/characteristic_values.h"
 #include "image_file_name.h" // the pictures' names
 #include "render/chart_image_writer.h"
 #include "render_options.h"
@@ -20,10 +21,12 @@ struct StagedOutputs {
 };
 
 // Draws every chart sheet of `result` as `options` asks, on all cores, into temporary files of
-// `staged` (staged in the sheets' order): pictures, then the report (PDF or Word). Throws
+// `staged` (staged in the sheets' order): pictures, then the report (PDF or Word), whose tables
+// are the `characteristics` of the worksheets the charts show (ReadCharacteristics). Throws
 // render::OutputError when a picture cannot be written: the error a loop over the sheets, one
 // after another, would have met first.
 StagedOutputs StageChartOutputs(const workbook::ResultWorkbook &result,
+                                const std::vector<PointCharacteristics> &characteristics,
                                 const RenderOptions &options, render::StagedFiles &staged);
 
 } // namespace trevallo::app

@@ -167,13 +167,18 @@ int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &rende
       std::cerr << "绘图未完成，结果没有保存：工作表 " << names << " 没有得到图表工作表\n";
       return 1;
     }
+    // The report's tables are of the worksheets only, read before the stats sheet joins them.
+    const std::vector<trevallo::PointCharacteristics> characteristics =
+        render.report.empty() ? std::vector<trevallo::PointCharacteristics>{}
+                              : trevallo::ReadCharacteristics(*data);
     if (options.stats_sheet) trevallo::AddCharacteristicsSheet(*data);
 #ifdef TREVALLO_WITH_RENDER
     // Pictures and report are drawn to temporary files first and put in place after the workbook,
     // so that every output is there only after a complete run.
     trevallo::render::StagedFiles staged;
     trevallo::app::StagedOutputs outputs;
-    if (render.Requested()) outputs = trevallo::app::StageChartOutputs(result, render, staged);
+    if (render.Requested())
+      outputs = trevallo::app::StageChartOutputs(result, characteristics, render, staged);
     result.SaveAs(options.output);
     // The run's result is kept when only its report or pictures could not be put in place: the
     // run was long.

@@ -1,9 +1,11 @@
 #include "word_report.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
+#include "base/printf_number.h"
 #include "render/chart_image_writer.h"
 #include "workbook/errors.h"
 
@@ -18,9 +20,42 @@ constexpr int kPrintDpi = 300;
 
 const char *const kNoReading = "无测值";
 
-// The columns of CharacteristicValueRow after the point's name, and which hold a value.
-constexpr bool kIsValue[] = {false, true, false, true, false, true, true, true, false, true, false};
-constexpr bool kIsNumber[] = {true, true, false, true, false, true, true, true, false, true, false};
+// The columns after the label, which hold a value (in the unit) and which a number.
+const char *const kHeads[] = {"测值个数",     "最大值",   "最大值日期",   "最小值",
+                              "最小值日期",   "变幅",     "平均值",       "首次测值",
+                              "首次测值日期", "末次测值", "末次测值日期", "缺测数"};
+constexpr bool kIsValue[] = {false, true, false, true, false, true,
+                             true,  true, false, true, false, false};
+constexpr bool kIsNumber[] = {true, true, false, true, false, true,
+                              true, true, false, true, false, true};
+
+std::string Fixed(double value, int decimals) {
+  std::string text = PrintfNumber(value, 'f', decimals);
+  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-')
+    text.erase(0, 1); // no "-0.00"
+  return text;
+}
+
+using DateText = std::function<std::string(double)>;
+
+workbook::WordTableRow RowOf(const CharacteristicRow &values, const PointCharacteristics &point,
+                             const DateText &dates) {
+  workbook::WordTableRow row;
+  row.label = values.year ? std::to_string(values.year) + "年" : "全时段";
+  if (values.count == 0) {
+    row.note = kNoReading;
+    return row;
+  }
+  const int d = point.decimals;
+  const std::string texts[] = {
+      std::to_string(values.count),   Fixed(values.maximum.value, d), dates(values.maximum.date),
+      Fixed(values.minimum.value, d), dates(values.minimum.date),     Fixed(values.amplitude, d),
+      Fixed(values.mean, d + 1),      Fixed(values.first.value, d),   dates(values.first.date),
+      Fixed(values.last.value, d),    dates(values.last.date),        std::to_string(values.gaps)};
+  for (std::size_t c = 0; c < std::size(texts); ++c)
+    row.cells.push_back({texts[c], kIsNumber[c]});
+  return row;
+}
 
 std::string ReadWhole(const std::string &path) {
   std::ifstream file(path, std::ios::binary);
@@ -73,26 +108,23 @@ std::string UnitOfTitle(const std::string &title) {
 }
 
 workbook::WordTable CharacteristicValueTable(const PointTable &point, std::size_t number) {
+  const PointCharacteristics &values = point.values;
   workbook::WordTable table;
-  table.title = "表 " + std::to_string(number) + "  测点 " + point.values.point + " 特征值统计表";
+  table.title = "表 " + std::to_string(number) + "  测点 " + values.sheet + " 特征值统计表";
   if (!point.value_title.empty()) table.title += "（" + point.value_title + "）";
   const std::string unit = UnitOfTitle(point.value_title);
-  const std::vector<std::string> &heads = render::CharacteristicValueHeads();
   table.heads.push_back("统计时段");
-  for (std::size_t c = 1; c < heads.size(); ++c)
-    table.heads.push_back(heads[c] + (kIsValue[c - 1] && !unit.empty() ? "(" + unit + ")" : ""));
+  for (std::size_t c = 0; c < std::size(kHeads); ++c)
+    table.heads.push_back(std::string(kHeads[c]) +
+                          (kIsValue[c] && !unit.empty() ? "(" + unit + ")" : ""));
   // Wide enough for a date or "-1234.567" at 9 points; the label column for "2001年" or "全时段".
-  table.widths_mm = {18, 15, 21, 23, 21, 23, 21, 21, 21, 23, 21, 23}; // 251 of the 257 mm
-  workbook::WordTableRow row;
-  row.label = "全时段";
-  if (point.values.count == 0) {
-    row.note = kNoReading;
-  } else {
-    const std::vector<std::string> texts = render::CharacteristicValueRow(point.values);
-    for (std::size_t c = 1; c < texts.size(); ++c)
-      row.cells.push_back({texts[c], kIsNumber[c - 1]});
-  }
-  table.rows.push_back(std::move(row));
+  table.widths_mm = {16, 13, 20, 22, 20, 22, 19, 20, 20, 22, 20, 22, 13}; // 249 of the 257 mm
+  const DateText dates = [&](double serial) {
+    return render::ReportDateText(serial, values.date_format, values.date1904);
+  };
+  for (const CharacteristicRow &year : values.years)
+    table.rows.push_back(RowOf(year, values, dates));
+  table.rows.push_back(RowOf(values.period, values, dates));
   return table;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/characteristic_values.h"
 #include "render/chart_report_writer.h"
 #include "render_options.h"
 #include "workbook/word_report.h"
@@ -14,7 +15,7 @@ namespace trevallo::app {
 
 // A point's table: its values and the value axis' title of its chart, which names the unit.
 struct PointTable {
-  render::CharacteristicValues values;
+  PointCharacteristics values;
   std::string value_title;
 };
 
@@ -31,8 +32,9 @@ struct FigureCaption {
 };
 FigureCaption CaptionOfTitle(const std::string &title, int previous);
 
-// The table of one point: a row for the whole period (one per year can be fed the same way);
-// a point without a numeric reading has "无测值" across its row.
+// The table of one point: a row per calendar year ("2001年"), then one for the whole period
+// ("全时段"); values in the point's decimals (the mean one more), dates in the data's format. A
+// row without a numeric reading has "无测值" across it.
 workbook::WordTable CharacteristicValueTable(const PointTable &point, std::size_t number);
 
 // The report's text and layout, the figures given as pictures already drawn.

@@ -24,6 +24,7 @@
 
 #include "app/chart_outputs.h"
 #include "engine/batch_run.h"
+#include "engine/characteristic_values_sheet.h"
 #include "workbook/embedded_engine.h"
 #include "workbook/result_workbook.h"
 
@@ -104,6 +105,8 @@ int main(int argc, char **argv) {
                        nullptr, &data);
     const auto result = std::make_unique<trevallo::workbook::ResultWorkbook>(
         trevallo::workbook::EmbeddedApplication::ResultOf(*data));
+    const std::vector<trevallo::PointCharacteristics> characteristics =
+        trevallo::ReadCharacteristics(*data);
     result->SaveAs(result_path);
     std::printf("%u cores; best and median of %d runs; processor time of the best run\n\n",
                 std::thread::hardware_concurrency(), repeats);
@@ -114,7 +117,7 @@ int main(int argc, char **argv) {
     report.report = (work / "report.pdf").string();
     auto draw = [&](const trevallo::app::RenderOptions &options) {
       trevallo::render::StagedFiles staged;
-      trevallo::app::StageChartOutputs(*result, options, staged);
+      trevallo::app::StageChartOutputs(*result, characteristics, options, staged);
       staged.Commit();
     };
     const Timing png = Time(repeats, [&] { draw(pictures); });

@@ -153,6 +153,7 @@ PointCharacteristics ComputeCharacteristics(const PointCells &cells) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   const bool dated_format = !lower.empty() && lower != "general";
   result.date_format = dated_format ? cells.date_format : kDefaultDateFormat;
+  result.date1904 = cells.date1904;
   return result;
 }
 

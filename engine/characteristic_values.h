@@ -54,6 +54,7 @@ struct PointCharacteristics {
   CharacteristicRow period;
   int decimals = 0; // of every value column; the mean has decimals + 1
   std::string date_format;
+  bool date1904 = false; // the dates' system
 };
 
 PointCharacteristics ComputeCharacteristics(const PointCells &cells);

@@ -1,6 +1,7 @@
 #include "chart_report_writer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <fstream>
 #include <thread>
@@ -13,8 +14,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include "base/printf_number.h"
 #include "chart_painter.h"
+#include "number_format_text.h"
 #include "pdf_join.h"
 #include "staged_files.h"
 
@@ -22,16 +23,11 @@ namespace trevallo::render {
 
 namespace {
 
-const char *const kNoValue = "—";
 constexpr int kResolution = 300; // dots per inch of the PDF's coordinates
 constexpr double kMarginMm = 12;
 
-std::string Fixed(double value, int decimals) {
-  std::string text = PrintfNumber(value, 'f', decimals);
-  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-')
-    text.erase(0, 1); // no "-0.00"
-  return text;
-}
+constexpr double kFootMm = 7;    // the page number's band at the foot of every page
+constexpr double kCaptionMm = 9; // the caption's band under a chart
 
 QFont TableFont(double points, bool bold) {
   QFont font;
@@ -40,39 +36,6 @@ QFont TableFont(double points, bool bold) {
   font.setBold(bold);
   return font;
 }
-
-} // namespace
-
-const std::vector<std::string> &CharacteristicValueHeads() {
-  static const std::vector<std::string> heads = {
-      "测点", "测值个数", "最大值",   "最大值日期",   "最小值",   "最小值日期",
-      "变幅", "平均值",   "首次测值", "首次测值日期", "末次测值", "末次测值日期"};
-  return heads;
-}
-
-std::vector<std::string> CharacteristicValueRow(const CharacteristicValues &values) {
-  const int d = values.decimals;
-  auto value = [&](const std::optional<ValueAtDate> &v) {
-    return v ? Fixed(v->value, d) : kNoValue;
-  };
-  auto date = [&](const std::optional<ValueAtDate> &v) {
-    return v ? (v->date.empty() ? std::string(kNoValue) : v->date) : std::string(kNoValue);
-  };
-  return {values.point,
-          std::to_string(values.count),
-          value(values.maximum),
-          date(values.maximum),
-          value(values.minimum),
-          date(values.minimum),
-          values.range ? Fixed(*values.range, d) : kNoValue,
-          values.mean ? Fixed(*values.mean, std::min(d + 1, 6)) : kNoValue,
-          value(values.first),
-          date(values.first),
-          value(values.last),
-          date(values.last)};
-}
-
-namespace {
 
 // A writer set up as every part of the report is: A4 landscape, the margins, the document's title.
 void SetUp(QPdfWriter &writer) {
@@ -84,94 +47,176 @@ void SetUp(QPdfWriter &writer) {
   writer.setCreator("Trevallo");
 }
 
-QRectF PageRect(const QPdfWriter &writer) { // inside the margins, device units
-  return QRectF(0, 0, writer.width(), writer.height());
+QRectF PageRect(const QPdfWriter &writer) { // inside the margins and above the foot, device units
+  const double foot = kFootMm / 25.4 * kResolution;
+  return QRectF(0, 0, writer.width(), writer.height() - foot);
 }
 
-// Pages of charts[first, last), one chart a page; what was not drawn of each, by chart.
-void DrawChartPages(QPdfWriter &writer, QPainter &painter, const std::vector<ReportChart> &charts,
-                    std::size_t first, std::size_t last,
-                    std::vector<std::vector<std::string>> &missing, bool &first_page) {
+// Starts each page of one writer, numbered on from `number`, its number at its foot.
+class Pager {
+public:
+  Pager(QPdfWriter &writer, QPainter &painter, int number)
+      : writer_(writer), painter_(painter), number_(number) {}
+  void NewPage() {
+    if (!first_) writer_.newPage();
+    first_ = false;
+    const double foot = kFootMm / 25.4 * kResolution;
+    painter_.setPen(Qt::black);
+    painter_.setFont(TableFont(9, false));
+    painter_.drawText(QRectF(0, writer_.height() - foot, writer_.width(), foot),
+                      Qt::AlignHCenter | Qt::AlignBottom, QString::number(number_++));
+  }
+
+private:
+  QPdfWriter &writer_;
+  QPainter &painter_;
+  int number_;
+  bool first_ = true;
+};
+
+void DrawCover(QPdfWriter &writer, QPainter &painter, Pager &pager, const ReportPages &pages) {
+  pager.NewPage();
   const QRectF page = PageRect(writer);
-  for (std::size_t i = first; i < last; ++i) {
-    if (!first_page) writer.newPage();
-    first_page = false;
-    missing[i] = PaintChart(painter, page, charts[i].chart);
+  const double pt = kResolution / 72.0;
+  painter.setPen(Qt::black);
+  const QFont title_font = TableFont(26, true);
+  painter.setFont(title_font);
+  double y = page.height() * 0.22;
+  const double title_height = QFontMetricsF(title_font, &writer).height();
+  painter.drawText(QRectF(0, y, page.width(), title_height), Qt::AlignHCenter | Qt::AlignTop,
+                   QString::fromStdString(pages.cover_title));
+  y += title_height + 30 * pt;
+  const QFont line_font = TableFont(14, false);
+  painter.setFont(line_font);
+  const double line = QFontMetricsF(line_font, &writer).height() * 1.6;
+  const double left = page.width() * 0.32;
+  for (const auto *lines : {&pages.cover_facts, &pages.cover_people}) {
+    for (const auto &[name, value] : *lines) {
+      painter.drawText(QRectF(left, y, page.width() - left, line), Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::fromStdString(name + "：" + value));
+      y += line;
+    }
+    y += line * 0.8;
   }
 }
 
-void DrawTable(QPdfWriter &writer, QPainter &painter,
-               const std::vector<CharacteristicValues> &points, bool first_page) {
+// Pages of charts[first, last), one chart a page with its caption; what was not drawn of each.
+void DrawChartPages(QPdfWriter &writer, QPainter &painter, Pager &pager,
+                    const std::vector<ReportChart> &charts, std::size_t first, std::size_t last,
+                    std::vector<std::vector<std::string>> &missing) {
   const QRectF page = PageRect(writer);
-  // The table: a title, a head row repeated on every page, one row per point.
-  const double dpi = kResolution;
-  const double pt = dpi / 72.0; // device units per point
-  const QFont title_font = TableFont(14, true);
-  const QFont head_font = TableFont(8.5, true);
-  const QFont cell_font = TableFont(8.5, false);
-  const auto &heads = CharacteristicValueHeads();
-  // Relative widths: names and dates wider than counts and values.
-  const std::vector<double> weights = {1.5, 0.8, 1.0, 1.3, 1.0, 1.3, 0.9, 1.0, 1.0, 1.3, 1.0, 1.3};
-  double weight_sum = 0;
-  for (double w : weights)
-    weight_sum += w;
-  std::vector<double> widths;
-  for (double w : weights)
-    widths.push_back(page.width() * w / weight_sum);
-  const double row_height = 18 * pt;
-  std::size_t next = 0;
-  do {
-    if (!first_page) writer.newPage();
-    first_page = false;
-    double y = 0;
+  const double caption = kCaptionMm / 25.4 * kResolution;
+  const QFont caption_font = TableFont(11, false);
+  for (std::size_t i = first; i < last; ++i) {
+    pager.NewPage();
+    const QRectF chart(page.x(), page.y(), page.width(), page.height() - caption);
+    missing[i] = PaintChart(painter, chart, charts[i].chart);
     painter.setPen(Qt::black);
-    painter.setFont(title_font);
-    const double title_height = QFontMetricsF(title_font, &writer).height();
-    painter.drawText(QRectF(0, y, page.width(), title_height), Qt::AlignHCenter | Qt::AlignTop,
-                     "测点特征值统计表");
-    y += title_height + 8 * pt;
-    auto draw_row = [&](const std::vector<std::string> &cells, const QFont &font, bool shaded) {
-      double x = 0;
-      for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
-        const QRectF cell(x, y, widths[c], row_height);
-        if (shaded) painter.fillRect(cell, QColor(0xE8, 0xEE, 0xF6));
-        painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 0.5 * pt));
-        painter.drawRect(cell);
-        painter.setPen(Qt::black);
-        painter.setFont(font);
-        const int align = (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
-        painter.drawText(cell.adjusted(3 * pt, 0, -3 * pt, 0), align,
-                         QString::fromStdString(cells[c]));
-        x += widths[c];
-      }
-      y += row_height;
-    };
-    draw_row(heads, head_font, true);
-    while (next < points.size() && y + row_height <= page.height()) {
-      draw_row(CharacteristicValueRow(points[next]), cell_font, false);
-      ++next;
-    }
-  } while (next < points.size());
+    painter.setFont(caption_font);
+    painter.drawText(QRectF(page.x(), chart.bottom(), page.width(), caption),
+                     Qt::AlignHCenter | Qt::AlignVCenter,
+                     QString::fromStdString(charts[i].caption));
+  }
 }
 
+// The tables, one after another, a table's heads repeated on every page it runs over; a table
+// that does not fit under another starts a page.
+void DrawTables(QPdfWriter &writer, QPainter &painter, Pager &pager, const ReportPages &pages) {
+  const QRectF page = PageRect(writer);
+  const double pt = kResolution / 72.0; // device units per point
+  const QFont heading_font = TableFont(14, true);
+  const QFont title_font = TableFont(10, true);
+  const QFont head_font = TableFont(8, true);
+  const QFont cell_font = TableFont(8, false);
+  const double row_height = 16 * pt;
+  const double head_height = 2 * row_height; // heads with units take two lines
+  const double title_height = QFontMetricsF(title_font, &writer).height() + 6 * pt;
+  pager.NewPage();
+  double y = 0;
+  painter.setPen(Qt::black);
+  painter.setFont(heading_font);
+  const double heading_height = QFontMetricsF(heading_font, &writer).height();
+  painter.drawText(QRectF(0, y, page.width(), heading_height), Qt::AlignHCenter | Qt::AlignTop,
+                   QString::fromStdString(pages.tables_heading));
+  y += heading_height + 8 * pt;
+  auto cell = [&](const QRectF &box, const std::string &text, const QFont &font, int align,
+                  bool shaded) {
+    if (shaded) painter.fillRect(box, QColor(0xE8, 0xEE, 0xF6));
+    painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 0.5 * pt));
+    painter.drawRect(box);
+    painter.setPen(Qt::black);
+    painter.setFont(font);
+    painter.drawText(box.adjusted(3 * pt, 0, -3 * pt, 0),
+                     align | Qt::AlignVCenter | Qt::TextWordWrap, QString::fromStdString(text));
+  };
+  for (const ReportTable &table : pages.tables) {
+    const std::size_t columns = std::max<std::size_t>(1, table.heads.size());
+    // The label column a little wider than the others.
+    const double label_width = page.width() * 1.3 / (static_cast<double>(columns) + 0.3);
+    const double width =
+        (page.width() - label_width) / static_cast<double>(columns - 1 ? columns - 1 : 1);
+    auto x_of = [&](std::size_t c) {
+      return c == 0 ? 0.0 : label_width + width * static_cast<double>(c - 1);
+    };
+    auto width_of = [&](std::size_t c) { return c == 0 ? label_width : width; };
+    auto draw_heads = [&] {
+      for (std::size_t c = 0; c < table.heads.size(); ++c)
+        cell(QRectF(x_of(c), y, width_of(c), head_height), table.heads[c], head_font,
+             Qt::AlignHCenter, true);
+      y += head_height;
+    };
+    if (y + title_height + head_height + row_height > page.height()) {
+      pager.NewPage();
+      y = 0;
+    }
+    painter.setPen(Qt::black);
+    painter.setFont(title_font);
+    painter.drawText(QRectF(0, y, page.width(), title_height), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(table.title));
+    y += title_height;
+    draw_heads();
+    for (const ReportRow &row : table.rows) {
+      if (y + row_height > page.height()) {
+        pager.NewPage();
+        y = 0;
+        draw_heads();
+      }
+      cell(QRectF(0, y, label_width, row_height), row.label, cell_font, Qt::AlignLeft, false);
+      if (!row.note.empty()) {
+        cell(QRectF(label_width, y, page.width() - label_width, row_height), row.note, cell_font,
+             Qt::AlignHCenter, false);
+      }
+      for (std::size_t c = 0; row.note.empty() && c < row.cells.size() && c + 1 < columns; ++c) {
+        cell(QRectF(x_of(c + 1), y, width, row_height), row.cells[c].text, cell_font,
+             row.cells[c].number ? Qt::AlignRight : Qt::AlignHCenter, false);
+      }
+      y += row_height;
+    }
+    y += row_height; // apart from the next table
+  }
+}
+
+int CoverPages(const ReportPages &pages) { return pages.cover_title.empty() ? 0 : 1; }
+
 // The report as one writer draws it, page after page.
-void WriteWhole(const std::vector<ReportChart> &charts,
-                const std::vector<CharacteristicValues> &points, const std::string &path,
-                std::vector<std::vector<std::string>> &missing) {
+void WriteWhole(const std::vector<ReportChart> &charts, const ReportPages &pages,
+                const std::string &path, std::vector<std::vector<std::string>> &missing) {
   QPdfWriter writer(QString::fromStdString(path));
   SetUp(writer);
   QPainter painter;
   if (!painter.begin(&writer)) throw OutputError(path, "无法写入文件 " + path);
-  bool first_page = true;
-  DrawChartPages(writer, painter, charts, 0, charts.size(), missing, first_page);
-  DrawTable(writer, painter, points, first_page);
+  Pager pager(writer, painter, 1);
+  if (CoverPages(pages)) DrawCover(writer, painter, pager, pages);
+  DrawChartPages(writer, painter, pager, charts, 0, charts.size(), missing);
+  DrawTables(writer, painter, pager, pages);
   if (!painter.end()) throw OutputError(path, "无法写入文件 " + path);
 }
 
-// A part of the report drawn in memory: charts[first, last), then the table when asked.
-std::string DrawPart(const std::vector<ReportChart> &charts,
-                     const std::vector<CharacteristicValues> *points, std::size_t first,
-                     std::size_t last, std::vector<std::vector<std::string>> &missing) {
+// A part of the report drawn in memory: the cover when asked, charts[first, last), then the
+// tables when asked; its pages numbered from `number`.
+std::string DrawPart(const std::vector<ReportChart> &charts, const ReportPages *cover,
+                     const ReportPages *tables, std::size_t first, std::size_t last, int number,
+                     std::vector<std::vector<std::string>> &missing) {
   QByteArray bytes;
   {
     QBuffer buffer(&bytes);
@@ -180,9 +225,10 @@ std::string DrawPart(const std::vector<ReportChart> &charts,
     SetUp(writer);
     QPainter painter;
     if (!painter.begin(&writer)) throw PdfJoinError("no painter");
-    bool first_page = true;
-    DrawChartPages(writer, painter, charts, first, last, missing, first_page);
-    if (points) DrawTable(writer, painter, *points, first_page);
+    Pager pager(writer, painter, number);
+    if (cover) DrawCover(writer, painter, pager, *cover);
+    DrawChartPages(writer, painter, pager, charts, first, last, missing);
+    if (tables) DrawTables(writer, painter, pager, *tables);
     if (!painter.end()) throw PdfJoinError("not ended");
   }
   return bytes.toStdString();
@@ -191,9 +237,9 @@ std::string DrawPart(const std::vector<ReportChart> &charts,
 // The report in parts drawn side by side, each by its own writer (Qt's PDF engine, like its
 // raster one, paints from any thread onto a device of its own), joined; empty when a part could
 // not be drawn in memory or the parts not joined (the report is then drawn whole).
-std::string DrawInParts(const std::vector<ReportChart> &charts,
-                        const std::vector<CharacteristicValues> &points,
+std::string DrawInParts(const std::vector<ReportChart> &charts, const ReportPages &pages,
                         std::vector<std::vector<std::string>> &missing) {
+  const int covers = CoverPages(pages);
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t parts = std::min(cores, charts.size());
   std::vector<std::string> documents(parts + 1);
@@ -201,10 +247,13 @@ std::string DrawInParts(const std::vector<ReportChart> &charts,
   auto draw = [&](std::size_t part) {
     try {
       if (part == parts) {
-        documents[part] = DrawPart(charts, &points, 0, 0, missing);
+        documents[part] = DrawPart(charts, nullptr, &pages, 0, 0,
+                                   covers + static_cast<int>(charts.size()) + 1, missing);
       } else {
-        documents[part] = DrawPart(charts, nullptr, charts.size() * part / parts,
-                                   charts.size() * (part + 1) / parts, missing);
+        const std::size_t first = charts.size() * part / parts;
+        documents[part] = DrawPart(charts, part == 0 && covers ? &pages : nullptr, nullptr, first,
+                                   charts.size() * (part + 1) / parts,
+                                   (part == 0 ? 1 : covers + static_cast<int>(first) + 1), missing);
       }
     } catch (...) {
       failures[part] = std::current_exception();
@@ -228,13 +277,16 @@ std::string DrawInParts(const std::vector<ReportChart> &charts,
 
 } // namespace
 
+std::string ReportDateText(double serial, const std::string &format, bool date1904) {
+  return NumberFormatText(format, date1904).Format(serial);
+}
+
 std::vector<ChartNotDrawn> WriteChartReport(const std::vector<ReportChart> &charts,
-                                            const std::vector<CharacteristicValues> &points,
-                                            const std::string &path) {
+                                            const ReportPages &pages, const std::string &path) {
   std::vector<std::vector<std::string>> missing(charts.size());
-  const std::string joined = charts.size() > 1 ? DrawInParts(charts, points, missing) : "";
+  const std::string joined = charts.size() > 1 ? DrawInParts(charts, pages, missing) : "";
   if (joined.empty()) {
-    WriteWhole(charts, points, path, missing);
+    WriteWhole(charts, pages, path, missing);
   } else {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(joined.data(), static_cast<std::streamsize>(joined.size()));

@@ -45,44 +45,67 @@ TEST(UnitOfTitle, TheUnitIsInTheTitlesLastBrackets) {
     EXPECT_EQ(UnitOfTitle(title), unit) << title;
 }
 
-render::CharacteristicValues Values(const std::string &point, std::vector<render::Reading> rows) {
-  return render::ComputeCharacteristicValues(point, rows);
+// A point's values as engine/characteristic_values.h hands them over, written out by hand:
+// 2001 has two readings and a gap, 2002 only a gap. 2001-01-10 is serial 36901, 2001-03-31 36981.
+PointCharacteristics TwoYears() {
+  PointCharacteristics point;
+  point.sheet = "EX1";
+  point.decimals = 2;
+  point.date_format = "yyyy-mm-dd";
+  CharacteristicRow year{
+      2001, 2, {1.5, 36901}, {-2.25, 36981}, {1.5, 36901}, {-2.25, 36981}, 3.75, -0.375, 1};
+  point.years = {year, CharacteristicRow{2002, 0, {}, {}, {}, {}, 0, 0, 1}};
+  point.period = year;
+  point.period.year = 0;
+  point.period.gaps = 2;
+  return point;
 }
 
-TEST(CharacteristicValueTable, ValuesRightAlignedUnitsInTheHeads) {
-  const PointTable point{
-      Values("EX1", {{"2001-01-10", 1.5}, {"2001-02-19", std::nullopt}, {"2001-03-31", -2.25}}),
-      "扬压力(m)"};
+TEST(CharacteristicValueTable, ARowPerYearThenThePeriodNumbersRightAlignedUnitsInTheHeads) {
+  const PointTable point{TwoYears(), "扬压力(m)"};
   const workbook::WordTable table = CharacteristicValueTable(point, 3);
   EXPECT_EQ(table.title, "表 3  测点 EX1 特征值统计表（扬压力(m)）");
-  EXPECT_EQ(table.heads, (std::vector<std::string>{"统计时段", "测值个数", "最大值(m)",
-                                                   "最大值日期", "最小值(m)", "最小值日期",
-                                                   "变幅(m)", "平均值(m)", "首次测值(m)",
-                                                   "首次测值日期", "末次测值(m)", "末次测值日期"}));
+  EXPECT_EQ(table.heads, (std::vector<std::string>{
+                             "统计时段", "测值个数", "最大值(m)", "最大值日期", "最小值(m)",
+                             "最小值日期", "变幅(m)", "平均值(m)", "首次测值(m)", "首次测值日期",
+                             "末次测值(m)", "末次测值日期", "缺测数"}));
   EXPECT_EQ(table.widths_mm.size(), table.heads.size());
-  ASSERT_EQ(table.rows.size(), 1u);
-  const workbook::WordTableRow &row = table.rows[0];
-  EXPECT_EQ(row.label, "全时段");
-  EXPECT_EQ(row.note, "");
-  std::vector<std::string> texts, numbers;
-  for (const workbook::WordTableCell &cell : row.cells) {
-    texts.push_back(cell.text);
-    if (cell.number) numbers.push_back(cell.text);
+  ASSERT_EQ(table.rows.size(), 3u);
+  EXPECT_EQ(table.rows[0].label, "2001年");
+  EXPECT_EQ(table.rows[1].label, "2002年");
+  EXPECT_EQ(table.rows[1].note, "无测值");
+  EXPECT_TRUE(table.rows[1].cells.empty());
+  EXPECT_EQ(table.rows[2].label, "全时段");
+  for (const std::size_t r : {std::size_t{0}, std::size_t{2}}) {
+    const workbook::WordTableRow &row = table.rows[r];
+    EXPECT_EQ(row.note, "");
+    std::vector<std::string> texts, numbers;
+    for (const workbook::WordTableCell &cell : row.cells) {
+      texts.push_back(cell.text);
+      if (cell.number) numbers.push_back(cell.text);
+    }
+    const std::string gaps = r == 0 ? "1" : "2";
+    EXPECT_EQ(texts, (std::vector<std::string>{"2", "1.50", "2001-01-10", "-2.25", "2001-03-31",
+                                               "3.75", "-0.375", "1.50", "2001-01-10", "-2.25",
+                                               "2001-03-31", gaps}));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"2", "1.50", "-2.25", "3.75", "-0.375", "1.50",
+                                                 "-2.25", gaps}));
   }
-  EXPECT_EQ(texts,
-            (std::vector<std::string>{"2", "1.50", "2001-01-10", "-2.25", "2001-03-31", "3.75",
-                                      "-0.375", "1.50", "2001-01-10", "-2.25", "2001-03-31"}));
-  EXPECT_EQ(numbers,
-            (std::vector<std::string>{"2", "1.50", "-2.25", "3.75", "-0.375", "1.50", "-2.25"}));
 }
 
 TEST(CharacteristicValueTable, APointWithoutANumericReadingSaysSo) {
-  const PointTable point{Values("无数", {{"2003-05-05", std::nullopt}}), "扬压力"};
-  const workbook::WordTable table = CharacteristicValueTable(point, 1);
+  PointCharacteristics empty;
+  empty.sheet = "无数";
+  empty.date_format = "yyyy-mm-dd";
+  empty.years = {CharacteristicRow{2003, 0, {}, {}, {}, {}, 0, 0, 1}};
+  empty.period.gaps = 1;
+  const workbook::WordTable table = CharacteristicValueTable({empty, "扬压力"}, 1);
   EXPECT_EQ(table.heads[2], "最大值") << "no unit named";
-  ASSERT_EQ(table.rows.size(), 1u);
-  EXPECT_EQ(table.rows[0].note, "无测值");
-  EXPECT_TRUE(table.rows[0].cells.empty());
+  ASSERT_EQ(table.rows.size(), 2u);
+  for (const workbook::WordTableRow &row : table.rows) {
+    EXPECT_EQ(row.note, "无测值") << row.label;
+    EXPECT_TRUE(row.cells.empty()) << row.label;
+  }
 }
 
 } // namespace

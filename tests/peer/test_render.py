@@ -3,8 +3,9 @@
 
   - the report's text (pdftotext): every chart's title, axis titles and tick labels in reading
     order, the tick labels worked out here from the data and the options, not from our code;
-  - the characteristic values table against values computed here from the fixture's cells
-    (blanks, texts and negative values among them);
+  - the cover, the captions, the page numbers, and the tables of characteristic values, a row
+    per year and the period's, against values computed here from the fixture's cells (blanks,
+    texts and negative values among them);
   - the pictures: one per chart sheet, named after it, of the size asked, the series in the
     template's colour where there is data;
   - a failed run leaves earlier pictures and report as they were; wrong options are refused.
@@ -100,9 +101,9 @@ def check_chart_pages(report, pdf, points):
     pages, width, height = pdf_pages(pdf)
     report.check(width > height and abs(width - 842) < 2 and abs(height - 595) < 2, "report",
                  f"page size {width} x {height}, expected A4 landscape")
-    report.check(pages >= len(points) + 1, "report", f"{pages} pages for {len(points)} charts and the table")
+    report.check(pages >= len(points) + 2, "report", f"{pages} pages for the cover, {len(points)} charts and the tables")
     for number, (name, rows) in enumerate(points, start=1):
-        text = pdf_text(pdf, number)
+        text = pdf_text(pdf, number + 1)  # after the cover
         flat = re.sub(r"\s+", "", text)
         title = ps.chart_title(ps.DEFAULTS["title"], number, name)
         where = f"report page {number} ({name})"
@@ -116,35 +117,74 @@ def check_chart_pages(report, pdf, points):
         report.equal(label_tokens(text), expected, where, "tick labels in reading order")
 
 
-def characteristic_row(name, rows):
-    """The table row worked out here: numbers only; dates as the data workbook shows them."""
-    readings = [(d.strftime("%Y-%m-%d"), v) for d, v in rows if isinstance(v, (int, float))]
-    if not readings:
-        return [name, "0"] + ["—"] * 10
-    decimals = max(len(repr(float(v)).split(".")[1].rstrip("0")) for _, v in readings)
-    values = [v for _, v in readings]
-    high, low = max(values), min(values)
-    high_date = next(d for d, v in readings if v == high)
-    low_date = next(d for d, v in readings if v == low)
-    fixed = lambda v, places=decimals: "%.*f" % (places, v)
-    mean = sum(values) / len(values)
-    return [name, str(len(values)), fixed(high), high_date, fixed(low), low_date, fixed(high - low),
-            fixed(mean, decimals + 1), fixed(readings[0][1]), readings[0][0], fixed(readings[-1][1]), readings[-1][0]]
+HEADS = ["统计时段", "测值个数", "最大值(m)", "最大值日期", "最小值(m)", "最小值日期", "变幅(m)", "平均值(m)",
+         "首次测值(m)", "首次测值日期", "末次测值(m)", "末次测值日期", "缺测数"]
+
+
+def characteristic_rows(rows):
+    """The table's rows worked out here: a row per calendar year ("2001年"), then the period's
+    ("全时段"). Numbers only count; every other cell of a dated row is a gap of its year. Decimals
+    the most any reading shows, the same in every row, the mean one more; dates as the data shows
+    them; a row without a reading says "无测值"."""
+    numeric = [v for _, v in rows if isinstance(v, (int, float))]
+    decimals = max((len(repr(float(v)).split(".")[1].rstrip("0")) for v in numeric), default=0)
+
+    def fixed(v, places=decimals):
+        text = "%.*f" % (places, v)
+        return text[1:] if text.startswith("-") and set(text[1:]) <= set("0.") else text
+
+    def row(label, part):
+        readings = [(d.strftime("%Y-%m-%d"), v) for d, v in part if isinstance(v, (int, float))]
+        gaps = len(part) - len(readings)
+        if not readings:
+            return [label, "无测值"]
+        values = [v for _, v in readings]
+        high, low = max(values), min(values)
+        high_date = next(d for d, v in readings if v == high)
+        low_date = next(d for d, v in readings if v == low)
+        mean = sum(values) / len(values)
+        return [label, str(len(values)), fixed(high), high_date, fixed(low), low_date, fixed(high - low),
+                fixed(mean, decimals + 1), fixed(readings[0][1]), readings[0][0], fixed(readings[-1][1]),
+                readings[-1][0], str(gaps)]
+
+    years = sorted({d.year for d, _ in rows})
+    return ([row(f"{year}年", [(d, v) for d, v in rows if d.year == year]) for year in years]
+            + [row("全时段", rows)])
+
+
+def is_number(text):
+    return re.fullmatch(r"-?\d+(\.\d+)?", text) is not None
 
 
 def check_table(report, pdf, points):
     pages, _, _ = pdf_pages(pdf)
-    text = "\n".join(pdf_text(pdf, page) for page in range(len(points) + 1, pages + 1))
-    report.check("测点特征值统计表" in text, "table", "no table title")
-    heads = ["测点", "测值个数", "最大值", "最大值日期", "最小值", "最小值日期", "变幅", "平均值",
-             "首次测值", "首次测值日期", "末次测值", "末次测值日期"]
-    head_line = next((line for line in text.splitlines() if line.strip().startswith("测点 ")), "")
-    report.equal(head_line.split(), heads, "table", "column heads")
-    rows = {line.split()[0]: line.split() for line in text.splitlines() if line.split() and line.split()[0] in dict(points)}
-    for name, readings in points:
-        expected = characteristic_row(name, readings)
-        actual = rows.get(name)
-        report.equal(actual, expected, f"table row {name}", "cells")
+    # The cover, then a page per chart, then the tables.
+    text = "\n".join(pdf_text(pdf, page) for page in range(len(points) + 2, pages + 1))
+    report.check("测点特征值统计表" in text, "table", "no heading")
+    # Each point's table runs from its title to the next table's.
+    starts = [(m.start(), m.group(1)) for m in re.finditer(r"测点\s*(\S+)\s*特征值统计表（", text)]
+    report.equal([name for _, name in starts], [name for name, _ in points], "table", "tables in order")
+    for index, (start, name) in enumerate(starts):
+        part = text[start:starts[index + 1][0] if index + 1 < len(starts) else len(text)]
+        flat = re.sub(r"\s+", "", part)
+        for head in HEADS:
+            report.check(head in flat, f"table {name}", f"no head {head!r}")
+        actual = [line.split() for line in part.splitlines()
+                  if line.split() and re.fullmatch(r"\d{4}年|全时段", line.split()[0])]
+        report.equal(actual, characteristic_rows(dict(points)[name]), f"table {name}", "rows")
+
+
+def check_pages(report, pdf, points):
+    """The cover first; every page's number, the last thing on it; each chart's caption under it."""
+    pages, _, _ = pdf_pages(pdf)
+    report.check("监测资料整编报告" in pdf_text(pdf, 1), "report cover", "no title")
+    for page in range(1, pages + 1):
+        words = pdf_text(pdf, page).split()
+        report.equal(words[-1:], [str(page)], f"report page {page}", "page number at the foot")
+    for number, (name, _) in enumerate(points, start=1):
+        flat = re.sub(r"\s+", "", pdf_text(pdf, number + 1))
+        title = re.sub(r"\s+", "", ps.chart_title(ps.DEFAULTS["title"], number, name))
+        report.check(flat.count(title) >= 2, f"report page {number + 1}", "the title not as caption too")
 
 
 def rgb_pixels(path):
@@ -249,6 +289,7 @@ def main():
                          "warnings for charts the renderer draws whole")
             check_chart_pages(report, pdf, POINTS)
             check_table(report, pdf, POINTS)
+            check_pages(report, pdf, POINTS)
             check_images(report, charts, POINTS, (600, 400), "png")
         svg = os.path.join(work, "svg")
         result = ps.run_cli(cli, TEMPLATE, data, os.path.join(work, "svg-result.xlsx"),

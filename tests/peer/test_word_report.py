@@ -140,22 +140,20 @@ def cell_texts(row):
 def check_tables(report, body, points):
     tables = body.findall(W + "tbl")
     report.equal(len(tables), len(points), "tables", "one per point")
-    heads = ["统计时段", "测值个数", "最大值(m)", "最大值日期", "最小值(m)", "最小值日期", "变幅(m)",
-             "平均值(m)", "首次测值(m)", "首次测值日期", "末次测值(m)", "末次测值日期"]
     for table, (name, rows) in zip(tables, points):
         where = f"table {name}"
         trs = table.findall(W + "tr")
         report.equal([tr.find(f"{W}trPr/{W}tblHeader") is not None for tr in trs], [True] + [False] * (len(trs) - 1),
                      where, "rows marked as the head repeated")
-        report.equal(cell_texts(trs[0]), heads, where, "heads")
-        expected = test_render.characteristic_row(name, rows)
-        if expected[1] == "0":
-            report.equal(cell_texts(trs[1]), ["全时段", "无测值"], where, "the row of a point without readings")
-            continue
-        report.equal(cell_texts(trs[1]), ["全时段"] + expected[1:], where, "cells")
-        alignment = [cell.find(f".//{W}jc").get(W + "val") for cell in trs[1].findall(W + "tc")]
-        numbers = [re.fullmatch(r"-?\d+(\.\d+)?", text) is not None for text in expected[1:]]
-        report.equal(alignment[1:], ["right" if n else "center" for n in numbers], where, "alignment")
+        report.equal(cell_texts(trs[0]), test_render.HEADS, where, "heads")
+        expected = test_render.characteristic_rows(rows)
+        report.equal([cell_texts(tr) for tr in trs[1:]], expected, where, "rows")
+        for tr, cells in zip(trs[1:], expected):
+            if cells[1] == "无测值":
+                continue
+            alignment = [cell.find(f".//{W}jc").get(W + "val") for cell in tr.findall(W + "tc")]
+            report.equal(alignment[1:], ["right" if test_render.is_number(t) else "center" for t in cells[1:]],
+                         f"{where} {cells[0]}", "alignment")
 
 
 def check_sections(report, package, body, relations):
@@ -278,9 +276,8 @@ def libreoffice(cli, work):
         report.check(f"第{number}页" in flat[number - 1], f"pdf page {number}", "no page number in the footer")
     tables = "".join(flat[2 + len(POINTS):])
     for name, rows in POINTS:
-        expected = test_render.characteristic_row(name, rows)
-        cells = "无测值" if expected[1] == "0" else "".join(expected[1:])
-        report.check("全时段" + cells in tables, "pdf tables", f"no row {cells!r} for {name}")
+        for row in test_render.characteristic_rows(rows):
+            report.check("".join(row) in tables, "pdf tables", f"no row {row!r} for {name}")
     return report.finish("test_word_report libreoffice")
 
 
@@ -306,15 +303,17 @@ def python_docx(cli, work):
     report.equal(len(document.inline_shapes), len(POINTS), "python-docx", "pictures")
     report.equal(len(document.tables), len(POINTS), "python-docx", "tables")
     for table, (name, rows) in zip(document.tables, POINTS):
-        expected = test_render.characteristic_row(name, rows)
-        cells = [cell.text for cell in table.rows[1].cells]
-        if expected[1] == "0":
-            report.check(set(cells[1:]) == {"无测值"}, f"python-docx {name}", f"row {cells!r}")
-            continue
-        report.equal(cells, ["全时段"] + expected[1:], f"python-docx {name}", "cells")
-        right = [cell.paragraphs[0].alignment == WD_ALIGN_PARAGRAPH.RIGHT for cell in table.rows[1].cells]
-        report.equal(right[1:], [re.fullmatch(r"-?\d+(\.\d+)?", t) is not None for t in expected[1:]],
-                     f"python-docx {name}", "right-aligned cells")
+        expected = test_render.characteristic_rows(rows)
+        report.equal(len(table.rows) - 1, len(expected), f"python-docx {name}", "rows")
+        for row, cells in zip(table.rows[1:], expected):
+            where = f"python-docx {name} {cells[0]}"
+            shown_cells = [cell.text for cell in row.cells]
+            if cells[1] == "无测值":
+                report.check(set(shown_cells[1:]) == {"无测值"}, where, f"row {shown_cells!r}")
+                continue
+            report.equal(shown_cells, cells, where, "cells")
+            right = [cell.paragraphs[0].alignment == WD_ALIGN_PARAGRAPH.RIGHT for cell in row.cells]
+            report.equal(right[1:], [test_render.is_number(t) for t in cells[1:]], where, "right-aligned cells")
     for number, section in enumerate(document.sections, start=1):
         size = sorted((round(section.page_width.mm), round(section.page_height.mm)))
         report.equal(size, [210, 297], f"python-docx section {number}", "page size in mm")

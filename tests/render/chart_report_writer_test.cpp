@@ -1,6 +1,7 @@
 // The report, whose chart pages several writers draw at once: read back by Poppler (pdfinfo,
-// pdftotext), which did not write it, it has one page per chart in the charts' order, then the
-// table, and says what was not drawn of each chart in that order. Skipped without Poppler.
+// pdftotext), which did not write it, it has its cover, one page per chart in the charts' order
+// with its caption, then the tables, every page numbered, and says what was not drawn of each
+// chart in that order. Skipped without Poppler.
 #include "render/chart_report_writer.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ std::string Flat(std::string text) { // pdftotext puts blanks between CJK runs a
 }
 
 ReportChart Chart(int number) {
-  ReportChart chart{"图" + std::to_string(number), {}};
+  ReportChart chart{"图" + std::to_string(number), {}, {}};
   chart.chart.title.text = "第" + std::to_string(number) + "号图";
   chart.chart.x_axis.kind = AxisKind::Value;
   chart.chart.x_axis.minimum = 0;
@@ -57,13 +58,19 @@ TEST(ChartReportWriter, EveryChartHasItsPageInOrderThenTheTable) {
   const std::string path = folder.filePath("report.pdf").toStdString();
   for (const int count : {1, 2, 41}) { // one writer; two; more charts than cores here
     std::vector<ReportChart> charts;
-    std::vector<CharacteristicValues> points;
+    ReportPages report;
+    report.cover_title = "监测资料整编报告";
+    report.cover_facts = {{"工程名称", "某水库"}};
     for (int i = 1; i <= count; ++i) {
       charts.push_back(Chart(i));
-      points.push_back(
-          ComputeCharacteristicValues("测点" + std::to_string(i), {{"2000-01-01", 1}}));
+      charts.back().caption = "图 " + std::to_string(i) + " 第" + std::to_string(i) + "号说明";
+      ReportTable table;
+      table.title = "测点" + std::to_string(i) + " 特征值统计表";
+      table.heads = {"统计时段", "测值个数", "最大值(m)"};
+      table.rows = {{"2000年", {{"1", true}, {"1.25", true}}, ""}, {"2001年", {}, "无测值"}};
+      report.tables.push_back(table);
     }
-    const std::vector<ChartNotDrawn> not_drawn = WriteChartReport(charts, points, path);
+    const std::vector<ChartNotDrawn> not_drawn = WriteChartReport(charts, report, path);
     std::vector<std::string> expected_sheets, sheets;
     for (const ReportChart &chart : charts) {
       if (!chart.chart.not_drawn.empty()) expected_sheets.push_back(chart.sheet_name);
@@ -75,17 +82,38 @@ TEST(ChartReportWriter, EveryChartHasItsPageInOrderThenTheTable) {
     const std::string info = Output("pdfinfo '" + path + "' 2>&1");
     std::smatch pages;
     ASSERT_TRUE(std::regex_search(info, pages, std::regex(R"(Pages:\s+(\d+))"))) << info;
-    EXPECT_GE(std::stoi(pages[1]), count + 1) << count;
-    for (int page = 1; page <= count; ++page) {
-      const std::string text = Flat(Output("pdftotext -f " + std::to_string(page) + " -l " +
-                                           std::to_string(page) + " '" + path + "' - 2>&1"));
-      EXPECT_NE(text.find("第" + std::to_string(page) + "号图"), std::string::npos)
-          << count << " charts, page " << page << ": " << text;
+    const int total = std::stoi(pages[1]);
+    EXPECT_GE(total, count + 2) << count;
+    auto page_text = [&](int page) {
+      return Flat(Output("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                         " '" + path + "' - 2>&1"));
+    };
+    const std::string cover = page_text(1);
+    EXPECT_NE(cover.find("监测资料整编报告"), std::string::npos) << cover;
+    EXPECT_NE(cover.find("工程名称：某水库"), std::string::npos) << cover;
+    for (int chart = 1; chart <= count; ++chart) {
+      const std::string text = page_text(chart + 1);
+      const std::string number = std::to_string(chart);
+      EXPECT_NE(text.find("第" + number + "号图"), std::string::npos)
+          << count << " charts, chart " << chart << ": " << text;
+      EXPECT_NE(text.find("图" + number + "第" + number + "号说明"), std::string::npos)
+          << count << " charts, chart " << chart << ": " << text;
     }
-    const std::string table = Flat(Output("pdftotext -f " + std::to_string(count + 1) + " -l " +
-                                          std::to_string(count + 1) + " '" + path + "' - 2>&1"));
-    EXPECT_NE(table.find("测点特征值统计表"), std::string::npos) << count << ": " << table;
-    EXPECT_NE(table.find("测点" + std::to_string(count)), std::string::npos) << count;
+    std::string tables;
+    for (int page = 1; page <= total; ++page) {
+      // The foot of an A4 landscape page (842 × 595 points), below the charts and tables.
+      const std::string foot =
+          Flat(Output("pdftotext -x 0 -y 545 -W 842 -H 50 -f " + std::to_string(page) + " -l " +
+                      std::to_string(page) + " '" + path + "' - 2>&1"));
+      EXPECT_EQ(foot, std::to_string(page)) << count << " charts";
+      if (page >= count + 2) tables += page_text(page);
+    }
+    EXPECT_NE(tables.find("测点特征值统计表"), std::string::npos) << count << ": " << tables;
+    EXPECT_NE(tables.find("测点" + std::to_string(count) + "特征值统计表"), std::string::npos)
+        << count;
+    EXPECT_NE(tables.find("2000年1"), std::string::npos) << count << ": " << tables;
+    EXPECT_NE(tables.find("1.25"), std::string::npos) << count << ": " << tables;
+    EXPECT_NE(tables.find("2001年无测值"), std::string::npos) << count << ": " << tables;
   }
 }
 
