@@ -53,6 +53,7 @@ render::ReportPages PdfPagesOf(const ReportCover &cover, const std::vector<Point
   pages.cover_title = word.cover.title;
   pages.cover_facts = word.cover.facts;
   pages.cover_people = word.cover.people;
+  pages.figures_heading = word.figures_heading;
   pages.tables_heading = word.tables_heading;
   for (const workbook::WordTable &table : word.tables) {
     render::ReportTable &printed = pages.tables.emplace_back();

@@ -196,7 +196,53 @@ void DrawTables(QPdfWriter &writer, QPainter &painter, Pager &pager, const Repor
   }
 }
 
-int CoverPages(const ReportPages &pages) { return pages.cover_title.empty() ? 0 : 1; }
+constexpr std::size_t kFiguresPerPage = 24; // lines of the list of figures on one page
+
+std::size_t FigureListPages(const ReportPages &pages, const std::vector<ReportChart> &charts) {
+  if (pages.figures_heading.empty() || charts.empty()) return 0;
+  return (charts.size() + kFiguresPerPage - 1) / kFiguresPerPage;
+}
+
+// The pages before the charts: the cover, the list of figures.
+int FrontPages(const ReportPages &pages, const std::vector<ReportChart> &charts) {
+  return (pages.cover_title.empty() ? 0 : 1) + static_cast<int>(FigureListPages(pages, charts));
+}
+
+// The list of figures: each chart's caption and the page it is on, the page after the front's.
+void DrawFigureList(QPdfWriter &writer, QPainter &painter, Pager &pager, const ReportPages &pages,
+                    const std::vector<ReportChart> &charts) {
+  const std::size_t count = FigureListPages(pages, charts);
+  const QRectF page = PageRect(writer);
+  const QFont heading_font = TableFont(14, true);
+  const QFont line_font = TableFont(11, false);
+  const double heading = QFontMetricsF(heading_font, &writer).height() * 2;
+  const double line = (page.height() - heading) / static_cast<double>(kFiguresPerPage);
+  const int first_chart_page = FrontPages(pages, charts) + 1;
+  for (std::size_t p = 0; p < count; ++p) {
+    pager.NewPage();
+    painter.setPen(Qt::black);
+    painter.setFont(heading_font);
+    painter.drawText(QRectF(0, 0, page.width(), heading), Qt::AlignHCenter | Qt::AlignTop,
+                     QString::fromStdString(pages.figures_heading));
+    painter.setFont(line_font);
+    for (std::size_t i = p * kFiguresPerPage;
+         i < std::min(charts.size(), (p + 1) * kFiguresPerPage); ++i) {
+      const QRectF box(0, heading + line * static_cast<double>(i - p * kFiguresPerPage),
+                       page.width(), line);
+      painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::fromStdString(charts[i].caption));
+      painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter,
+                       QString::number(first_chart_page + static_cast<int>(i)));
+    }
+  }
+}
+
+// The cover, when there is one, and the list of figures, when asked.
+void DrawFront(QPdfWriter &writer, QPainter &painter, Pager &pager, const ReportPages &pages,
+               const std::vector<ReportChart> &charts) {
+  if (!pages.cover_title.empty()) DrawCover(writer, painter, pager, pages);
+  DrawFigureList(writer, painter, pager, pages, charts);
+}
 
 // The report as one writer draws it, page after page.
 void WriteWhole(const std::vector<ReportChart> &charts, const ReportPages &pages,
@@ -206,14 +252,14 @@ void WriteWhole(const std::vector<ReportChart> &charts, const ReportPages &pages
   QPainter painter;
   if (!painter.begin(&writer)) throw OutputError(path, "无法写入文件 " + path);
   Pager pager(writer, painter, 1);
-  if (CoverPages(pages)) DrawCover(writer, painter, pager, pages);
+  DrawFront(writer, painter, pager, pages, charts);
   DrawChartPages(writer, painter, pager, charts, 0, charts.size(), missing);
   DrawTables(writer, painter, pager, pages);
   if (!painter.end()) throw OutputError(path, "无法写入文件 " + path);
 }
 
-// A part of the report drawn in memory: the cover when asked, charts[first, last), then the
-// tables when asked; its pages numbered from `number`.
+// A part of the report drawn in memory: the cover and list of figures when asked, charts[first,
+// last), then the tables when asked; its pages numbered from `number`.
 std::string DrawPart(const std::vector<ReportChart> &charts, const ReportPages *cover,
                      const ReportPages *tables, std::size_t first, std::size_t last, int number,
                      std::vector<std::vector<std::string>> &missing) {
@@ -226,7 +272,7 @@ std::string DrawPart(const std::vector<ReportChart> &charts, const ReportPages *
     QPainter painter;
     if (!painter.begin(&writer)) throw PdfJoinError("no painter");
     Pager pager(writer, painter, number);
-    if (cover) DrawCover(writer, painter, pager, *cover);
+    if (cover) DrawFront(writer, painter, pager, *cover, charts);
     DrawChartPages(writer, painter, pager, charts, first, last, missing);
     if (tables) DrawTables(writer, painter, pager, *tables);
     if (!painter.end()) throw PdfJoinError("not ended");
@@ -239,7 +285,7 @@ std::string DrawPart(const std::vector<ReportChart> &charts, const ReportPages *
 // not be drawn in memory or the parts not joined (the report is then drawn whole).
 std::string DrawInParts(const std::vector<ReportChart> &charts, const ReportPages &pages,
                         std::vector<std::vector<std::string>> &missing) {
-  const int covers = CoverPages(pages);
+  const int covers = FrontPages(pages, charts);
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t parts = std::min(cores, charts.size());
   std::vector<std::string> documents(parts + 1);

@@ -1,6 +1,7 @@
-// The print-ready report of a result: an A4 landscape PDF with a cover, one chart a page in the
-// workbook's order with its caption under it, then the tables of the points' characteristic
-// values ("测点特征值统计表"), a page number at the foot of every page. The tables come as plain
+// The print-ready report of a result: an A4 landscape PDF with a cover, the list of figures
+// with their pages, one chart a page in the workbook's order with its caption under it, then
+// the tables of the points' characteristic values ("测点特征值统计表"), a page number at the
+// foot of every page. The tables come as plain
 // texts, made by the caller: this layer knows no characteristic values of its own.
 // Needs a QGuiApplication (the offscreen platform does).
 #pragma once
@@ -48,6 +49,8 @@ struct ReportPages {
   std::string cover_title;
   std::vector<std::pair<std::string, std::string>> cover_facts;
   std::vector<std::pair<std::string, std::string>> cover_people;
+  // Above the list of figures (each chart's caption and page) after the cover; empty: no list.
+  std::string figures_heading;
   std::string tables_heading = "测点特征值统计表";
   std::vector<ReportTable> tables;
 };

@@ -42,14 +42,15 @@ def convert_with_libreoffice(office_session, xlsx, folder):
 
 
 def chart_pages(pdf, titles):
-    """The page of each title, in the PDF's pages."""
+    """The page of each title, in the PDF's pages: the last that shows it, for a list of figures
+    before the charts names them too."""
     info = subprocess.run(["pdfinfo", pdf], capture_output=True, check=True, timeout=60).stdout.decode()
     pages = int(re.search(r"Pages:\s+(\d+)", info).group(1))
     found = {}
     for page in range(1, pages + 1):
         flat = re.sub(r"\s+", "", pdf_text(pdf, page))
         for title in titles:
-            if re.sub(r"\s+", "", title) in flat and title not in found:
+            if re.sub(r"\s+", "", title) in flat:
                 found[title] = page
     return found
 

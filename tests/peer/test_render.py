@@ -101,9 +101,10 @@ def check_chart_pages(report, pdf, points):
     pages, width, height = pdf_pages(pdf)
     report.check(width > height and abs(width - 842) < 2 and abs(height - 595) < 2, "report",
                  f"page size {width} x {height}, expected A4 landscape")
-    report.check(pages >= len(points) + 2, "report", f"{pages} pages for the cover, {len(points)} charts and the tables")
+    report.check(pages >= FRONT + len(points) + 1, "report",
+                 f"{pages} pages for the cover, the list of figures, {len(points)} charts and the tables")
     for number, (name, rows) in enumerate(points, start=1):
-        text = pdf_text(pdf, number + 1)  # after the cover
+        text = pdf_text(pdf, FRONT + number)
         flat = re.sub(r"\s+", "", text)
         title = ps.chart_title(ps.DEFAULTS["title"], number, name)
         where = f"report page {number} ({name})"
@@ -117,6 +118,7 @@ def check_chart_pages(report, pdf, points):
         report.equal(label_tokens(text), expected, where, "tick labels in reading order")
 
 
+FRONT = 2  # the report's cover and its list of figures, a page each for a few charts
 HEADS = ["统计时段", "测值个数", "最大值(m)", "最大值日期", "最小值(m)", "最小值日期", "变幅(m)", "平均值(m)",
          "首次测值(m)", "首次测值日期", "末次测值(m)", "末次测值日期", "缺测数"]
 
@@ -158,8 +160,8 @@ def is_number(text):
 
 def check_table(report, pdf, points):
     pages, _, _ = pdf_pages(pdf)
-    # The cover, then a page per chart, then the tables.
-    text = "\n".join(pdf_text(pdf, page) for page in range(len(points) + 2, pages + 1))
+    # The cover, the list of figures, a page per chart, then the tables.
+    text = "\n".join(pdf_text(pdf, page) for page in range(FRONT + len(points) + 1, pages + 1))
     report.check("测点特征值统计表" in text, "table", "no heading")
     # Each point's table runs from its title to the next table's.
     starts = [(m.start(), m.group(1)) for m in re.finditer(r"测点\s*(\S+)\s*特征值统计表（", text)]
@@ -175,16 +177,21 @@ def check_table(report, pdf, points):
 
 
 def check_pages(report, pdf, points):
-    """The cover first; every page's number, the last thing on it; each chart's caption under it."""
+    """The cover first, then the list of figures with each chart's page; every page's number, the
+    last thing on it; each chart's caption under it."""
     pages, _, _ = pdf_pages(pdf)
     report.check("监测资料整编报告" in pdf_text(pdf, 1), "report cover", "no title")
     for page in range(1, pages + 1):
         words = pdf_text(pdf, page).split()
         report.equal(words[-1:], [str(page)], f"report page {page}", "page number at the foot")
+    figures = re.sub(r"\s+", "", pdf_text(pdf, 2))
+    report.check("图目录" in figures, "report list of figures", "no heading")
     for number, (name, _) in enumerate(points, start=1):
-        flat = re.sub(r"\s+", "", pdf_text(pdf, number + 1))
+        flat = re.sub(r"\s+", "", pdf_text(pdf, FRONT + number))
         title = re.sub(r"\s+", "", ps.chart_title(ps.DEFAULTS["title"], number, name))
-        report.check(flat.count(title) >= 2, f"report page {number + 1}", "the title not as caption too")
+        report.check(flat.count(title) >= 2, f"report page {FRONT + number}", "the title not as caption too")
+        report.check(f"{title}{FRONT + number}" in figures, "report list of figures",
+                     f"no {title!r} on page {FRONT + number}")
 
 
 def rgb_pixels(path):

@@ -1,7 +1,7 @@
 // The report, whose chart pages several writers draw at once: read back by Poppler (pdfinfo,
-// pdftotext), which did not write it, it has its cover, one page per chart in the charts' order
-// with its caption, then the tables, every page numbered, and says what was not drawn of each
-// chart in that order. Skipped without Poppler.
+// pdftotext), which did not write it, it has its cover, the list of figures, one page per chart in
+// the charts' order with its caption, then the tables, every page numbered, and says what was not
+// drawn of each chart in that order. Skipped without Poppler.
 #include "render/chart_report_writer.h"
 
 #include <algorithm>
@@ -61,6 +61,7 @@ TEST(ChartReportWriter, EveryChartHasItsPageInOrderThenTheTable) {
     ReportPages report;
     report.cover_title = "监测资料整编报告";
     report.cover_facts = {{"工程名称", "某水库"}};
+    report.figures_heading = "图目录";
     for (int i = 1; i <= count; ++i) {
       charts.push_back(Chart(i));
       charts.back().caption = "图 " + std::to_string(i) + " 第" + std::to_string(i) + "号说明";
@@ -83,7 +84,8 @@ TEST(ChartReportWriter, EveryChartHasItsPageInOrderThenTheTable) {
     std::smatch pages;
     ASSERT_TRUE(std::regex_search(info, pages, std::regex(R"(Pages:\s+(\d+))"))) << info;
     const int total = std::stoi(pages[1]);
-    EXPECT_GE(total, count + 2) << count;
+    const int front = 1 + (count + 23) / 24; // the cover, the list of figures at 24 a page
+    EXPECT_GE(total, front + count + 1) << count;
     auto page_text = [&](int page) {
       return Flat(Output("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) +
                          " '" + path + "' - 2>&1"));
@@ -91,8 +93,18 @@ TEST(ChartReportWriter, EveryChartHasItsPageInOrderThenTheTable) {
     const std::string cover = page_text(1);
     EXPECT_NE(cover.find("监测资料整编报告"), std::string::npos) << cover;
     EXPECT_NE(cover.find("工程名称：某水库"), std::string::npos) << cover;
+    std::string list;
+    for (int page = 2; page <= front; ++page)
+      list += page_text(page);
     for (int chart = 1; chart <= count; ++chart) {
-      const std::string text = page_text(chart + 1);
+      const std::string number = std::to_string(chart);
+      EXPECT_NE(list.find("图" + number + "第" + number + "号说明" + std::to_string(front + chart)),
+                std::string::npos)
+          << count << " charts, chart " << chart << " in the list: " << list;
+    }
+    EXPECT_NE(list.find("图目录"), std::string::npos) << list;
+    for (int chart = 1; chart <= count; ++chart) {
+      const std::string text = page_text(front + chart);
       const std::string number = std::to_string(chart);
       EXPECT_NE(text.find("第" + number + "号图"), std::string::npos)
           << count << " charts, chart " << chart << ": " << text;
@@ -106,7 +118,7 @@ TEST(ChartReportWriter, EveryChartHasItsPageInOrderThenTheTable) {
           Flat(Output("pdftotext -x 0 -y 545 -W 842 -H 50 -f " + std::to_string(page) + " -l " +
                       std::to_string(page) + " '" + path + "' - 2>&1"));
       EXPECT_EQ(foot, std::to_string(page)) << count << " charts";
-      if (page >= count + 2) tables += page_text(page);
+      if (page > front + count) tables += page_text(page);
     }
     EXPECT_NE(tables.find("测点特征值统计表"), std::string::npos) << count << ": " << tables;
     EXPECT_NE(tables.find("测点" + std::to_string(count) + "特征值统计表"), std::string::npos)
