@@ -459,15 +459,33 @@ Pixels ReadPng(const std::string &path) {
   return pixels;
 }
 
-// The pixels of about `rgb` (antialiased edges aside).
-int PixelsOfColour(const Pixels &pixels, std::uint32_t rgb) {
-  const auto close = [](std::uint32_t a, std::uint32_t b, int shift) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    return d >= -24 && d <= 24;
+bool Close(std::uint32_t argb, std::uint32_t rgb) {
+  for (int shift : {16, 8, 0}) {
+    const int d =
+        static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF);
+    if (d < -24 || d > 24) return false; // antialiased edges aside
+  }
+  return true;
+}
+
+// The pixels of about `rgb` with no white within 3 pixels: a series' line, not its markers'
+// borders (the sample's markers are white inside, bordered in the line's colour).
+int LinePixelsOfColour(const Pixels &pixels, std::uint32_t rgb) {
+  const auto at = [&](int x, int y) {
+    return pixels.argb[static_cast<std::size_t>(y * pixels.width + x)] & 0xFFFFFF;
   };
-  return static_cast<int>(std::count_if(pixels.argb.begin(), pixels.argb.end(), [&](auto p) {
-    return close(p, rgb, 16) && close(p, rgb, 8) && close(p, rgb, 0);
-  }));
+  int count = 0;
+  for (int y = 3; y + 3 < pixels.height; ++y) {
+    for (int x = 3; x + 3 < pixels.width; ++x) {
+      if (!Close(at(x, y), rgb)) continue;
+      bool white = false;
+      for (int dy = -3; dy <= 3 && !white; ++dy)
+        for (int dx = -3; dx <= 3 && !white; ++dx)
+          white = at(x + dx, y + dy) == 0xFFFFFF;
+      if (!white) ++count;
+    }
+  }
+  return count;
 }
 
 std::vector<std::string> FilesIn(const std::string &folder) {
@@ -502,8 +520,11 @@ TEST(BatchCommandWithoutExcel, TheEmbeddedEngineDrawsOnePngPerChartInTheTemplate
     const Pixels pixels = ReadPng(folder.Path("图片/" + name));
     EXPECT_EQ(pixels.width, 1200) << name;
     EXPECT_EQ(pixels.height, 800) << name;
-    EXPECT_GT(PixelsOfColour(pixels, 0xC00000), 300) << name << ": the series' line colour";
-    EXPECT_GT(PixelsOfColour(pixels, 0xFFFFFF), pixels.width * pixels.height / 4) << name;
+    // A flat line across the plot gives about 700, the markers alone none.
+    EXPECT_GT(LinePixelsOfColour(pixels, 0xC00000), 400) << name << ": the series' line colour";
+    const auto light = std::count_if(pixels.argb.begin(), pixels.argb.end(),
+                                     [](std::uint32_t p) { return Close(p & 0xFFFFFF, 0xFFFFFF); });
+    EXPECT_GT(light, pixels.width * pixels.height / 2) << name << ": a light background";
   }
 }
 
