@@ -528,6 +528,25 @@ TEST(BatchCommandWithoutExcel, TheEmbeddedEngineDrawsOnePngPerChartInTheTemplate
   }
 }
 
+// A picture folder that cannot be made costs the pictures only: the result is saved, the
+// folder named, nothing staged left behind.
+TEST(BatchCommandWithoutExcel, APictureFolderThatCannotBeMadeKeepsTheResult) {
+  RegisterExcelProgId(nullptr);
+  Scratch folder;
+  const std::string result = folder.Path("结果.xlsx");
+  const std::string blocker = folder.Path("占用");
+  std::ofstream(PathFromUtf8(blocker)) << "a file where the folder would be";
+  const std::string pictures = blocker + "/图片";
+  const Outcome o =
+      RunBatchCommand(folder, {"--engine", "embedded", "--template", kSampleTemplate, "--data",
+                               kSampleData, "--output", result, "--images", pictures});
+  EXPECT_EQ(o.exit_code, 1u);
+  EXPECT_TRUE(Contains(o.err, "无法建立图片文件夹")) << o.err;
+  EXPECT_TRUE(Contains(o.err, "结果工作簿已保存")) << o.err;
+  EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(result)));
+  EXPECT_FALSE(Contains(o.out, kClosingLine)) << o.out;
+}
+
 // What the embedded engine cannot do on Windows is refused clearly: a report before anything is
 // read; a report when "auto" falls back to it after the result and pictures are written; a size,
 // resolution or format of our own as the Excel path refuses them.
