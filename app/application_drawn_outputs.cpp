@@ -43,9 +43,7 @@ void CheckLength(const std::string &path, const std::string &temporary, const st
 template <class Draw>
 void StageDrawn(render::StagedFiles &staged, const std::string &path, const std::string &kind,
                 Draw draw) {
-  CheckName(path, kind);
-  const std::string temporary = staged.Stage(path);
-  CheckLength(path, temporary, kind);
+  const std::string temporary = StageWindowsFile(staged, path, kind);
   try {
     draw(temporary);
   } catch (const AutomationError &e) {
@@ -55,6 +53,21 @@ void StageDrawn(render::StagedFiles &staged, const std::string &path, const std:
 }
 
 } // namespace
+
+void MakeImagesFolder(const std::string &folder) {
+  std::error_code error;
+  std::filesystem::create_directories(PathFromUtf8(folder), error);
+  if (error)
+    throw render::OutputError(folder, "无法建立图片文件夹 " + folder + "：" + SystemReason(error));
+}
+
+std::string StageWindowsFile(render::StagedFiles &staged, const std::string &path,
+                             const std::string &kind) {
+  CheckName(path, kind);
+  const std::string temporary = staged.Stage(path);
+  CheckLength(path, temporary, kind);
+  return temporary;
+}
 
 void CheckApplicationDrawnOptions(const RenderOptions &options) {
   if (options.image_format != render::ImageFormat::Png)
@@ -74,13 +87,7 @@ void CheckApplicationDrawnOptions(const RenderOptions &options) {
 void StageApplicationDrawnOutputs(Workbook &data, const RenderOptions &options,
                                   render::StagedFiles &staged) {
   if (!options.images_folder.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(PathFromUtf8(options.images_folder), error);
-    if (error) {
-      throw render::OutputError(options.images_folder, "无法建立图片文件夹 " +
-                                                           options.images_folder + "：" +
-                                                           SystemReason(error));
-    }
+    MakeImagesFolder(options.images_folder);
     const std::int32_t count = data.ChartCount();
     for (std::int32_t i = 1; i <= count; ++i) {
       const std::unique_ptr<Chart> chart = data.ChartAt(i);
@@ -99,8 +106,10 @@ void StageApplicationDrawnOutputs(Workbook &data, const RenderOptions &options,
 }
 
 std::string ApplicationDrawnUsageText() {
-  return "图片与报告（由 Microsoft Excel 绘制，须用 Excel 引擎；在完整运行并保存结果后写出）：\n"
-         "  --images 文件夹      每张图表工作表一张 PNG 图片，以工作表命名\n"
+  return "图片与报告（在完整运行并保存结果后写出；报告由 Microsoft Excel 打印，须用 Excel "
+         "引擎）：\n"
+         "  --images 文件夹      每张图表工作表一张 PNG 图片，以工作表命名（Excel 引擎由 Excel "
+         "绘制）\n"
          "  --image-format png   图片格式：只能是 png\n"
          "  --report 文件.pdf    全部图表工作表依次打印成的一个 PDF 文件\n";
 }

@@ -26,6 +26,16 @@ void CheckApplicationDrawnOptions(const RenderOptions &options);
 void StageApplicationDrawnOutputs(Workbook &data, const RenderOptions &options,
                                   render::StagedFiles &staged);
 
+// Makes the picture folder `folder` (a full path) if it is not there. Throws render::OutputError
+// naming it.
+void MakeImagesFolder(const std::string &folder);
+
+// Stages `path` (a full path, a file of `kind`: "图片", "报告") in `staged` and returns its
+// temporary name, once the final name is one Windows allows and the temporary one is short enough
+// for a Windows program. Throws render::OutputError naming the file.
+std::string StageWindowsFile(render::StagedFiles &staged, const std::string &path,
+                             const std::string &kind);
+
 // The longest full path a Windows program may hand the system, in UTF-16 units (MAX_PATH less
 // the terminating zero).
 inline constexpr std::size_t kLongestWindowsPath = 259;

@@ -35,6 +35,7 @@
 #include "workbook/workbook_file.h"
 #ifdef _WIN32
 #include "application_drawn_outputs.h"
+#include "embedded_drawn_pictures.h"
 #include "excel/excel_batch.h"
 #endif
 
@@ -77,10 +78,49 @@ std::unique_ptr<QGuiApplication> StartDrawing() {
 }
 
 #else
-// Without a painter of our own (the Windows build) only Excel draws the charts.
-constexpr const char *kPicturesNeedExcel =
-    "图片与报告没有写出：在 Windows 上它们由 Microsoft Excel 绘制，须用 Excel 引擎"
+#ifdef _WIN32
+// The report is printed by Excel on Windows; the pictures the Windows painter draws.
+constexpr const char *kReportNeedsExcel =
+    "报告没有写出：在 Windows 上报告由 Microsoft Excel 打印，须用 Excel 引擎"
     "（--engine excel 或 auto，且能创建 \"Excel.Application\"），或在 Linux 上运行";
+
+// Excel resolves names against its own working folder, not ours: it is given full paths (and the
+// pictures' names are checked against Windows' longest path as full paths).
+std::string FullPath(const std::string &path) {
+  return Utf8FromPath(std::filesystem::absolute(PathFromUtf8(path)));
+}
+
+// The pictures of the embedded run drawn by the Windows painter into staged files, the result
+// saved whatever became of them, then the pictures put in place. False, with the message told,
+// when any is not written.
+bool SaveWithPictures(const trevallo::workbook::ResultWorkbook &result, Drawing drawing,
+                      const std::string &output) {
+  trevallo::render::StagedFiles staged;
+  std::vector<std::string> warnings;
+  std::string failure;
+  if (!drawing.images_folder.empty()) {
+    drawing.images_folder = FullPath(drawing.images_folder);
+    try {
+      warnings = trevallo::app::StageEmbeddedPictures(result, drawing, staged);
+    } catch (const trevallo::render::OutputError &e) {
+      failure = e.what();
+    }
+  }
+  result.SaveAs(output);
+  if (failure.empty()) {
+    try {
+      staged.Commit();
+    } catch (const trevallo::render::OutputError &e) {
+      failure = e.what();
+    }
+  }
+  for (const std::string &warning : warnings)
+    std::cerr << warning << "\n";
+  if (failure.empty()) return true;
+  std::cerr << failure << "\n结果工作簿已保存：" << output << std::endl;
+  return false;
+}
+#endif
 #endif
 
 bool ErrorStreamIsTerminal() {
@@ -194,7 +234,7 @@ int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &rende
       return 1;
     }
 #else
-    result.SaveAs(options.output);
+    if (!SaveWithPictures(result, render, options.output)) return 1;
 #endif
     const auto surveys = trevallo::workbook::SurveyReadings(
         result.document(), trevallo::workbook::ParseA1Area(trevallo::kXValuesAddress),
@@ -213,9 +253,9 @@ int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &rende
       std::cout << "注意：" << loss << "\n";
     remarks.TellNotes();
 #ifndef TREVALLO_WITH_RENDER
-    // The run and its workbook are complete; what was asked for besides cannot be drawn here.
-    if (render.Requested()) {
-      std::cerr << kPicturesNeedExcel << std::endl;
+    // The run and its workbook are complete; a report cannot be written here.
+    if (!render.report.empty()) {
+      std::cerr << kReportNeedsExcel << std::endl;
       return 1;
     }
 #endif
@@ -238,11 +278,6 @@ int RunEmbedded(const trevallo::app::BatchOptions &options, const Drawing &rende
 }
 
 #ifdef _WIN32
-// Excel resolves names against its own working folder, not ours: it is given full paths.
-std::string FullPath(const std::string &path) {
-  return Utf8FromPath(std::filesystem::absolute(PathFromUtf8(path)));
-}
-
 // Excel draws the pictures and the report into staged files after the result is saved, so that a
 // picture that cannot be written costs the pictures only. False, with the message told, when any
 // is not written.
@@ -342,9 +377,9 @@ int Main(const std::vector<std::string> &arguments) {
 #ifndef TREVALLO_WITH_RENDER
     if (render.Requested()) {
       trevallo::app::CheckApplicationDrawnOptions(render);
-      if (options.engine == trevallo::app::EngineChoice::Embedded) {
+      if (options.engine == trevallo::app::EngineChoice::Embedded && !render.report.empty()) {
         throw trevallo::app::UsageError(
-            "在 Windows 上图片与报告由 Microsoft Excel 绘制，内置引擎不能绘制：请用 --engine "
+            "在 Windows 上报告由 Microsoft Excel 打印，内置引擎不能写出报告：请用 --engine "
             "excel 或 auto，或在 Linux 上运行");
       }
     }

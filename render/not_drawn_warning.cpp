@@ -1,5 +1,5 @@
-// The warning for what PaintChart left out (declared with it).
-#include "chart_painter.h"
+// The warning for what a painter left out.
+#include "not_drawn_warning.h"
 
 namespace trevallo::render {
 

@@ -33,7 +33,9 @@ FACES = {
         "render/chart_painter.h",
         "render/chart_image_writer.h",
         "render/chart_report_writer.h",
+        "render/not_drawn_warning.h",
         "render/result/chart_drawing_from_result.h",
+        "render/gdiplus/gdiplus_chart_picture.h",
     ],
 }
 

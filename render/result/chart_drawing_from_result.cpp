@@ -9,8 +9,7 @@
 #include <map>
 #include <stdexcept>
 
-#include <QColor>
-
+#include "hsl_color.h"
 #include "render/number_format_text.h"
 #include "workbook/cells.h"
 #include "workbook/chart.h"
@@ -63,14 +62,8 @@ Rgb Resolve(const chart::StatedColor &stated) {
             : stated.name == "white"      ? Rgb{255, 255, 255}
                                           : Rgb{0, 0, 0};
   if (!stated.luminance_modulation && !stated.luminance_offset) return rgb;
-  QColor color(rgb.red, rgb.green, rgb.blue);
-  float h, s, l;
-  color.getHslF(&h, &s, &l);
-  l = static_cast<float>(l * stated.luminance_modulation.value_or(1.0) +
-                         stated.luminance_offset.value_or(0.0));
-  color = QColor::fromHslF(h, s, std::clamp(l, 0.0f, 1.0f));
-  return Rgb{static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
-             static_cast<std::uint8_t>(color.blue())};
+  return WithLightness(rgb, stated.luminance_modulation.value_or(1.0),
+                       stated.luminance_offset.value_or(0.0));
 }
 
 // The colour of a fill, line or text: the stated colour where it agrees with the model (a theme

@@ -1,8 +1,15 @@
 // trevallo-batch.exe and its engines: the embedded one when "Excel.Application" cannot be created,
 // Excel (here the recording test server) when it can, the result saved through Excel's SaveAs,
-// the pictures and the report drawn by Excel.
+// the pictures and the report drawn by Excel; on the embedded engine the pictures drawn by the
+// Windows painter.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+// GDI+ after windows.h, which it needs.
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -424,30 +431,162 @@ INSTANTIATE_TEST_SUITE_P(Cases, BatchCommandDrawsOnExcel,
                                            ExportAnswersFalse(), ForbiddenName(), PathTooLong()),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// The embedded engine draws no picture on Windows: asked for one, the command says so before it
-// reads anything; when "auto" falls back to it, the result is saved and the pictures are refused
-// with the same reason, never left out in silence.
-TEST(BatchCommandWithoutExcel, PicturesOnTheEmbeddedEngineAreAClearRefusal) {
+// A PNG's pixels, read with GDI+ (which every Windows has): independent of the painter's writer.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> argb;
+};
+Pixels ReadPng(const std::string &path) {
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartupInput input;
+  Pixels pixels;
+  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return pixels;
+  {
+    Gdiplus::Bitmap bitmap(Utf16(path).c_str());
+    if (bitmap.GetLastStatus() == Gdiplus::Ok) {
+      pixels.width = static_cast<int>(bitmap.GetWidth());
+      pixels.height = static_cast<int>(bitmap.GetHeight());
+      for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+          Gdiplus::Color color;
+          bitmap.GetPixel(x, y, &color);
+          pixels.argb.push_back(color.GetValue());
+        }
+      }
+    }
+  }
+  Gdiplus::GdiplusShutdown(token);
+  return pixels;
+}
+
+bool Close(std::uint32_t argb, std::uint32_t rgb) {
+  for (int shift : {16, 8, 0}) {
+    const int d =
+        static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF);
+    if (d < -24 || d > 24) return false; // antialiased edges aside
+  }
+  return true;
+}
+
+// The pixels of about `rgb` with no white within 3 pixels: a series' line, not its markers'
+// borders (the sample's markers are white inside, bordered in the line's colour).
+int LinePixelsOfColour(const Pixels &pixels, std::uint32_t rgb) {
+  const auto at = [&](int x, int y) {
+    return pixels.argb[static_cast<std::size_t>(y * pixels.width + x)] & 0xFFFFFF;
+  };
+  int count = 0;
+  for (int y = 3; y + 3 < pixels.height; ++y) {
+    for (int x = 3; x + 3 < pixels.width; ++x) {
+      if (!Close(at(x, y), rgb)) continue;
+      bool white = false;
+      for (int dy = -3; dy <= 3 && !white; ++dy)
+        for (int dx = -3; dx <= 3 && !white; ++dx)
+          white = at(x + dx, y + dy) == 0xFFFFFF;
+      if (!white) ++count;
+    }
+  }
+  return count;
+}
+
+std::vector<std::string> FilesIn(const std::string &folder) {
+  std::vector<std::string> names;
+  if (!std::filesystem::exists(PathFromUtf8(folder))) return names;
+  for (const auto &entry : std::filesystem::directory_iterator(PathFromUtf8(folder)))
+    names.push_back(Utf8FromPath(entry.path().filename()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The embedded engine on Windows draws the pictures with the Windows painter: one PNG per chart
+// sheet, named as on Linux, each showing the template's line colour (C00000 in the sample).
+TEST(BatchCommandWithoutExcel, TheEmbeddedEngineDrawsOnePngPerChartInTheTemplatesColour) {
   RegisterExcelProgId(nullptr);
   Scratch folder;
   const std::string result = folder.Path("结果.xlsx");
   const std::string pictures = folder.Path("图片");
-  const Outcome asked =
+  const Outcome o =
       RunBatchCommand(folder, {"--engine", "embedded", "--template", kSampleTemplate, "--data",
                                kSampleData, "--output", result, "--images", pictures});
-  EXPECT_EQ(asked.exit_code, 2u);
-  EXPECT_TRUE(Contains(asked.err, "内置引擎不能绘制")) << asked.err;
-  EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(result)));
+  EXPECT_EQ(o.exit_code, 0u) << o.err;
+  EXPECT_TRUE(Contains(o.out, kClosingLine)) << o.out;
+  EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(result)));
 
-  const Outcome fallen = RunBatchCommand(folder, {"--engine", "auto", "--template", kSampleTemplate,
-                                                  "--data", kSampleData, "--output", result,
-                                                  "--report", folder.Path("报告.pdf")});
+  std::vector<std::string> expected;
+  for (const auto &sheet : workbook::OpenWorkbookFile(kSampleData).sheets)
+    expected.push_back(sheet->name + "图.png");
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(FilesIn(pictures), expected); // nothing staged left behind
+  for (const std::string &name : expected) {
+    const Pixels pixels = ReadPng(folder.Path("图片/" + name));
+    EXPECT_EQ(pixels.width, 1200) << name;
+    EXPECT_EQ(pixels.height, 800) << name;
+    // A flat line across the plot gives about 700, the markers alone none.
+    EXPECT_GT(LinePixelsOfColour(pixels, 0xC00000), 400) << name << ": the series' line colour";
+    const auto light = std::count_if(pixels.argb.begin(), pixels.argb.end(),
+                                     [](std::uint32_t p) { return Close(p & 0xFFFFFF, 0xFFFFFF); });
+    EXPECT_GT(light, pixels.width * pixels.height / 2) << name << ": a light background";
+  }
+}
+
+// A picture folder that cannot be made costs the pictures only: the result is saved, the
+// folder named, nothing staged left behind.
+TEST(BatchCommandWithoutExcel, APictureFolderThatCannotBeMadeKeepsTheResult) {
+  RegisterExcelProgId(nullptr);
+  Scratch folder;
+  const std::string result = folder.Path("结果.xlsx");
+  const std::string blocker = folder.Path("占用");
+  std::ofstream(PathFromUtf8(blocker)) << "a file where the folder would be";
+  const std::string pictures = blocker + "/图片";
+  const Outcome o =
+      RunBatchCommand(folder, {"--engine", "embedded", "--template", kSampleTemplate, "--data",
+                               kSampleData, "--output", result, "--images", pictures});
+  EXPECT_EQ(o.exit_code, 1u);
+  EXPECT_TRUE(Contains(o.err, "无法建立图片文件夹")) << o.err;
+  EXPECT_TRUE(Contains(o.err, "结果工作簿已保存")) << o.err;
+  EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(result)));
+  EXPECT_FALSE(Contains(o.out, kClosingLine)) << o.out;
+}
+
+// What the embedded engine cannot do on Windows is refused clearly: a report before anything is
+// read; a report when "auto" falls back to it after the result and pictures are written; a size,
+// resolution or format of our own as the Excel path refuses them.
+TEST(BatchCommandWithoutExcel, WhatTheEmbeddedEngineCannotDrawIsAClearRefusal) {
+  RegisterExcelProgId(nullptr);
+  Scratch folder;
+  const std::string result = folder.Path("结果.xlsx");
+  const std::string pictures = folder.Path("图片");
+  const std::vector<std::string> run = {"--template", kSampleTemplate, "--data",
+                                        kSampleData,  "--output",      result};
+  struct Refusal {
+    std::vector<std::string> extra;
+    std::string message;
+  };
+  const std::vector<Refusal> refusals = {
+      {{"--report", folder.Path("报告.pdf")}, "内置引擎不能写出报告"},
+      {{"--images", pictures, "--image-format", "svg"}, "只能是 png 格式"},
+      {{"--images", pictures, "--dpi", "150"}, "不能指定 --image-size 或 --dpi"},
+      {{"--images", pictures, "--image-size", "800x600"}, "不能指定 --image-size 或 --dpi"}};
+  for (const Refusal &refusal : refusals) {
+    std::vector<std::string> arguments = {"--engine", "embedded"};
+    arguments.insert(arguments.end(), run.begin(), run.end());
+    arguments.insert(arguments.end(), refusal.extra.begin(), refusal.extra.end());
+    const Outcome asked = RunBatchCommand(folder, arguments);
+    EXPECT_EQ(asked.exit_code, 2u) << refusal.message;
+    EXPECT_TRUE(Contains(asked.err, refusal.message)) << asked.err;
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(result)));
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(pictures)));
+  }
+
+  std::vector<std::string> arguments = {"--engine", "auto"};
+  arguments.insert(arguments.end(), run.begin(), run.end());
+  arguments.insert(arguments.end(), {"--report", folder.Path("报告.pdf"), "--images", pictures});
+  const Outcome fallen = RunBatchCommand(folder, arguments);
   EXPECT_EQ(fallen.exit_code, 1u);
-  EXPECT_TRUE(Contains(fallen.err, "图片与报告没有写出：在 Windows 上它们由 Microsoft Excel 绘制"))
+  EXPECT_TRUE(Contains(fallen.err, "报告没有写出：在 Windows 上报告由 Microsoft Excel 打印"))
       << fallen.err;
   EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(result)));
   EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(folder.Path("报告.pdf"))));
-  EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(pictures)));
+  EXPECT_EQ(FilesIn(pictures).size(), workbook::OpenWorkbookFile(kSampleData).sheets.size());
 }
 
 } // namespace

@@ -21,7 +21,7 @@ target_link_libraries(trevallo_test_excel_server_exe PRIVATE trevallo_test_excel
 file(GLOB TREVALLO_EXCEL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/excel/*.cpp)
 add_executable(trevallo_excel_tests ${TREVALLO_EXCEL_TEST_SOURCES})
 target_link_libraries(trevallo_excel_tests PRIVATE trevallo_excel trevallo_workbook GTest::gmock
-  GTest::gtest_main ole32 oleaut32 uuid advapi32)
+  GTest::gtest_main ole32 oleaut32 uuid advapi32 gdiplus) # GDI+: reads the pictures back
 target_compile_definitions(trevallo_excel_tests PRIVATE TREVALLO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 # The tests find the server's DLL and EXE beside themselves, trevallo-batch.exe in ../app.
 add_dependencies(trevallo_excel_tests trevallo_test_excel_server trevallo_test_excel_server_exe
