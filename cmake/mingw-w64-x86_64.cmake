@@ -34,4 +34,5 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 # ...and find modules pick the static library where there is one (zlib: libz.a, not libz.dll.a).
 set(ZLIB_USE_STATIC_LIBS ON)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Wine, with one more start for a program it failed to start at all (see the script).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
